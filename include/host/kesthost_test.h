@@ -1,0 +1,51 @@
+// Controls and inspection of the reference host, for tests and the driver.
+// Nothing in the model library includes this header: a real platform has none
+// of it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host/hostapi.h"
+
+struct NuvDevice;
+
+namespace kesthost {
+
+enum class Store { Int, Real, Char };
+
+// Live allocations of one store (allocations made by its allocator and not
+// yet released by its free routine).
+KESTHOST_API int64_t store_live(Store store);
+// Sum over the three stores.
+KESTHOST_API int64_t store_live_total();
+// Make the k-th allocation from now on (any store, counting from 1) return 0;
+// 0 switches failure injection off.
+KESTHOST_API void store_fail_nth(int64_t k);
+// Entries requested for the live allocation starting at offset, or -1 when no
+// live allocation of that store starts there.
+KESTHOST_API int64_t store_allocation_size(Store store, int64_t offset);
+// Entries of the live allocation holding position p (offset + i - 1 for
+// element i): its offset and size; false when p lies in none.
+KESTHOST_API bool store_allocation_at(Store store, int64_t position, int64_t* offset,
+                                      int64_t* size);
+// True while nothing was ever written into the guard zones at the start of the
+// word and character stores (where offset 0 would land).
+KESTHOST_API bool store_guard_untouched();
+// Positions below this are never handed out in either store.
+KESTHOST_API int64_t store_guard_words();
+
+// History device capture. Everything written to the history device is kept;
+// with echo set it is also written to the stream.
+KESTHOST_API std::string history_text();
+KESTHOST_API void history_clear();
+KESTHOST_API void history_echo(std::FILE* stream);
+
+// Print devices of the caller's own (what a framework hands the plug-in
+// entries). A device keeps what is written to it and, with a stream, echoes it.
+KESTHOST_API NuvDevice* device_create(std::FILE* echo = nullptr);
+KESTHOST_API std::string device_text(NuvDevice* device);
+KESTHOST_API void device_clear(NuvDevice* device);
+KESTHOST_API void device_destroy(NuvDevice* device);
+
+}  // namespace kesthost

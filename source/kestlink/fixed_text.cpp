@@ -1,0 +1,41 @@
+#include "kestlink/fixed_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kest::text {
+
+std::size_t length(const char* field, std::int64_t width) {
+  if (field == nullptr || width <= 0) return 0;
+  const auto w = static_cast<std::size_t>(width);
+  const void* nul = std::memchr(field, '\0', w);
+  std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : w;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return n;
+}
+
+std::string_view view(const char* field, std::int64_t width) {
+  return field ? std::string_view(field, length(field, width)) : std::string_view();
+}
+
+std::string_view trim_left(std::string_view s) {
+  const auto k = s.find_first_not_of(' ');
+  return k == std::string_view::npos ? std::string_view() : s.substr(k);
+}
+
+void put(char* field, std::int64_t width, std::string_view text) {
+  if (field == nullptr || width <= 0) return;
+  const auto w = static_cast<std::size_t>(width);
+  const std::size_t n = std::min(w, text.size());
+  std::memmove(field, text.data(), n);
+  std::memset(field + n, ' ', w - n);
+}
+
+void copy_cstr(char* buffer, std::size_t size, std::string_view text) {
+  if (buffer == nullptr || size == 0) return;
+  const std::size_t n = std::min(size - 1, text.size());
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+}  // namespace kest::text

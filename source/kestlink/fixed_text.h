@@ -1,0 +1,41 @@
+// Fixed-width texts: blank-padded character runs of a known width, as the
+// host and the model routines pass them. Every conversion between these and
+// ordinary text goes through here, so they all read a text the same way: it
+// ends at its first NUL, then trailing blanks are dropped.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kest::text {
+
+// Length of the text in a fixed-width field: up to the first NUL within the
+// width, less trailing blanks.
+std::size_t length(const char* field, std::int64_t width);
+
+// The text of a fixed-width field (see length()). A null field is empty.
+std::string_view view(const char* field, std::int64_t width);
+inline std::string str(const char* field, std::int64_t width) {
+  return std::string(view(field, width));
+}
+
+// The text with leading blanks removed as well.
+std::string_view trim_left(std::string_view s);
+
+// Write text into a field of the given width: cut at the width, blank-padded.
+void put(char* field, std::int64_t width, std::string_view text);
+
+// Element j (from 1) of an array of fields of the given width.
+inline char* element(char* array, std::int64_t j, std::int64_t width) {
+  return array + (j - 1) * width;
+}
+inline void put_element(char* array, std::int64_t j, std::int64_t width, std::string_view text) {
+  put(element(array, j, width), width, text);
+}
+
+// Copy text into a NUL-terminated buffer of the given size, cutting it to
+// size - 1 characters.
+void copy_cstr(char* buffer, std::size_t size, std::string_view text);
+
+}  // namespace kest::text

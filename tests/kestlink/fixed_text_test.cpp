@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kestlink/fixed_text.h"
+
+namespace {
+
+struct LengthCase {
+  const char* field;
+  int width;
+  const char* text;
+};
+
+TEST(FixedText, EndsAtFirstNulThenDropsTrailingBlanks) {
+  const LengthCase cases[] = {
+      {"ABC     ", 8, "ABC"},  {"AB C  ", 6, "AB C"}, {"  AB", 4, "  AB"},
+      {"AB\0CD   ", 8, "AB"},  {"AB \0   ", 8, "AB"},  {"        ", 8, ""},
+      {"ABCDEFGH", 4, "ABCD"}, {"\0\0\0\0", 4, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kest::text::str(c.field, c.width), c.text) << c.field;
+  EXPECT_EQ(kest::text::str(nullptr, 8), "");
+}
+
+TEST(FixedText, PutCutsAndPadsElementsInPlace) {
+  char buf[3 * 5 + 1];
+  std::memset(buf, 'x', sizeof buf);
+  kest::text::put_element(buf, 1, 5, "AB");
+  kest::text::put_element(buf, 2, 5, "ABCDEFG");
+  kest::text::put_element(buf, 3, 5, "");
+  EXPECT_EQ(std::string(buf, 15), "AB   ABCDE     ");
+  EXPECT_EQ(buf[15], 'x');
+}
+
+TEST(FixedText, CopyCstrTerminatesWithinTheBuffer) {
+  char buf[4];
+  kest::text::copy_cstr(buf, sizeof buf, "ABCDEF");
+  EXPECT_STREQ(buf, "ABC");
+  EXPECT_EQ(kest::text::trim_left("  A B "), "A B ");
+}
+
+}  // namespace
