@@ -22,11 +22,6 @@ std::string address(const void* p) {
 }
 }  // namespace
 
-extern "C" {
-// Word 1: the number of components of the reference component table.
-KESTHOST_API int64_t SARQ_CMPNAME[1024] = {0, 15};
-}
-
 KESTHOST_C void SARQ_KESTINIT(int64_t& status) {
   kesthost::call_log_add("SARQ_KESTINIT", std::to_string(status));
   status = ts().kestinit_status;
