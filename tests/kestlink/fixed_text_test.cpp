@@ -31,8 +31,9 @@ TEST(FixedText, PutCutsAndPadsElementsInPlace) {
   EXPECT_EQ(std::string(buf, 15), "AB   ABCDE     ");
   EXPECT_EQ(buf[15], 'x');
   // An empty view without data blank-fills as well.
-  kest::text::put(buf, 3, std::string_view{});
-  EXPECT_EQ(std::string(buf, 5), "   B ");
+  char small[5] = {'x', 'x', 'x', 'x', 'x'};
+  kest::text::put(small, 3, std::string_view{});
+  EXPECT_EQ(std::string(small, 5), "   xx");
 }
 
 TEST(FixedText, CopyCstrTerminatesWithinTheBuffer) {
