@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/hostapi.h"
 
@@ -47,5 +48,32 @@ KESTHOST_API NuvDevice* device_create(std::FILE* echo = nullptr);
 KESTHOST_API std::string device_text(NuvDevice* device);
 KESTHOST_API void device_clear(NuvDevice* device);
 KESTHOST_API void device_destroy(NuvDevice* device);
+
+// Variable status words: the specification code varSetSpec stored.
+KESTHOST_API int varInqSpec(const int64_t* status);
+
+// Calls of the equation-status utilities u3incr_c ('i') and u3rpmt_c ('r').
+struct U3Call {
+  char routine;
+  const int64_t* status;
+  int64_t flag;  // u3rpmt_c's second argument; 0 for u3incr_c
+};
+KESTHOST_API std::vector<U3Call> u3_calls();
+KESTHOST_API void u3_calls_clear();
+
+// The default solve scale the block-data library gives a physical type.
+KESTHOST_API double default_solve_scale(int64_t type);
+
+// Calls of the block library's recording services.
+struct PatIniCall {
+  int64_t block;
+  int64_t first_nz;
+};
+KESTHOST_API std::vector<PatIniCall> pat_ini_calls();
+KESTHOST_API std::vector<int64_t> typical_register_calls();
+// Names nuvblk_base_isof_type was asked about, and its answer (0 by default).
+KESTHOST_API std::vector<std::string> isof_type_names();
+KESTHOST_API void set_isof_type_answer(int answer);
+KESTHOST_API void block_calls_clear();
 
 }  // namespace kesthost
