@@ -10,6 +10,7 @@
 #include "matrix_lists.h"
 #include "host/nuvblk.h"
 #include "host/quodms.h"
+#include "placement.h"
 #include "slots.h"
 #include "host/zelkutils.h"
 
@@ -55,9 +56,10 @@ int slot_of(kesthost::Step step) {
   return -1;
 }
 
+// Entry of index h of a list of count entries.
 template <class T>
-T at(const std::vector<T>& v, int64_t h) {
-  return h >= 1 && h <= static_cast<int64_t>(v.size()) ? v[static_cast<size_t>(h - 1)] : T{};
+T at(const std::vector<T>& v, int64_t count, int64_t h) {
+  return h >= 1 && h <= count ? v[static_cast<size_t>(h - 1)] : T{};
 }
 
 }  // namespace
@@ -150,6 +152,8 @@ int64_t Flowsheet::request_all(Step step) {
   return total;
 }
 
+void Flowsheet::drop(int64_t block) { std::erase(blocks_, block); }
+
 void Flowsheet::destroy_blocks() {
   const std::vector<int64_t> doomed = blocks_;
   for (int64_t b : doomed) placed().erase(b);
@@ -158,12 +162,12 @@ void Flowsheet::destroy_blocks() {
     if (auto fn = slots::get<slots::DestroyFn>(b, slots::kDestroy)) fn(b);
 }
 
-std::string Flowsheet::var_name(int64_t h) const { return vars_ ? at(vars_->names, h) : std::string(); }
-ORVEOBlock* Flowsheet::var_block(int64_t h) const { return vars_ ? at(vars_->blocks, h) : nullptr; }
-std::string Flowsheet::eqn_name(int64_t h) const { return eqns_ ? at(eqns_->names, h) : std::string(); }
-ORVEOBlock* Flowsheet::eqn_block(int64_t h) const { return eqns_ ? at(eqns_->blocks, h) : nullptr; }
-int64_t Flowsheet::nz_equation(int64_t k) const { return jac_ ? at(jac_->equation, k) : 0; }
-int64_t Flowsheet::nz_variable(int64_t k) const { return jac_ ? at(jac_->variable, k) : 0; }
+std::string Flowsheet::var_name(int64_t h) const { return vars_ ? at(vars_->names, vars_->count, h) : std::string(); }
+ORVEOBlock* Flowsheet::var_block(int64_t h) const { return vars_ ? at(vars_->blocks, vars_->count, h) : nullptr; }
+std::string Flowsheet::eqn_name(int64_t h) const { return eqns_ ? at(eqns_->names, eqns_->count, h) : std::string(); }
+ORVEOBlock* Flowsheet::eqn_block(int64_t h) const { return eqns_ ? at(eqns_->blocks, eqns_->count, h) : nullptr; }
+int64_t Flowsheet::nz_equation(int64_t k) const { return jac_ ? at(jac_->equation, jac_->count, k) : 0; }
+int64_t Flowsheet::nz_variable(int64_t k) const { return jac_ ? at(jac_->variable, jac_->count, k) : 0; }
 std::vector<int64_t> Flowsheet::refused_variables() const { return vars_ ? vars_->refused : std::vector<int64_t>{}; }
 std::vector<int64_t> Flowsheet::refused_equations() const { return eqns_ ? eqns_->refused : std::vector<int64_t>{}; }
 std::vector<int64_t> Flowsheet::refused_nonzeroes() const { return jac_ ? jac_->refused : std::vector<int64_t>{}; }
@@ -235,5 +239,14 @@ KESTHOST_C void nuvblk_pat_ini(int64_t block, int64_t first_nz, int64_t* /*error
 }
 
 namespace kesthost {
-void block_calls_clear() { block_calls().pat_ini.clear(); }
+void pat_ini_calls_clear() { block_calls().pat_ini.clear(); }
 }  // namespace kesthost
+
+namespace kesthost::placement {
+void forget(int64_t block) {
+  auto it = placed().find(block);
+  if (it == placed().end()) return;
+  it->second.flowsheet->drop(block);
+  placed().erase(it);
+}
+}  // namespace kesthost::placement

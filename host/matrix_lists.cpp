@@ -9,6 +9,10 @@
 
 namespace kesthost::lists {
 
+namespace {
+size_t room(int64_t count) { return count < 1 ? 1 : static_cast<size_t>(count); }
+}  // namespace
+
 NuvVarList* make_variables(int64_t count) {
   const int64_t n = count < 0 ? 0 : count;
   const int64_t offset = NUV_DMALLOC(n);
@@ -16,7 +20,7 @@ NuvVarList* make_variables(int64_t count) {
   auto* list = new NuvVarList;
   list->count = n;
   list->value_offset = offset;
-  const auto size = static_cast<size_t>(n);
+  const auto size = room(n);
   list->names.resize(size);
   list->blocks.resize(size, nullptr);
   list->lower.resize(size);
@@ -30,7 +34,7 @@ NuvVarList* make_variables(int64_t count) {
 NuvEqnList* make_equations(int64_t count) {
   auto* list = new NuvEqnList;
   list->count = count < 0 ? 0 : count;
-  const auto size = static_cast<size_t>(list->count);
+  const auto size = room(list->count);
   list->names.resize(size);
   list->blocks.resize(size, nullptr);
   list->residual.resize(size);
@@ -42,7 +46,7 @@ NuvEqnList* make_equations(int64_t count) {
 NuvJac* make_jacobian(int64_t count) {
   auto* jac = new NuvJac;
   jac->count = count < 0 ? 0 : count;
-  const auto size = static_cast<size_t>(jac->count);
+  const auto size = room(jac->count);
   jac->bj.resize(size);
   jac->equation.resize(size);
   jac->variable.resize(size);
@@ -68,9 +72,11 @@ bool accept(int64_t h, int64_t n, std::vector<int64_t>& refused) {
   return false;
 }
 
+// Every vector has room for at least one entry, so that an empty list still
+// hands out a vector (as the value vector, a store allocation, always is).
 template <class T>
 T* data_or_null(std::vector<T>& v) {
-  return v.empty() ? nullptr : v.data();
+  return v.data();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/nuvblk.h"
 #include "host/quodms.h"
 
 struct NuvJac;
@@ -22,7 +23,7 @@ enum Slot : int {
   kPattern = 26,
   kIsOfType = 29,
 };
-constexpr int kCount = 32;
+constexpr int kCount = NUV_METHOD_SLOTS;
 
 using DimFn = void (*)(int64_t block, int* variables, int* equations, int* nonzeroes, int64_t* error);
 using RequestFn = void (*)(int64_t block, int64_t* error);
@@ -35,7 +36,7 @@ using TypeFn = int (*)(int64_t block, const char* name);
 template <class Fn>
 Fn get(int64_t block, int s) {
   if (block == 0 || s < 0 || s >= kCount) return nullptr;
-  auto* table = reinterpret_cast<void (**)()>(static_cast<intptr_t>(ib0[block + 17]));
+  auto* table = reinterpret_cast<nuv_method_t*>(static_cast<intptr_t>(ib0[block + 17]));
   if (table == nullptr) return nullptr;
   return reinterpret_cast<Fn>(table[s]);
 }

@@ -77,6 +77,8 @@ class KESTHOST_API Flowsheet {
   void destroy_blocks();
 
   const std::vector<int64_t>& blocks() const { return blocks_; }
+  // A destroyed block leaves the flowsheet (the block library tells it).
+  void drop(int64_t block);
   int64_t num_variables() const { return nvar_; }
   int64_t num_equations() const { return neqn_; }
   int64_t num_nonzeroes() const { return nnz_; }

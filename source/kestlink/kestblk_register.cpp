@@ -1,5 +1,3 @@
-#include "kestlink/kestblk_register.h"
-
 #include <cstring>
 #include <string>
 
@@ -10,7 +8,7 @@
 #include "kestlink/fixed_text.h"
 #include "kestlink/kestblk_messages.h"
 #include "kestlink/kestblk_names.h"
-#include "kestlink/kestblk_ports.h"
+#include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 
 namespace {
