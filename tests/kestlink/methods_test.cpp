@@ -16,6 +16,7 @@
 #include "host/zelkutils.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "support/host_fixture.h"
 #include "support/test_block.h"
 
 namespace rec = kest::rec;
@@ -41,9 +42,12 @@ testblk::Spec middle_spec() {
 
 // Three blocks in a flowsheet; the middle one is the block under test.
 // Left: 2 variables, 1 equation, 1 non-zero; right: 3, 2, 2.
-class PlacedBlocks : public ::testing::Test {
+class PlacedBlocks : public kest::test::HostTest {
  protected:
-  void SetUp() override { build(Flowsheet::Options{}); }
+  void SetUp() override {
+    HostTest::SetUp();
+    build(Flowsheet::Options{});
+  }
 
   void build(Flowsheet::Options options, testblk::Spec mid = middle_spec()) {
     objects_.clear();
@@ -72,6 +76,7 @@ class PlacedBlocks : public ::testing::Test {
   void TearDown() override {
     objects_.clear();
     flowsheet_.reset();
+    HostTest::TearDown();
   }
 
   NUVBlock* object(int64_t b) const {
@@ -423,6 +428,88 @@ TEST(BaseDestroy, ReleasesTheNameCopyBeforeTheRecord) {
   // be read: the name word was cleared (and the copy freed: the sanitizer
   // build reports a leak otherwise).
   EXPECT_EQ(ib0[b + rec::kName], 0);
+  EXPECT_FALSE(kesthost::block_is_live(b));
+}
+
+}  // namespace
+
+namespace {
+
+class SmallEntries : public kest::test::HostTest {};
+
+TEST_F(SmallEntries, SelfpatCopiesThePatternFromTheFirstNonZero) {
+  // 40 non-zeroes before the block put its first at host non-zero 41.
+  Flowsheet fs;
+  NUVBlock before(testblk::make(testblk::simple(40, 40, "a")));
+  testblk::Spec s = testblk::simple(3, 2, "b");
+  s.nz = {{1, 2}, {2, 1}, {2, 3}};
+  NUVBlock block(testblk::make(s));
+  fs.add(before.BlockIndex());
+  fs.add(block.BlockIndex());
+  EXPECT_EQ(fs.place(), 0);
+  const int64_t b = block.BlockIndex();
+  EXPECT_EQ(rec::word(b, rec::kNzFirst), 41);
+  EXPECT_EQ(rec::word(b, rec::kNzLast), 43);
+  const int64_t expect[][2] = {{41, 42}, {42, 41}, {42, 43}};
+  for (int64_t k = 41; k <= 43; ++k) {
+    EXPECT_EQ(fs.nz_equation(k), expect[k - 41][0]) << k;
+    EXPECT_EQ(fs.nz_variable(k), expect[k - 41][1]) << k;
+  }
+  EXPECT_TRUE(fs.refused_nonzeroes().empty());
+  int64_t error = 0;
+  KESTBLK_selfpat(0, fs.jacobian(), &error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(history(), "Internal Error: KESTBLK_selfpat\n");
+}
+
+TEST_F(SmallEntries, DimReportsSizesAndCountsBlockZero) {
+  const int64_t b = testblk::make(testblk::simple(3, 2));
+  int nv = -1, ne = -1, nz = -1;
+  int64_t error = 4;
+  KESTBLK_Dim(0, &nv, &ne, &nz, &error);
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(nv, -1);
+  EXPECT_EQ(ne, -1);
+  EXPECT_EQ(nz, -1);
+  KESTBLK_Dim(b, &nv, &ne, &nz, &error);
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(nv, 3);
+  EXPECT_EQ(ne, 2);
+  EXPECT_EQ(nz, 2);
+  kestblk_base_destroy(b);
+}
+
+TEST_F(SmallEntries, IsOfTypeAnswersItsOwnNameAndAsksTheHostTheRest) {
+  const int64_t b = testblk::make(testblk::simple(1, 1));
+  kesthost::block_calls_clear();
+  kesthost::set_isof_type_answer(1);
+  struct Case {
+    const char* name;
+    int answer;
+    bool asked;
+  };
+  const Case cases[] = {{"KESTBLK", 1, false}, {"kestblk", 1, true}, {"KESTBLKX", 1, true}};
+  for (const Case& c : cases) {
+    const size_t asked_before = kesthost::isof_type_names().size();
+    EXPECT_EQ(KESTBLK_IsOfType(b, c.name), c.answer) << c.name;
+    ASSERT_EQ(kesthost::isof_type_names().size(), asked_before + (c.asked ? 1 : 0)) << c.name;
+    if (c.asked) {
+      EXPECT_EQ(kesthost::isof_type_names().back(), c.name);
+    }
+  }
+  kesthost::set_isof_type_answer(0);
+  EXPECT_EQ(KESTBLK_IsOfType(b, "OTHER"), 0);
+  kesthost::block_calls_clear();
+  kestblk_base_destroy(b);
+}
+
+TEST_F(SmallEntries, GenericDestroyReportsAndStillReleases) {
+  KESTBLK_Destroy(0);
+  EXPECT_EQ(history(), "!! kestmdl_destroy: Called with invalid block pointer\n");
+  kesthost::history_clear();
+  const int64_t b = testblk::make(testblk::simple(2, 1));
+  KESTBLK_Destroy(b);
+  EXPECT_EQ(history(), "!! kestmdl_destroy: Attempt to call an undefined function\n");
   EXPECT_FALSE(kesthost::block_is_live(b));
 }
 
