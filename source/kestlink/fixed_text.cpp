@@ -34,7 +34,7 @@ void put(char* field, std::int64_t width, std::string_view text, char pad) {
 void copy_cstr(char* buffer, std::size_t size, std::string_view text) {
   if (buffer == nullptr || size == 0) return;
   const std::size_t n = std::min(size - 1, text.size());
-  std::memcpy(buffer, text.data(), n);
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
 }
 
