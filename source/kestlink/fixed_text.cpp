@@ -27,7 +27,7 @@ void put(char* field, std::int64_t width, std::string_view text, char pad) {
   if (field == nullptr || width <= 0) return;
   const auto w = static_cast<std::size_t>(width);
   const std::size_t n = std::min(w, text.size());
-  if (n > 0) std::memmove(field, text.data(), n);
+  if (n > 0) std::memmove(field, text.data(), n);  // an empty view may have no data
   std::memset(field + n, pad, w - n);
 }
 
