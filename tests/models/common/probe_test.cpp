@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/flowsheet.h"
 #include "host/kesthost_test.h"
+#include "host/tavsolv.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
+#include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/common/common.h"
 #include "support/host_fixture.h"
 #include "support/probe_family.h"
+#include "support/test_block.h"
 
 namespace {
 
@@ -122,6 +127,65 @@ TEST_F(ProbeFamily, DebugWordListsTheStructureAloneWhenTheSizesAgree) {
   EXPECT_EQ(out.substr(0, 38), "\n" + std::string(10, ' ') + "NUMBER OF VARIABLES =    3\n");
   EXPECT_NE(out.find("Total balance"), std::string::npos);
   EXPECT_EQ(out.find("ERROR"), std::string::npos);
+  kesttest::probe_destroy(block);
+}
+
+TEST_F(ProbeFamily, PlacedInAFlowsheetTheModelSeesTheHostsGrouping) {
+  int64_t errors = 0;
+  const int64_t block = kesttest::probe_create(2, errors);
+  ASSERT_NE(block, 0);
+  set_code_word(block, kModelCb, &testblk::model_callback);
+  testblk::clear_calls();
+  {
+    kesthost::Flowsheet fs;
+    fs.add(block);
+    EXPECT_EQ(fs.place(), 0);
+    EXPECT_EQ(fs.request(kesthost::Step::Res, block), 0);
+  }
+  ASSERT_EQ(testblk::model_calls().size(), 1u);
+  const testblk::ModelCall& call = testblk::model_calls()[0];
+
+  // The host's grouping of the pattern the builder recorded.
+  const int64_t nvar = 5, neq = 3, nnz = 7;
+  std::vector<int64_t> eqns = {1, 1, 2, 2, 3, 3, 3}, vars = {1, 2, 3, 4, 5, 2, 4};
+  std::vector<int64_t> row(neq + 1), col(nvar + 2), groups(nvar + 1), work(64);
+  int64_t count = 0, info = 0, lower = 0, len = 64;
+  SARQ_GROUP(neq, nvar, nnz, eqns.data(), vars.data(), groups.data(), count, lower, info,
+             row.data(), col.data(), work.data(), len);
+  ASSERT_EQ(info, 1);
+  EXPECT_EQ(call.nv, nvar);
+  EXPECT_EQ(call.ne, neq);
+  EXPECT_EQ(call.nz, nnz);
+  EXPECT_EQ(std::vector<int64_t>(call.row_ptr, call.row_ptr + neq + 1), row);
+  EXPECT_EQ(std::vector<int64_t>(call.nz_var, call.nz_var + nnz), vars);
+  EXPECT_EQ(call.ngroups, count);
+  EXPECT_EQ(std::vector<int64_t>(call.groups, call.groups + nvar), std::vector<int64_t>(groups.begin(), groups.begin() + nvar));
+  kesttest::probe_destroy(block);
+}
+
+TEST_F(ProbeFamily, ExtractNamesGivesTheHostIdAndTheStoredDirectory) {
+  int64_t errors = 0;
+  const int64_t block = kesttest::probe_create(1, errors);
+  ASSERT_NE(block, 0);
+  char id[33], dir[48];
+  std::memset(dir, '#', sizeof dir);
+  NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+  EXPECT_EQ(std::string(id, 32), std::string(32, ' '));  // in no flowsheet: no id
+  EXPECT_EQ(std::string(dir, 48), std::string(48, ' '));  // no directory stored
+  {
+    kesthost::Flowsheet fs;
+    fs.add(block);
+    NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+    EXPECT_EQ(std::string(id, 32), "B1" + std::string(30, ' '));
+    fs.set_id(block, "A-BLOCK-ID-THAT-IS-LONGER-THAN-32-CHARACTERS");
+    NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+    EXPECT_EQ(std::string(id, 32), "A-BLOCK-ID-THAT-IS-LONGER-THAN-3");
+  }
+  const std::string path = "/data/models";
+  EXPECT_EQ(KESTBLK_SETDIR_F(block, path.data(), static_cast<int64_t>(path.size())), 1);
+  NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+  EXPECT_EQ(std::string(dir, 48), path + std::string(48 - path.size(), ' '));
+  EXPECT_EQ(errors, 0);
   kesttest::probe_destroy(block);
 }
 
