@@ -13,6 +13,7 @@
 #include "kestlink/record.h"
 #include "models/common/common.h"
 #include "support/host_fixture.h"
+#include "support/listing_text.h"
 #include "support/probe_family.h"
 #include "support/test_block.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 using namespace kest::rec;
 
-std::string pad(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+using kesttest::pad40;
+std::string pad(const std::string& s) { return pad40(s); }
 
 class ProbeFamily : public kest::test::HostTest {
  protected:
@@ -79,7 +81,7 @@ TEST_F(ProbeFamily, WrongSizingWritesListingAndBoxAndFails) {
   const int64_t block = kesttest::probe_create(1, errors, {0, 0, 1});
   EXPECT_EQ(block, 0);
   EXPECT_EQ(errors, 3);
-  const std::string m(10, ' '), b(5, ' ');
+  const std::string m(10, ' ');
   const std::string expected =
       "\n" + m + "NUMBER OF VARIABLES =    3\n" + m + "NUMBER OF EQUATIONS =    2\n" + m +
       "NUMBER OF NONZEROES =    4\n"
@@ -92,14 +94,9 @@ TEST_F(ProbeFamily, WrongSizingWritesListingAndBoxAndFails) {
       m + "   1     1     1  " + pad("Stage 1") + "  " + pad("In 1") + "\n" +
       m + "   2     1     2  " + pad("Stage 1") + "  " + pad("Out 1") + "\n" +
       m + "   3     2     3  " + pad("Total balance") + "  " + pad("Total") + "\n" +
-      m + "   4     2     2  " + pad("Total balance") + "  " + pad("Out 1") + "\n"
-      "\n" + b + "+---------------------- ERROR ---------------------+\n\n" + b +
-      "  Sparsity generated does not match the calculated  \n" + b + "  sizes:" + std::string(35, ' ') +
-      "\n\n" + b + "        Variables =       3 should be       3\n" + b +
-      "        Equations =       2 should be       2\n" + b +
-      "        Nonzeros  =       4 should be       5\n\n" + b +
-      "  Action : Contact Morvane for assistance. \n\n" + b +
-      "+--------------------------------------------------+\n\n";
+      m + "   4     2     2  " + pad("Total balance") + "  " + pad("Out 1") + "\n" +
+      kesttest::box_text("      3 should be       3", "      2 should be       2",
+                         "      4 should be       5");
   EXPECT_EQ(kesthost::unit_text(message), expected);
 }
 
