@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/hostapi.h"
 
 struct NuvDevice;
+class orv_port;
+class orv_std_complist;
 
 namespace kesthost {
 
@@ -47,5 +50,46 @@ KESTHOST_API NuvDevice* device_create(std::FILE* echo = nullptr);
 KESTHOST_API std::string device_text(NuvDevice* device);
 KESTHOST_API void device_clear(NuvDevice* device);
 KESTHOST_API void device_destroy(NuvDevice* device);
+
+// ---- ports and component lists ----------------------------------------------
+
+// Live component lists (created and not yet freed).
+KESTHOST_API int64_t complists_live();
+// Live ports (created and not yet freed with their block).
+KESTHOST_API int64_t ports_live();
+
+struct SubstreamView {
+  std::string name;
+  int value = 0;
+  const orv_std_complist* list = nullptr;
+  std::vector<int32_t> components;  // the list's component numbers
+  std::vector<int> map;             // port position of component j; -1 = unmapped
+};
+
+struct PortView {
+  std::string name;
+  int type = 0, direction = 0, basis = 0;
+  int64_t host_word = 0;
+  std::vector<int64_t> vars;  // host index per position
+  const orv_std_complist* list = nullptr;
+  std::vector<int32_t> components;
+  std::vector<int> map;
+  std::vector<SubstreamView> substreams;
+};
+
+// Everything a port has recorded.
+KESTHOST_API PortView port_view(const orv_port* port);
+// The ports given the host word, in creation order; 0 gives the ports not
+// given to any block yet.
+KESTHOST_API std::vector<orv_port*> block_ports(int64_t host_word);
+// "Put variable" fails for these host indexes from now on (empty: never).
+KESTHOST_API void port_refuse_puts(std::vector<int64_t> host_indexes);
+// Stream prefix of one port; null goes back to the default (the owning
+// block's id).
+KESTHOST_API void port_set_prefix(orv_port* port, const char* prefix);
+// Free the ports given the host word, dropping their list references.
+KESTHOST_API void release_block_ports(int64_t host_word);
+// Lines describing the ports of a block, for the flowsheet dump.
+KESTHOST_API std::string ports_dump(int64_t host_word);
 
 }  // namespace kesthost
