@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kestlink/export.h"
+#include "kestlink/kestblk.h"
 
 class IORVPortVariables;
 
@@ -51,10 +51,6 @@ std::unique_ptr<kest::ports::Pair[]> KESTBLK_MapPortIncidence(const int64_t* cod
 bool kestblk_port_map(int64_t blk, const int64_t** codes, std::unique_ptr<kest::ports::Pair[]>* pairs,
                       int* count);
 
-// Create the block's ports and its port table (words 14 and 15).
-bool KESTBLK_CreatePorts(int64_t blk);
-// The same for the model families: 1 or 0.
-KEST_EXPORT int64_t KESTBLK_CREATEPORTS_F(const int64_t& blk);
 
 // Put the host variables of one port: those among the ncodes codes (element
 // 1 at codes, host index first for the first) that the port of code collects,
