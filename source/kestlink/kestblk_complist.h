@@ -80,3 +80,32 @@ ListPlan substream_list(const PortVars& vars, std::string_view name, int first, 
                         const ComponentIndex& index);
 
 }  // namespace kest::ports
+
+// ---- on a host port ------------------------------------------------------------
+
+class orv_port;
+struct NuvVarList;
+
+namespace kest::ports {
+// The names and physical types of the port's variables, from the host list.
+PortVars port_vars(const orv_port& port, NuvVarList* list);
+}  // namespace kest::ports
+
+// The port's own component list, mapped to its positions; a failure prints
+// its message and leaves the port without a list.
+void KESTBLK_CreateComponentList(orv_port* port, NuvVarList* list);
+// Appends the names of the port's substreams to names; returns their number.
+int kestblk_port_component_names(orv_port* port, NuvVarList* list, const char* block_id,
+                                 std::vector<std::string>* names);
+// The component list of every substream of the port that has one.
+void kestblk_port_component_ranges(orv_port* port, NuvVarList* list);
+// The component list of substream s: length components from position first.
+void KESTBLK_CreateComponentList_group(orv_port* port, NuvVarList* list, int s, int first, int length);
+// First and last position of substream s; both -1 when it has none.
+void kestblk_port_substream_range(orv_port* port, NuvVarList* list, int s, int* first, int* last);
+// The port's substreams: their names, values 2 and component lists.
+void kestblk_port_substreams(orv_port* port, NuvVarList* list, const char* block_id);
+// The component index of a NUL-terminated name, blank-padded to width - 1
+// for the call (unless width is 8 or the name's length plus one) and
+// terminated again afterwards; a true flag is passed as -1.
+int64_t kestblk_component_index(char* name, bool flag, int64_t* result, int width);

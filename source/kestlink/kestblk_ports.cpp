@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/nuvblk.h"
 #include "host/nuvmalloc.h"
 #include "host/zelkcore.h"
 #include "host/zelkutils.h"
 #include "kestlink/export.h"
+#include "kestlink/kestblk_complist.h"
 #include "kestlink/record.h"
 
 namespace kest::ports {
@@ -141,4 +143,31 @@ void KESTBLK_AddVarsToPort(IORVPortVariables& port, const int64_t* codes, int nc
     ++p;
   }
   if (p != expected) kest::ports::assertion("KESTBLK_AddVarsToPort: number of variables mismatch", __LINE__);
+}
+
+bool KESTBLK_BuildPorts(int64_t blk, NuvVarList* variables, int64_t first_var) {
+  namespace rec = kest::rec;
+  const int64_t* codes = nullptr;
+  std::unique_ptr<Pair[]> pairs;
+  int n = 0;
+  if (!kestblk_port_map(blk, &codes, &pairs, &n)) return true;
+  const int64_t made = rec::word(blk, rec::kPortCount);
+  if (n != made)
+    kest::ports::assertion("KESTBLK_BuildPorts: change in number of ports since block creation", __LINE__);
+  // Only the ports the table was made with exist; without a table there are
+  // none.
+  const int64_t table = rec::word(blk, rec::kPortTable);
+  const int64_t ports = table == 0 ? 0 : std::clamp<int64_t>(made, 0, n);
+  const int v = rec::word32(blk, rec::kNumVars);
+  const char* id = nuvblk_blkid(blk);
+  for (int64_t i = 0; i < ports; ++i) {
+    auto* port = reinterpret_cast<orv_port*>(static_cast<intptr_t>(rec::ielem(table, i + 1)));
+    if (port == nullptr) continue;
+    KESTBLK_AddVarsToPort(*port, codes, v, pairs[i].code, pairs[i].count, first_var);
+    if (port->type() == orv_port_attr::ORV_PORT_MATERIAL) {
+      KESTBLK_CreateComponentList(port, variables);
+      kestblk_port_substreams(port, variables, id);
+    }
+  }
+  return true;
 }
