@@ -2,6 +2,7 @@
 // lists, and the status words of variables.
 #include "matrix_lists.h"
 
+#include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "host/wiq3utils.h"
