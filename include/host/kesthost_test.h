@@ -177,8 +177,9 @@ KESTHOST_API int64_t blocks_live();
 KESTHOST_API bool block_is_live(int64_t block);
 // What the host puts into slot `slot` of a new method table.
 KESTHOST_API nuv_method_t block_method_default(int slot);
-// The token the host puts into word 21 of every record.
-KESTHOST_API int64_t block_host_token();
+// The token the host puts into word 21 of a block's record (each block has
+// its own; it names the block to the block's ports); 0 for no live block.
+KESTHOST_API int64_t block_host_token(int64_t block);
 }  // namespace kesthost
 
 // ---- units -------------------------------------------------------------------
