@@ -42,16 +42,15 @@ BlockCalls& block_calls() {
 
 int slot_of(kesthost::Step step) {
   using kesthost::Step;
-  namespace s = kesthost::slots;
   switch (step) {
-    case Step::Dim: return s::kDim;
-    case Step::Ini: return s::kIni;
-    case Step::Res: return s::kRes;
-    case Step::Jac: return s::kJac;
-    case Step::PreSolve: return s::kPreSolve;
-    case Step::Initialize: return s::kInitialize;
-    case Step::Report: return s::kReport;
-    case Step::Pattern: return s::kPattern;
+    case Step::Dim: return NUV_SLOT_DIM;
+    case Step::Ini: return NUV_SLOT_INI;
+    case Step::Res: return NUV_SLOT_RES;
+    case Step::Jac: return NUV_SLOT_JAC;
+    case Step::PreSolve: return NUV_SLOT_PRESOLVE;
+    case Step::Initialize: return NUV_SLOT_INITIALIZE;
+    case Step::Report: return NUV_SLOT_REPORT;
+    case Step::Pattern: return NUV_SLOT_PATTERN;
   }
   return -1;
 }
@@ -104,7 +103,7 @@ int64_t Flowsheet::place() {
   for (int64_t b : blocks_) {
     int nv = 0, ne = 0, nz = 0;
     int64_t err = 0;
-    auto dim = slots::get<slots::DimFn>(b, slots::kDim);
+    auto dim = slots::get<slots::DimFn>(b, NUV_SLOT_DIM);
     if (dim) dim(b, &nv, &ne, &nz, &err);
     log_.push_back({Step::Dim, b, dim ? err : -1});
     total += dim ? err : 0;
@@ -159,7 +158,7 @@ void Flowsheet::destroy_blocks() {
   for (int64_t b : doomed) placed().erase(b);
   blocks_.clear();
   for (int64_t b : doomed)
-    if (auto fn = slots::get<slots::DestroyFn>(b, slots::kDestroy)) fn(b);
+    if (auto fn = slots::get<slots::DestroyFn>(b, NUV_SLOT_DESTROY)) fn(b);
 }
 
 std::string Flowsheet::var_name(int64_t h) const { return vars_ ? at(vars_->names, vars_->count, h) : std::string(); }

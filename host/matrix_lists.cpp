@@ -80,59 +80,58 @@ T* data_or_null(std::vector<T>& v) {
   return v.data();
 }
 
+// Start of a list's vector; null for a null list.
+template <class L, class T>
+T* vec(L* list, std::vector<T> L::*member) {
+  return list ? data_or_null(list->*member) : nullptr;
+}
+
+// Sets the entry of index h of one of a list's vectors; 0 (and the refusal
+// kept) when h lies outside the list.
+template <class L, class T, class V>
+int set_entry(L* list, std::vector<T> L::*member, int64_t h, V value) {
+  if (list == nullptr || !accept(h, list->count, list->refused)) return 0;
+  (list->*member)[static_cast<size_t>(h - 1)] = value;
+  return 1;
+}
+
+const char* or_empty(const char* name) { return name ? name : ""; }
+
 }  // namespace
 
 KESTHOST_C double* nuvvarlst_vec_value(NuvVarList* list) {
   return list ? &b0[list->value_offset] : nullptr;
 }
-KESTHOST_C double* nuvvarlst_vec_lower(NuvVarList* list) { return list ? data_or_null(list->lower) : nullptr; }
-KESTHOST_C double* nuvvarlst_vec_upper(NuvVarList* list) { return list ? data_or_null(list->upper) : nullptr; }
-KESTHOST_C double* nuvvarlst_vec_scale(NuvVarList* list) { return list ? data_or_null(list->scale) : nullptr; }
-KESTHOST_C double* nuvvarlst_vec_solveScale(NuvVarList* list) {
-  return list ? data_or_null(list->solve_scale) : nullptr;
-}
-KESTHOST_C int64_t* nuvvarlst_vec_status(NuvVarList* list) { return list ? data_or_null(list->status) : nullptr; }
+KESTHOST_C double* nuvvarlst_vec_lower(NuvVarList* list) { return vec(list, &NuvVarList::lower); }
+KESTHOST_C double* nuvvarlst_vec_upper(NuvVarList* list) { return vec(list, &NuvVarList::upper); }
+KESTHOST_C double* nuvvarlst_vec_scale(NuvVarList* list) { return vec(list, &NuvVarList::scale); }
+KESTHOST_C double* nuvvarlst_vec_solveScale(NuvVarList* list) { return vec(list, &NuvVarList::solve_scale); }
+KESTHOST_C int64_t* nuvvarlst_vec_status(NuvVarList* list) { return vec(list, &NuvVarList::status); }
 
 KESTHOST_C int nuvvarlst_addvar(NuvVarList* list, int64_t index, const char* name) {
-  if (list == nullptr || !accept(index, list->count, list->refused)) return 0;
-  list->names[static_cast<size_t>(index - 1)] = name ? name : "";
-  return 1;
+  return set_entry(list, &NuvVarList::names, index, or_empty(name));
 }
-
 KESTHOST_C int nuvvarlst_set_var_blockptr_int(NuvVarList* list, int64_t index, ORVEOBlock* block) {
-  if (list == nullptr || !accept(index, list->count, list->refused)) return 0;
-  list->blocks[static_cast<size_t>(index - 1)] = block;
-  return 1;
+  return set_entry(list, &NuvVarList::blocks, index, block);
 }
 
-KESTHOST_C double* nuveqnlst_vec_residual(NuvEqnList* list) { return list ? data_or_null(list->residual) : nullptr; }
-KESTHOST_C double* nuveqnlst_vec_scale(NuvEqnList* list) { return list ? data_or_null(list->scale) : nullptr; }
-KESTHOST_C int64_t* nuveqnlst_vec_status(NuvEqnList* list) { return list ? data_or_null(list->status) : nullptr; }
+KESTHOST_C double* nuveqnlst_vec_residual(NuvEqnList* list) { return vec(list, &NuvEqnList::residual); }
+KESTHOST_C double* nuveqnlst_vec_scale(NuvEqnList* list) { return vec(list, &NuvEqnList::scale); }
+KESTHOST_C int64_t* nuveqnlst_vec_status(NuvEqnList* list) { return vec(list, &NuvEqnList::status); }
 
 KESTHOST_C int nuveqnlst_addeqn(NuvEqnList* list, int64_t index, const char* name) {
-  if (list == nullptr || !accept(index, list->count, list->refused)) return 0;
-  list->names[static_cast<size_t>(index - 1)] = name ? name : "";
-  return 1;
+  return set_entry(list, &NuvEqnList::names, index, or_empty(name));
 }
-
 KESTHOST_C int nuveqnlst_set_eqn_blockptr(NuvEqnList* list, int64_t index, ORVEOBlock* block) {
-  if (list == nullptr || !accept(index, list->count, list->refused)) return 0;
-  list->blocks[static_cast<size_t>(index - 1)] = block;
-  return 1;
+  return set_entry(list, &NuvEqnList::blocks, index, block);
 }
 
-KESTHOST_C double* nuvjac_vec_bj(NuvJac* jac) { return jac ? data_or_null(jac->bj) : nullptr; }
-
+KESTHOST_C double* nuvjac_vec_bj(NuvJac* jac) { return vec(jac, &NuvJac::bj); }
 KESTHOST_C int nuvjac_set_nz_eqnnum(NuvJac* jac, int64_t k, int64_t equation) {
-  if (jac == nullptr || !accept(k, jac->count, jac->refused)) return 0;
-  jac->equation[static_cast<size_t>(k - 1)] = equation;
-  return 1;
+  return set_entry(jac, &NuvJac::equation, k, equation);
 }
-
 KESTHOST_C int nuvjac_set_nz_varnum(NuvJac* jac, int64_t k, int64_t variable) {
-  if (jac == nullptr || !accept(k, jac->count, jac->refused)) return 0;
-  jac->variable[static_cast<size_t>(k - 1)] = variable;
-  return 1;
+  return set_entry(jac, &NuvJac::variable, k, variable);
 }
 
 KESTHOST_C void nuvvarlst_lbx_c(NuvVarList* list, int64_t* position) {

@@ -25,9 +25,6 @@ constexpr int kHostWords = 22;
 constexpr int kMethodsWord = 17;
 constexpr int kOwnerWord = 20;
 constexpr int kTokenWord = 21;
-constexpr int kDestroySlot = 8;
-constexpr int kRegisterSlot = 19;
-constexpr int kTypeSlot = 29;
 
 constexpr int kPortCountWord = 14;
 constexpr int kPortTableWord = 15;
@@ -74,10 +71,10 @@ void stub_request(int64_t block, int64_t* /*error*/) {
   recorded().stubs.push_back({S, block});
 }
 void stub_dim(int64_t block, int* /*nvars*/, int* /*neqns*/, int* /*nnz*/, int64_t* /*error*/) {
-  recorded().stubs.push_back({kesthost::slots::kDim, block});
+  recorded().stubs.push_back({NUV_SLOT_DIM, block});
 }
 void stub_pattern(int64_t block, NuvJac* /*jacobian*/, int64_t* /*error*/) {
-  recorded().stubs.push_back({kesthost::slots::kPattern, block});
+  recorded().stubs.push_back({NUV_SLOT_PATTERN, block});
 }
 
 template <int... S>
@@ -89,15 +86,15 @@ nuv_method_t request_stub(int slot, std::integer_sequence<int, S...>) {
 
 nuv_method_t host_default(int slot) {
   switch (slot) {
-    case kesthost::slots::kDim:
+    case NUV_SLOT_DIM:
       return reinterpret_cast<nuv_method_t>(&stub_dim);
-    case kesthost::slots::kPattern:
+    case NUV_SLOT_PATTERN:
       return reinterpret_cast<nuv_method_t>(&stub_pattern);
-    case kDestroySlot:
+    case NUV_SLOT_DESTROY:
       return reinterpret_cast<nuv_method_t>(&nuvblk_base_destroy);
-    case kRegisterSlot:
+    case NUV_SLOT_REGISTER:
       return reinterpret_cast<nuv_method_t>(&nuvblk_base_typical_register);
-    case kTypeSlot:
+    case NUV_SLOT_ISOFTYPE:
       return reinterpret_cast<nuv_method_t>(&nuvblk_base_isof_type);
     default:
       return request_stub(slot, std::make_integer_sequence<int, NUV_METHOD_SLOTS>{});
@@ -187,7 +184,7 @@ void NUVBlock::SetBlockIndex(int64_t block) {
 NUVBlock::~NUVBlock() { Destroy(); }
 
 void NUVBlock::Dim(int* nvars, int* neqns, int* nnz, int64_t* error) {
-  if (auto fn = slots::get<slots::DimFn>(block_, slots::kDim)) fn(block_, nvars, neqns, nnz, error);
+  if (auto fn = slots::get<slots::DimFn>(block_, NUV_SLOT_DIM)) fn(block_, nvars, neqns, nnz, error);
 }
 
 namespace {
@@ -196,19 +193,19 @@ void request(int64_t block, int slot, int64_t* error) {
 }
 }  // namespace
 
-void NUVBlock::Ini(int64_t* error) { request(block_, slots::kIni, error); }
-void NUVBlock::Res(int64_t* error) { request(block_, slots::kRes, error); }
-void NUVBlock::Jac(int64_t* error) { request(block_, slots::kJac, error); }
-void NUVBlock::PreSolve(int64_t* error) { request(block_, slots::kPreSolve, error); }
-void NUVBlock::Init(int64_t* error) { request(block_, slots::kInitialize, error); }
-void NUVBlock::Report(int64_t* error) { request(block_, slots::kReport, error); }
+void NUVBlock::Ini(int64_t* error) { request(block_, NUV_SLOT_INI, error); }
+void NUVBlock::Res(int64_t* error) { request(block_, NUV_SLOT_RES, error); }
+void NUVBlock::Jac(int64_t* error) { request(block_, NUV_SLOT_JAC, error); }
+void NUVBlock::PreSolve(int64_t* error) { request(block_, NUV_SLOT_PRESOLVE, error); }
+void NUVBlock::Init(int64_t* error) { request(block_, NUV_SLOT_INITIALIZE, error); }
+void NUVBlock::Report(int64_t* error) { request(block_, NUV_SLOT_REPORT, error); }
 
 void NUVBlock::Pattern(NuvJac* jacobian, int64_t* error) {
-  if (auto fn = slots::get<slots::PatternFn>(block_, slots::kPattern)) fn(block_, jacobian, error);
+  if (auto fn = slots::get<slots::PatternFn>(block_, NUV_SLOT_PATTERN)) fn(block_, jacobian, error);
 }
 
 int NUVBlock::IsOfType(const char* name) {
-  auto fn = slots::get<slots::TypeFn>(block_, slots::kIsOfType);
+  auto fn = slots::get<slots::TypeFn>(block_, NUV_SLOT_ISOFTYPE);
   return fn ? fn(block_, name) : 0;
 }
 
@@ -220,7 +217,7 @@ void NUVBlock::Destroy() {
   auto held = holders().find(block);
   if (held != holders().end() && --held->second > 0) return;
   if (held != holders().end()) holders().erase(held);
-  if (auto fn = slots::get<slots::DestroyFn>(block, slots::kDestroy)) fn(block);
+  if (auto fn = slots::get<slots::DestroyFn>(block, NUV_SLOT_DESTROY)) fn(block);
 }
 
 namespace kesthost {

@@ -10,19 +10,6 @@ struct NuvJac;
 
 namespace kesthost::slots {
 
-enum Slot : int {
-  kDim = 0,
-  kIni = 1,
-  kRes = 3,
-  kJac = 4,
-  kPreSolve = 5,
-  kDestroy = 8,
-  kInitialize = 15,
-  kReport = 18,
-  kRegister = 19,
-  kPattern = 26,
-  kIsOfType = 29,
-};
 constexpr int kCount = NUV_METHOD_SLOTS;
 
 using DimFn = void (*)(int64_t block, int* variables, int* equations, int* nonzeroes, int64_t* error);

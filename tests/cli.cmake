@@ -15,3 +15,12 @@ add_test(NAME kestrun_usage
   COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun> -DARGS=frobnicate -DEXPECT_RC=2
           "-DEXPECT=unknown command frobnicate;usage: kestrun info"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+
+# The plug-in exports its entries and classes, and none of its internal
+# routines.
+find_program(KEST_NM nm)
+if(KEST_NM)
+  add_test(NAME kestlink_exports
+    COMMAND ${CMAKE_COMMAND} -DNM=${KEST_NM} -DLIB=$<TARGET_FILE:kestlink>
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/exports_check.cmake)
+endif()

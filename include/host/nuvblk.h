@@ -14,6 +14,21 @@
 typedef void (*nuv_method_t)(void);
 constexpr int NUV_METHOD_SLOTS = 32;
 
+// The slots the host calls, and the signature each entry has:
+enum NuvMethodSlot : int {
+  NUV_SLOT_DIM = 0,         // (block, int* variables, int* equations, int* non-zeroes, int64_t* error)
+  NUV_SLOT_INI = 1,         // (block, int64_t* error): register variables and equations
+  NUV_SLOT_RES = 3,         // (block, int64_t* error)
+  NUV_SLOT_JAC = 4,         // (block, int64_t* error)
+  NUV_SLOT_PRESOLVE = 5,    // (block, int64_t* error)
+  NUV_SLOT_DESTROY = 8,     // (block)
+  NUV_SLOT_INITIALIZE = 15, // (block, int64_t* error)
+  NUV_SLOT_REPORT = 18,     // (block, int64_t* error)
+  NUV_SLOT_REGISTER = 19,   // (block, int64_t* error)
+  NUV_SLOT_PATTERN = 26,    // (block, NuvJac* jacobian, int64_t* error)
+  NUV_SLOT_ISOFTYPE = 29,   // int (block, const char* name)
+};
+
 // A zeroed block record of `words` integer words (at least 22: words 0-21 are
 // the host's) in the integer store; its block index b is such that word k is
 // ib0[b + k]. Word 17 points to a new method table holding the host's

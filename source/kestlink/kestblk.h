@@ -91,22 +91,6 @@ void kestblk_fstr_terminate(char* text, int64_t len);
 
 // ---- method-table entries ----------------------------------------------------------
 
-namespace kest::blk {
-enum MethodSlot : int {
-  kSlotDim = 0,
-  kSlotIni = 1,
-  kSlotRes = 3,
-  kSlotJac = 4,
-  kSlotPreSolve = 5,
-  kSlotDestroy = 8,
-  kSlotInitialize = 15,
-  kSlotReport = 18,
-  kSlotRegister = 19,
-  kSlotSelfPat = 26,
-  kSlotIsOfType = 29,
-};
-}  // namespace kest::blk
-
 // Sizes: the low 32 bits of words 23-25; block 0 adds 1 to the error flag.
 KEST_EXPORT void KESTBLK_Dim(int64_t block, int* nvars, int* neqns, int* nnz, int64_t* error);
 // Registers the block's variables and equations in the lists of its matrix

@@ -47,6 +47,19 @@ struct Evaluation {
   bool presolve;
 };
 
+// The callback in word k, or null after the routine's complaint about block
+// 0 or an empty word.
+template <class Fn>
+Fn callback(int64_t blk, int k, const char* routine) {
+  if (blk == 0) {
+    bridge::complain(routine, bridge::kInvalidBlock);
+    return nullptr;
+  }
+  auto fn = rec::code_word<Fn>(blk, k);
+  if (fn == nullptr) bridge::complain(routine, bridge::kUndefinedFunction);
+  return fn;
+}
+
 void restore_units(const char* entry, int64_t* error) {
   if (!kestblk_set_default_units(2)) bridge::internal_error(entry, error);
 }
@@ -120,43 +133,20 @@ void kestmdl_mdl(int64_t blk, int64_t nvars, int64_t neqns, int64_t nnz, double*
                  double* residuals, double* jacobian, int64_t* row_ptr, int64_t* nz_var,
                  int64_t ngroups, int64_t* groups, double* work, int64_t work_size, int64_t* flag,
                  int64_t mode, int64_t* error) {
-  if (blk == 0) {
-    bridge::complain("kestmdl_mdl", bridge::kInvalidBlock);
-    return;
-  }
-  auto model = rec::code_word<kest_mdl_callback_t>(blk, rec::kModelCb);
-  if (model == nullptr) {
-    bridge::complain("kestmdl_mdl", bridge::kUndefinedFunction);
-    return;
-  }
+  auto model = callback<kest_mdl_callback_t>(blk, rec::kModelCb, "kestmdl_mdl");
+  if (model == nullptr) return;
   model(blk, nvars, neqns, nnz, values, residuals, jacobian, row_ptr, nz_var, ngroups, groups, work,
         work_size, flag, mode, error);
 }
 
 void kestmdl_mdlmak(int64_t blk, int64_t mode, int64_t* error) {
-  if (blk == 0) {
-    bridge::complain("kestmdl_mdlmak", bridge::kInvalidBlock);
-    return;
-  }
-  auto init = rec::code_word<kest_init_callback_t>(blk, rec::kInitCb);
-  if (init == nullptr) {
-    bridge::complain("kestmdl_mdlmak", bridge::kUndefinedFunction);
-    return;
-  }
-  init(blk, mode, error);
+  if (auto init = callback<kest_init_callback_t>(blk, rec::kInitCb, "kestmdl_mdlmak"))
+    init(blk, mode, error);
 }
 
 void kestmdl_destroy(int64_t blk) {
-  if (blk == 0) {
-    bridge::complain("kestmdl_destroy", bridge::kInvalidBlock);
-    return;
-  }
-  auto destroy = rec::code_word<kest_destroy_callback_t>(blk, rec::kDestroyCb);
-  if (destroy == nullptr) {
-    bridge::complain("kestmdl_destroy", bridge::kUndefinedFunction);
-    return;
-  }
-  destroy(blk);
+  if (auto destroy = callback<kest_destroy_callback_t>(blk, rec::kDestroyCb, "kestmdl_destroy"))
+    destroy(blk);
 }
 
 KEST_EXPORT void KESTBLK_Dim(int64_t blk, int* nvars, int* neqns, int* nnz, int64_t* error) {

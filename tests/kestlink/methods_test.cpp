@@ -198,6 +198,20 @@ TEST_F(PlacedBlocks, NeighboursKeepTheirOwnEntries) {
   EXPECT_THAT(flowsheet_->dump(), ::testing::HasSubstr("B2.BLK.MIN_INLET_PRES"));
 }
 
+TEST_F(PlacedBlocks, RegistrationBeyondTheListsWritesNothing) {
+  // A range the host's lists do not hold: every index is turned away and no
+  // host vector is written past its end.
+  flowsheet_->preset_values(kSentinel);
+  rec::word(middle, rec::kVarFirst) = 7;  // variables 7..9 of 8
+  rec::word(middle, rec::kEqnFirst) = 5;  // equations 5..6 of 5
+  EXPECT_EQ(flowsheet_->request(Step::Ini, middle), 0);
+  EXPECT_EQ(flowsheet_->refused_variables(), (std::vector<int64_t>{9}));
+  EXPECT_EQ(flowsheet_->refused_equations(), (std::vector<int64_t>{6}));
+  EXPECT_EQ(flowsheet_->var_name(8), "B2.BLK._FLOW_RATE");
+  EXPECT_EQ(values()[7], 0.0);
+  EXPECT_EQ(values()[5], kSentinel);
+}
+
 struct EvalCase {
   Step step;
   int64_t mode;
