@@ -18,37 +18,32 @@ namespace {
 constexpr int kCounters = 2 * kMaxCode + 2;  // 1024, indexed by code + 512
 }
 
+// Per hundred of |code|: port type, basis and the name suffixes of a
+// positive and a negative code.
+struct CodeClass {
+  int type;
+  int basis;
+  const char* plus;
+  const char* minus;
+};
+constexpr CodeClass kClasses[] = {
+    {0, 0, "", ""},   // 1-99: no direction
+    {1, 2, "", ""},   // material
+    {2, 0, "", ""},   // heat and work
+    {1, 1, "", ""},   // material as component flows
+    {2, 0, "B", "A"}, // heat and work, mirrored pairs
+    {1, 2, "", "B"},  // material, mirrored pairs
+};
+
 PortKind port_kind(int code) {
-  PortKind k;
   const int n = std::abs(code);
-  const bool positive = code > 0;
-  const int dir = positive ? 1 : 2;
-  const int cls = n / 100;
-  const int number = n - 100 * cls;
-  const char* suffix = "";
-  switch (cls) {
-    case 0:
-      k = {0, 0, 0, {}};
-      break;
-    case 1:
-      k = {1, dir, 2, {}};
-      break;
-    case 2:
-      k = {2, dir, 0, {}};
-      break;
-    case 3:
-      k = {1, dir, 1, {}};
-      break;
-    case 4:
-      k = {2, dir, 0, {}};
-      suffix = positive ? "B" : "A";
-      break;
-    default:
-      k = {1, dir, 2, {}};
-      suffix = positive ? "" : "B";
-      break;
-  }
-  k.name = std::to_string(number) + suffix;
+  const int cls = std::min(n / 100, 5);
+  const CodeClass& c = kClasses[cls];
+  PortKind k;
+  k.type = c.type;
+  k.basis = c.basis;
+  k.direction = cls == 0 ? 0 : (code > 0 ? 1 : 2);
+  k.name = std::to_string(n - 100 * cls) + (code > 0 ? c.plus : c.minus);
   return k;
 }
 
