@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/kesthost_test.h"
+#include "host/wikest.h"
 #include "host/zelkcore.h"
 
 namespace {
@@ -158,6 +159,35 @@ TEST_F(HostPorts, DumpListsEveryPortWithItsListsAndSubstreams) {
             "  components 3 4 at 5 6\n"
             "  substream CISOLID value 2\n"
             "    components none\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComponentIndex, AbbreviationOfTheSimulationsListAnyCase) {
+  ASSERT_TRUE(kesthost::components_use({"ETHANE", "METHANE"}));
+  kesthost::compindx_clear();
+  struct Case {
+    const char* name;
+    int64_t len;
+    int64_t id;
+  } cases[] = {
+      {"CH4", 3, 2},      {"c2h6    ", 8, 1}, {"CH4\0XX  ", 8, 2},  // ends at the NUL
+      {"C3H8", 4, 0},     {"CH", 2, 0},       {"        ", 8, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t result = -9;
+    const int64_t flag = -1;
+    EXPECT_EQ(SARQ_COMPINDX(c.name, flag, result, c.len), c.id) << c.name;
+    EXPECT_EQ(result, c.id) << c.name;
+  }
+  const auto calls = kesthost::compindx_calls();
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[2].name, "CH4");
+  EXPECT_EQ(calls[1].name, "c2h6");
+  EXPECT_EQ(calls[0].flag, -1);
+  kesthost::components_use_all();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/kesthost_test.h"
 #include "kestlink/kestblk_complist.h"
 
 namespace {
@@ -218,6 +219,27 @@ TEST(PortComponentList, SubstreamRangeEndsBeforeTheNextTotal) {
   EXPECT_EQ(substream_list(x, "A", 0, 1, 2, kGas).message,
             "\t\t\t\t\t\t!!!KESTBLK_CreateComponentList: Unable to find component index for QQ\n"
             "\t\t\t\t\t\tvariable 'B1.BLK.F_A_QQ'\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComponentIndexCall, PadsTheNameForTheCallAndTerminatesItAgain) {
+  ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE"}));
+  kesthost::compindx_clear();
+  char name[16] = "C2H6";
+  int64_t result = 0;
+  EXPECT_EQ(kestblk_component_index(name, true, &result, 16), 2);
+  EXPECT_EQ(result, 2);
+  EXPECT_STREQ(name, "C2H6");
+  char other[8] = "CH4";  // width 8: passed as it is
+  EXPECT_EQ(kestblk_component_index(other, false, &result, 8), 1);
+  const auto calls = kesthost::compindx_calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].flag, -1);
+  EXPECT_EQ(calls[1].flag, 0);
+  kesthost::components_use_all();
 }
 
 }  // namespace
