@@ -22,7 +22,6 @@ std::string address(const void* p) {
 }
 }  // namespace
 
-
 KESTHOST_C void SARQ_KESTINIT(int64_t& status) {
   kesthost::call_log_add("SARQ_KESTINIT", std::to_string(status));
   status = ts().kestinit_status;

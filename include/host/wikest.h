@@ -70,7 +70,6 @@ KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int6
                             int64_t& work_len, int64_t& used_int, int64_t& used_real,
                             int64_t& used_char, int64_t& error);
 
-
 // ---- flash layout and submodels ----------------------------------------------
 
 // Turns the blanks between the first and the last non-blank character of a
