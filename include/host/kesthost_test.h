@@ -49,6 +49,44 @@ KESTHOST_API std::string device_text(NuvDevice* device);
 KESTHOST_API void device_clear(NuvDevice* device);
 KESTHOST_API void device_destroy(NuvDevice* device);
 
+// Variable status words: the specification code varSetSpec stored.
+KESTHOST_API int varInqSpec(const int64_t* status);
+
+// Calls of the equation-status utilities u3incr_c ('i') and u3rpmt_c ('r').
+struct U3Call {
+  char routine;
+  const int64_t* status;
+  int64_t flag;  // u3rpmt_c's second argument; 0 for u3incr_c
+};
+KESTHOST_API std::vector<U3Call> u3_calls();
+KESTHOST_API void u3_calls_clear();
+
+// The default solve scale the block-data library gives a physical type.
+KESTHOST_API double default_solve_scale(int64_t type);
+
+// Calls of the block library's recording services.
+struct PatIniCall {
+  int64_t block;
+  int64_t first_nz;
+};
+KESTHOST_API std::vector<PatIniCall> pat_ini_calls();
+KESTHOST_API void pat_ini_calls_clear();
+KESTHOST_API std::vector<int64_t> typical_register_calls();
+// Names nuvblk_base_isof_type was asked about, and its answer for any name
+// but the host's own (0 by default).
+KESTHOST_API std::vector<std::string> isof_type_names();
+KESTHOST_API void set_isof_type_answer(int answer);
+// Calls of the default entries of a new method table (slot, block).
+struct MethodCall {
+  int slot;
+  int64_t block;
+};
+KESTHOST_API std::vector<MethodCall> method_stub_calls();
+// New records get no method table (word 17 = 0) while set.
+KESTHOST_API void set_method_table_absent(bool absent);
+// Clears every record of the above and the configured answer.
+KESTHOST_API void block_calls_clear();
+
 // The simulation's component list. components_use makes the named table
 // components (name or alias, any case) components 1, 2, ... in that order and
 // sets word 1 of SARQ_CMPNAME to their number; an unknown or repeated name
@@ -115,6 +153,37 @@ KESTHOST_API int64_t deriv_type(int64_t block);
 KESTHOST_API void set_kestinit_status(int64_t status);
 KESTHOST_API void thermop_force_failure(bool fail);
 
+}  // namespace kesthost
+
+// ---- block records -----------------------------------------------------------
+typedef void (*nuv_method_t)(void);
+namespace kesthost {
+// Block records made by nuvblk_base_create and not yet destroyed.
+KESTHOST_API int64_t blocks_live();
+KESTHOST_API bool block_is_live(int64_t block);
+// What the host puts into slot `slot` of a new method table.
+KESTHOST_API nuv_method_t block_method_default(int slot);
+// The token the host puts into word 21 of every record.
+KESTHOST_API int64_t block_host_token();
+}  // namespace kesthost
+
+// ---- units -------------------------------------------------------------------
+namespace kesthost {
+// Back to the start: current set SI, default set English, property words
+// from the current set with selector 1.
+KESTHOST_API void units_reset();
+// Code of a unit name (0 when unknown), name of a code (null when unknown),
+// class of a code (0 when unknown).
+KESTHOST_API int64_t unit_code(const char* name);
+KESTHOST_API const char* unit_name(int64_t code);
+KESTHOST_API int64_t unit_class(int64_t code);
+}  // namespace kesthost
+
+// ---- model-equation library start-up -------------------------------------------
+namespace kesthost {
+// Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
+KESTHOST_API int64_t kestinit_calls();
+KESTHOST_API int64_t kestinit_last_flag();
 // Non-zeroes recorded through SARQ_NEXT_NZ and the submodel appenders, in
 // call order. `index` is the counter after the call; `written` is false when
 // the pair was not stored (outside the list).
@@ -153,35 +222,4 @@ enum class FlashOutlets { Auto, On, Off };
 KESTHOST_API void flash_outlets(FlashOutlets mode);
 KESTHOST_API FlashOutlets flash_outlets();
 
-}  // namespace kesthost
-
-// ---- block records -----------------------------------------------------------
-typedef void (*nuv_method_t)(void);
-namespace kesthost {
-// Block records made by nuvblk_base_create and not yet destroyed.
-KESTHOST_API int64_t blocks_live();
-KESTHOST_API bool block_is_live(int64_t block);
-// What the host puts into slot `slot` of a new method table.
-KESTHOST_API nuv_method_t block_method_default(int slot);
-// The token the host puts into word 21 of every record.
-KESTHOST_API int64_t block_host_token();
-}  // namespace kesthost
-
-// ---- units -------------------------------------------------------------------
-namespace kesthost {
-// Back to the start: current set SI, default set English, property words
-// from the current set with selector 1.
-KESTHOST_API void units_reset();
-// Code of a unit name (0 when unknown), name of a code (null when unknown),
-// class of a code (0 when unknown).
-KESTHOST_API int64_t unit_code(const char* name);
-KESTHOST_API const char* unit_name(int64_t code);
-KESTHOST_API int64_t unit_class(int64_t code);
-}  // namespace kesthost
-
-// ---- model-equation library start-up -------------------------------------------
-namespace kesthost {
-// Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
-KESTHOST_API int64_t kestinit_calls();
-KESTHOST_API int64_t kestinit_last_flag();
 }  // namespace kesthost

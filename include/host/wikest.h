@@ -45,6 +45,7 @@ KESTHOST_C void KEST_RESET_VELLUX(int64_t& property_handle, int64_t* thermo_reco
                                   int64_t* option_record, int64_t& std_unit, int64_t& err_unit,
                                   int64_t& status, const int64_t& mode);
 
+
 // ---- components --------------------------------------------------------------
 
 extern "C" {
@@ -77,13 +78,6 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
 KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
                                  const int64_t& basis, int64_t& out);
 
-// Work layout of a block's structure: with mode 1, the length of the integer
-// work array SARQ_GROUP needs and three amounts used (integer words, reals,
-// characters); error 0, or 1 for another mode or a negative count.
-KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
-                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
-                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
-                            int64_t& used_char, int64_t& error);
 // Appends one non-zero: counter := counter + 1, then eqn and var go to that
 // element of nz_eqns and nz_vars. (a1, a2, a3, a4) are the builder's attribute
 // words. Lists in the typed store are never written past their sized count
@@ -110,6 +104,13 @@ KESTHOST_C int64_t SARQ_ISFLASH(const int64_t& phase, const int64_t& water_comp,
 // code), plus 1 with free water.
 KESTHOST_C int64_t SARQ_NPHASE(const int64_t& phase, const int64_t& water_comp);
 
+// Work layout of a block's structure: with mode 1, the length of the integer
+// work array SARQ_GROUP needs and three amounts used (integer words, reals,
+// characters); error 0, or 1 for another mode or a negative count.
+KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
+                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
+                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
+                            int64_t& used_char, int64_t& error);
 
 // ---- flash layout and submodels ----------------------------------------------
 
@@ -124,6 +125,7 @@ KESTHOST_C void SARQ_FLASHVAR(void* a1, void* a2, void* a3, void* a4, void* a5, 
                               void* a13, void* codes, void* a15, void* a16, void* a17, void* a18,
                               int64_t l1, int64_t l2, int64_t l3, int64_t l4, int64_t l5,
                               int64_t l6, int64_t l7, int64_t l8, int64_t l9, int64_t l10);
+
 extern "C" {
 // Layout of the flash laid out last (SARQ_FLASHENT_IDX): word k is
 // FLASHENT_IDX[k], k = 1..100, each an absolute variable position (0 = the
