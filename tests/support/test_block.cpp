@@ -57,10 +57,11 @@ int64_t make(const Spec& s) {
   for (int64_t i = 1; i <= ne; ++i)
     kest::text::put_element(rec::carray(b, rec::kEqnNames), i, rec::kNameWidth,
                             s.eqns[static_cast<size_t>(i - 1)]);
-  for (int64_t k = 1; k <= nz; ++k) {
-    rec::ielem(rec::word(b, rec::kNzEqn), k) = s.nz[static_cast<size_t>(k - 1)].eqn;
-    rec::ielem(rec::word(b, rec::kNzVar), k) = s.nz[static_cast<size_t>(k - 1)].var;
-  }
+  // Non-zeroes go through the host's recorder, as a builder records them.
+  int64_t count = 0;
+  for (const auto& pair : s.nz)
+    SARQ_NEXT_NZ(0, 0, 1, 0, pair.eqn, count, rec::iarray(b, rec::kNzEqn),
+                 rec::iarray(b, rec::kNzVar), pair.var);
   if (s.grouped) {
     // One column group holding every variable; row i's non-zeroes in order.
     rec::word(b, rec::kGroupCount) = 1;
