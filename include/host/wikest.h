@@ -45,6 +45,7 @@ KESTHOST_C void KEST_RESET_VELLUX(int64_t& property_handle, int64_t* thermo_reco
                                   int64_t* option_record, int64_t& std_unit, int64_t& err_unit,
                                   int64_t& status, const int64_t& mode);
 
+
 // ---- components --------------------------------------------------------------
 
 extern "C" {
