@@ -19,4 +19,10 @@
 
 // ---- configuration reading ---------------------------------------------------
 
+// The phase code of a phase word, any case: VAPOR/VAPOUR 1, LIQUID -1,
+// VL/VAPOR-LIQUID 0, LL/LIQUID-LIQUID -2, VLL 3, NONE 2. Another word adds 1
+// to the status and leaves the code as it was.
+KESTHOST_C void SARQ_GETPHASE(const char* text, int64_t& phase, int64_t& status,
+                              int64_t text_len);
+
 // ---- per-type sizing, index and evaluation routines --------------------------

@@ -31,6 +31,31 @@ void put(char* field, std::int64_t width, std::string_view text) {
   std::memset(field + n, ' ', w - n);
 }
 
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upper(a) == upper(b);
+}
+
+std::string int_field(std::int64_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
 void copy_cstr(char* buffer, std::size_t size, std::string_view text) {
   if (buffer == nullptr || size == 0) return;
   const std::size_t n = std::min(size - 1, text.size());

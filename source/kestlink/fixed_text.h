@@ -34,6 +34,17 @@ inline void put_element(char* array, std::int64_t j, std::int64_t width, std::st
   put(element(array, j, width), width, text);
 }
 
+// Upper- and lower-cased copies (ASCII letters only).
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+
+// Equal apart from the case of ASCII letters.
+bool iequals(std::string_view a, std::string_view b);
+
+// An integer right-justified in a field of the given width; a number that
+// does not fit is written whole rather than cut or starred.
+std::string int_field(std::int64_t value, int width);
+
 // Copy text into a NUL-terminated buffer of the given size, cutting it to
 // size - 1 characters.
 void copy_cstr(char* buffer, std::size_t size, std::string_view text);

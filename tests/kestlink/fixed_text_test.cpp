@@ -40,3 +40,17 @@ TEST(FixedText, CopyCstrTerminatesWithinTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedText, IntegerFieldsAndCase) {
+  EXPECT_EQ(kest::text::int_field(7, 6), "     7");
+  EXPECT_EQ(kest::text::int_field(-12, 3), "-12");
+  EXPECT_EQ(kest::text::int_field(1234, 2), "1234");  // written whole, not cut
+  EXPECT_EQ(kest::text::upper("kg/m3 a-Z"), "KG/M3 A-Z");
+  EXPECT_EQ(kest::text::lower("KG/M3"), "kg/m3");
+  EXPECT_TRUE(kest::text::iequals("j/Kmol", "J/KMOL"));
+  EXPECT_FALSE(kest::text::iequals("J/KMOL", "J/KMOL "));
+}
+
+}  // namespace
