@@ -128,6 +128,11 @@ void write_box(kest::text::BoxAction action, std::string_view name,
   for (const auto& l : kest::text::error_box_lines(action, name, reasons)) err_capture() += l + "\n";
 }
 
+void write_box_to(int64_t /*unit*/, kest::text::BoxAction action, std::string_view name,
+                  const std::vector<std::string>& reasons) {
+  write_box(action, name, reasons);
+}
+
 bool next_content_line(OpenFile& file, int64_t& line_no, std::string& line, int64_t& errors) {
   while (next_physical_line(file, line)) {
     ++line_no;

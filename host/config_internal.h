@@ -37,6 +37,20 @@ bool next_content_line(OpenFile& file, int64_t& line_no, std::string& line, int6
 void write_box(kest::text::BoxAction action, std::string_view name,
                const std::vector<std::string>& reasons);
 
+// The same to a given output unit.
+void write_box_to(int64_t unit, kest::text::BoxAction action, std::string_view name,
+                  const std::vector<std::string>& reasons);
+
+// The value text between two columns of a line (bounded by the line).
+std::string_view value_text(const char* line, int64_t line_length, int64_t line_len,
+                            int64_t first, int64_t last);
+
+// '  in field "<statement>".'
+std::string field_line(const char* line, int64_t line_length, int64_t line_len);
+
+// An integer written alone (blanks around it, optional sign); false otherwise.
+bool parse_integer(std::string_view text, int64_t& value);
+
 // " on line <n:6>"
 std::string on_line(int64_t line_no);
 

@@ -6,34 +6,20 @@
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
 #include "kestlink/fixed_text.h"
-#include "support/temp_tree.h"
+#include "support/statements.h"
 
 namespace {
 
-constexpr int64_t kUnit = 41;
-
-struct Opened {
-  int64_t status = 0;
-};
+using kesttest::kCfgUnit;
+using kesttest::Statement;
 
 int64_t open_file(const std::string& dir, const std::string& name, const char* ext = "CFG",
                   const char* mode = "STATUS=OLD,READONLY") {
-  char d[48], n[32];
-  kest::text::put(d, 48, dir);
-  kest::text::put(n, 32, name);
-  int64_t status = 0;
-  SARQ_OPEN(kUnit, d, n, ext, mode, status, 48, name.empty() ? 1 : 32, 3,
-            static_cast<int64_t>(std::char_traits<char>::length(mode)));
-  return status;
+  return kesttest::open_cfg(dir, name, ext, mode);
 }
+int64_t close_file() { return kesttest::close_cfg(); }
 
-int64_t close_file() {
-  int64_t status = 0;
-  SARQ_CLOSE(kUnit, "STATUS=KEEP", status, 11);
-  return status;
-}
-
-// One statement as SARQ_KEYWORD delivers it, with the texts its columns name.
+// One statement with the texts its columns name.
 struct Stmt {
   std::vector<std::string> words;
   bool eof = false;
@@ -59,23 +45,19 @@ class ConfigFile : public ::testing::Test {
   }
 
   Stmt next(int64_t word_count = 4) {
-    char words[5 * 4];
-    char line[80];
-    int64_t eof = 0, vf = -7, vl = -7, pf = -7, pl = -7, kf = -7, ke = -7, len = 0;
-    SARQ_KEYWORD(kUnit, word_count, words, eof, line, vf, vl, pf, pl, kf, ke, len, line_no_,
-                 errors_, 4, 80);
+    const Statement r = kesttest::read_statement(line_no_, errors_, word_count);
     Stmt s;
-    for (int64_t k = 0; k < word_count; ++k) s.words.emplace_back(words + 4 * k, 4);
-    s.eof = (eof & 1) != 0;
-    s.line = std::string(line, 80);
-    s.line_no = line_no_;
-    s.value_first = vf;
-    s.value_last = vl;
-    s.value = vl >= vf ? std::string(line + vf - 1, static_cast<size_t>(vl - vf + 1)) : "";
-    s.paren_first = pf;
-    s.paren = pf >= 1 ? std::string(line + pf - 1, static_cast<size_t>(pl - pf + 1)) : "";
-    s.keyword_first = kf;
-    s.line_length = len;
+    s.words = r.word_list(static_cast<int>(word_count));
+    s.eof = r.eof();
+    s.line = r.text();
+    s.line_no = r.line_no;
+    s.value_first = r.value_first;
+    s.value_last = r.value_last;
+    s.value = r.value();
+    s.paren_first = r.paren_first;
+    s.paren = r.paren();
+    s.keyword_first = r.keyword_first;
+    s.line_length = r.line_length;
     return s;
   }
 
@@ -176,7 +158,7 @@ class ListFile : public ConfigFile {
   std::vector<std::string> names(const Stmt& s, int64_t max, int64_t& status, int64_t& count) {
     std::vector<char> buf(static_cast<size_t>(std::max<int64_t>(max, 0) * 32 + 32), '#');
     const int64_t len = 80;
-    SARQ_READNAME(kUnit, s.line.data(), len, line_no_, s.value_first, s.value_last, buf.data(),
+    SARQ_READNAME(kCfgUnit, s.line.data(), len, line_no_, s.value_first, s.value_last, buf.data(),
                   count, max, status, 80, 32);
     std::vector<std::string> out;
     for (int64_t k = 0; k < count; ++k) out.push_back(kest::text::str(buf.data() + 32 * k, 32));
@@ -250,7 +232,7 @@ TEST_F(ListFile, RealsTakeEAndDExponentsAndCountFaults) {
   double v[4] = {0, 0, 0, 0};
   double guard = -1;
   int64_t count = 0, status = 0;
-  SARQ_READDBLE(kUnit, s.line.data(), 80, line_no_, s.value_first, s.value_last, v, count, 3,
+  SARQ_READDBLE(kCfgUnit, s.line.data(), 80, line_no_, s.value_first, s.value_last, v, count, 3,
                 status, 80);
   EXPECT_EQ(count, 3);
   EXPECT_DOUBLE_EQ(v[0], 1.5);
