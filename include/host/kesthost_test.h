@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/hostapi.h"
 
@@ -55,5 +56,34 @@ KESTHOST_API void config_fail_next_close();
 // Boxes the host's configuration services wrote to the error channel.
 KESTHOST_API std::string config_err_text();
 KESTHOST_API void config_err_clear();
+
+// The simulation's component list. components_use makes the named table
+// components (name or alias, any case) components 1, 2, ... in that order and
+// sets word 1 of SARQ_CMPNAME to their number; an unknown or repeated name
+// leaves everything as it was and gives false. components_use_all restores the
+// default, the whole table in table order. Tests may write SARQ_CMPNAME[1]
+// themselves (0 or below included): lookups go by the list, not by that word.
+KESTHOST_API bool components_use(const std::vector<std::string>& names);
+KESTHOST_API void components_use_all();
+
+// Stream classes of SARQ_INQ_SSNAME. Built in: 0 and 1 {"MIXED"}, 2 {"MIXED",
+// "CISOLID"}, 3 {"MIXED", "CONVENTIONAL_SOLIDS_PSD1"} (24 characters).
+// stream_class_add appends a class with the given substream names and returns
+// its number; stream_classes_reset drops the added ones.
+KESTHOST_API int64_t stream_class_add(const std::vector<std::string>& substreams);
+KESTHOST_API void stream_classes_reset();
+
+// Calls of SARQ_FLASHVAR: the argument addresses and text lengths, and a copy
+// of the byte codes (argument 14) from that address to the end of the
+// character-store allocation holding it (empty, with in_store false, when no
+// live allocation holds it; the caller frees the array right after the call).
+struct FlashvarCall {
+  void* args[18];
+  int64_t lengths[10];
+  std::string codes;
+  bool in_store;
+};
+KESTHOST_API std::vector<FlashvarCall> flashvar_calls();
+KESTHOST_API void flashvar_clear();
 
 }  // namespace kesthost

@@ -13,9 +13,49 @@
 
 // ---- components --------------------------------------------------------------
 
+extern "C" {
+// Component-name record: word 1 is the number of components of the
+// simulation (element 0 unused).
+KESTHOST_API extern int64_t SARQ_CMPNAME[2];
+}
+
+// The abbreviations of count components, one per identifier, each written at
+// exactly texts_len characters (cut or blank-padded). An unknown identifier
+// gives blanks and adds 1 to status; status is never written otherwise.
+// count <= 0 writes nothing.
+KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
+                              int64_t& status, int64_t texts_len);
+// A component's type: 1 conventional, 3 non-volatile (stays in the liquid),
+// 5 inert solid; 0 for an unknown identifier.
+KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
+
 // ---- structure services (non-zeroes, substreams) ----------------------------
 
+// The name of substream `substream` (from 1) of a stream class, written at
+// exactly name_len characters; "MIXED" marks the mixed substream. An unknown
+// class or substream gives blanks.
+KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substream, char* name,
+                                int64_t name_len);
+// The number of variables that substreams 1..n of a stream take, each
+// substream j with ncomp[j] != 0 counting basis + 5 + max(0, ncomp[j])
+// (basis: the flow-basis variables MASS and VOLUME it carries, 0 to 2); 0 for
+// n <= 0. The third argument is not used.
+KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
+                                 const int64_t& basis, int64_t& out);
+
 // ---- flash layout and submodels ----------------------------------------------
+
+// Turns the blanks between the first and the last non-blank character of a
+// name into underscores; blanks around it stay. The name ends at a NUL.
+KESTHOST_C void SARQ_BLNK2BAR(char* text, int64_t text_len);
+// Flash-variable set-up of a column feed. Eighteen arguments by address (the
+// fourteenth the byte codes of the variables, one per variable), then ten text
+// lengths.
+KESTHOST_C void SARQ_FLASHVAR(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
+                              void* a7, void* a8, void* a9, void* a10, void* a11, void* a12,
+                              void* a13, void* codes, void* a15, void* a16, void* a17, void* a18,
+                              int64_t l1, int64_t l2, int64_t l3, int64_t l4, int64_t l5,
+                              int64_t l6, int64_t l7, int64_t l8, int64_t l9, int64_t l10);
 
 // ---- configuration reading ---------------------------------------------------
 
