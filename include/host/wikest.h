@@ -28,6 +28,15 @@ KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* te
 // A component's type: 1 conventional, 3 non-volatile (stays in the liquid),
 // 5 inert solid; 0 for an unknown identifier.
 KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
+// The identifier of a named component (name or alias, blanks around it and
+// case ignored); an unknown name gives 0 and adds 1 to status.
+KESTHOST_C void SARQ_COMPLOAD(const char* name, int64_t& id, int64_t& status, int64_t name_len);
+// The names of count components, one per identifier, at exactly names_len
+// characters; an unknown identifier gives blanks and adds 1 to status.
+KESTHOST_C void SARQ_COMPNAME(const int64_t& count, const int64_t* ids, char* names,
+                              int64_t& status, int64_t names_len);
+// The position (from 1) of water among count identifiers; 0 when absent.
+KESTHOST_C void SARQ_WATERNDX(const int64_t& count, const int64_t* ids, int64_t& position);
 
 // ---- structure services (non-zeroes, substreams) ----------------------------
 
