@@ -96,4 +96,18 @@ KESTHOST_C void SARQ_GENCFG(const char* model, const int64_t& model_length, int6
                             int64_t& errors, int64_t model_len, int64_t line_len,
                             int64_t words_len, int64_t title_len, int64_t general_text_len);
 
+// Completes the thermodynamic choices of a block after its file is read:
+// record words 1 := 2 and 61 := 1 where they hold -1; 13 := 1 and 14 := count
+// (count - k with k non-volatile components given by SARQ_THERMCFG in the
+// first of the two integer words) where they hold -1. A free-water flag of 1
+// or more becomes water's position in the list (SARQ_WATERNDX); without water
+// in the list 1 is added to the error counter and a box goes to the error
+// channel. The check flag is 1 when nothing was added, else 0. The record holds
+// at least 70 words.
+KESTHOST_C void SARQ_THERMCHK(const char* model, const char* names, const int64_t& count,
+                              const int64_t* ids, int64_t* thermo, const int64_t& phase,
+                              int64_t& free_water, int64_t* thermo_words, int64_t& check,
+                              const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                              int64_t model_len, int64_t names_len);
+
 // ---- per-type sizing, index and evaluation routines --------------------------

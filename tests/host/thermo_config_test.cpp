@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+
+namespace {
+
+struct Check {
+  std::array<int64_t, 75> thermo;
+  int64_t words[2] = {0, 0};
+  int64_t free_water = 0;
+  int64_t check = -9;
+  int64_t errors = 0;
+
+  Check() { thermo.fill(-1); }
+  void run(std::vector<int64_t> ids) {
+    SARQ_THERMCHK("MIX1", "", static_cast<int64_t>(ids.size()), ids.data(), thermo.data(), 0,
+                  free_water, words, check, 6, 7, errors, 4, 32);
+  }
+};
+
+class ThermoCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kesthost::config_err_clear();
+    ASSERT_TRUE(kesthost::components_use({"METHANE", "WATER", "PROPANE", "NACL"}));
+  }
+  void TearDown() override { kesthost::components_use_all(); }
+};
+
+TEST_F(ThermoCheck, FillsUnsetWordsAndPlacesFreeWater) {
+  Check c;
+  c.thermo[0] = 7;  // a method the file gave stays
+  c.words[0] = 1;   // one non-volatile component given
+  c.free_water = 1;
+  c.run({1, 2, 4});  // water listed second
+  EXPECT_EQ(c.thermo[0], 7);
+  EXPECT_EQ(c.thermo[60], 1);
+  EXPECT_EQ(c.thermo[12], 1);
+  EXPECT_EQ(c.thermo[13], 2);  // 3 listed, 1 non-volatile
+  EXPECT_EQ(c.thermo[1], -1);  // other words untouched
+  EXPECT_EQ(c.free_water, 2);
+  EXPECT_EQ(c.check, 1);
+  EXPECT_EQ(c.errors, 0);
+  EXPECT_EQ(kesthost::config_err_text(), "");
+
+  Check plain;
+  plain.thermo[12] = 3;
+  plain.run({1, 3});
+  EXPECT_EQ(plain.thermo[0], 2);
+  EXPECT_EQ(plain.thermo[12], 3);
+  EXPECT_EQ(plain.thermo[13], 2);
+  EXPECT_EQ(plain.free_water, 0);  // no free water asked: nothing looked up
+  EXPECT_EQ(plain.check, 1);
+}
+
+TEST_F(ThermoCheck, FreeWaterWithoutWaterIsAnError) {
+  Check c;
+  c.free_water = 1;
+  c.errors = 2;
+  c.run({1, 3});
+  EXPECT_EQ(c.errors, 3);
+  EXPECT_EQ(c.free_water, 1);
+  EXPECT_EQ(c.check, 0);
+  EXPECT_EQ(kesthost::config_err_text(),
+            "\n     +---------------------- ERROR ---------------------+\n\n"
+            "       Reading \"MIX1\" configuration file.\n\n"
+            "       Free water is requested but WATER is not\n"
+            "       in the component list.\n\n"
+            "     +--------------------------------------------------+\n");
+}
+
+}  // namespace
