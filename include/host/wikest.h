@@ -9,6 +9,28 @@
 
 // ---- unit and property records --------------------------------------------
 
+// The code of a named unit (any case); the work text receives the host's name
+// of it. A name that is no unit adds 1 to status and leaves the code alone.
+KESTHOST_C void SARQ_EUCDEF(const char* name, char* work, int64_t& code, int64_t& status,
+                            int64_t name_len, int64_t work_len);
+// The same for a unit named by a text (no work text).
+KESTHOST_C void SARQ_EUCINDEX(const char* name, int64_t& code, int64_t& status, int64_t name_len);
+// The class of a unit code; an unknown code adds 1 to status.
+KESTHOST_C void SARQ_EUCCLASS(const int64_t& code, int64_t& cls, int64_t& status);
+// The host's name of a unit code; an unknown code gives blanks and adds 1.
+KESTHOST_C void SARQ_EUCUNIT(const int64_t& code, char* name, int64_t& status, int64_t name_len);
+// The factor converting a product of units into SI: the product over k of
+// scale(codes[k]) raised to +1 where flags[k] is 1 and -1 where it is 0. An
+// unknown code adds 1 to the error counter and boxes it on the error channel.
+KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const int64_t& count,
+                             double& factor, int64_t& work, const int64_t& std_unit,
+                             const int64_t& err_unit, int64_t& errors);
+// A value converted from one unit to another of the same class (scale and
+// offset); unequal classes or an unknown code add 1 to status and leave the
+// result alone.
+KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& value,
+                          double& result, int64_t& status);
+
 // ---- start-up and thermodynamic options -------------------------------------
 
 // ---- components --------------------------------------------------------------
@@ -95,6 +117,23 @@ KESTHOST_C void SARQ_GENCFG(const char* model, const int64_t& model_length, int6
                             int64_t* options, const int64_t& std_unit, const int64_t& err_unit,
                             int64_t& errors, int64_t model_len, int64_t line_len,
                             int64_t words_len, int64_t title_len, int64_t general_text_len);
+
+// The thermodynamic statements of a configuration file (words 1-3):
+// THERMO METHOD = IDEAL (record word 1 := 2), the unit statements of
+// SARQ_THERMOP (TEMP UNIT, PRES UNIT, MOLA VOLU UNIT, ENTH UNIT, ENTR UNIT),
+// NONCONDENSABLE COMPONENTS = k (word 13 := k + 1) and NONVOLATILE COMPONENTS
+// = k (kept in the first of the two integer words for SARQ_THERMCHK). Sets
+// bit 0 of taken when the statement is one of them; a faulty value adds 1 to
+// the error counter with a box on the error channel.
+KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* line,
+                              const int64_t& line_length, const int64_t& line_no,
+                              const int64_t& paren_first, const int64_t& paren_last,
+                              const int64_t& value_first, const int64_t& value_last,
+                              const char* word1, const char* word2, const char* word3,
+                              int64_t* thermo, int64_t* thermo_words, char* thermo_text,
+                              const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                              int64_t model_len, int64_t line_len, int64_t word1_len,
+                              int64_t word2_len, int64_t word3_len, int64_t thermo_text_len);
 
 // Completes the thermodynamic choices of a block after its file is read:
 // record words 1 := 2 and 61 := 1 where they hold -1; 13 := 1 and 14 := count

@@ -4,6 +4,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
+#include "support/statements.h"
 
 namespace {
 
@@ -70,6 +71,46 @@ TEST_F(ThermoCheck, FreeWaterWithoutWaterIsAnError) {
             "       Free water is requested but WATER is not\n"
             "       in the component list.\n\n"
             "     +--------------------------------------------------+\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThermoConfig, TakesMethodAndComponentCounts) {
+  kesthost::config_err_clear();
+  kesttest::StatementFile f(
+      "THERMO METHOD = ideal\n"
+      "NONCONDENSABLE COMPONENTS = 2\n"
+      "NONVOLATILE COMPONENTS = 1\n"
+      "THERMO METHOD = SRK\n"
+      "NONCONDENSABLE COMPONENTS = -1\n"
+      "THERMO METHOD EXTRA = IDEAL\n"
+      "NONCONDENSABLE = 1\n");
+  std::array<int64_t, 75> thermo;
+  thermo.fill(-1);
+  int64_t words[2] = {0, 0};
+  char text[16];
+  int64_t errors = 0;
+  std::vector<int64_t> taken;
+  for (int k = 0; k < 7; ++k) {
+    const kesttest::Statement s = f.next(3);
+    int64_t t = 0;
+    SARQ_THERMCFG("MIX1", t, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
+                  s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
+                  words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
+    taken.push_back(t);
+  }
+  EXPECT_EQ(taken, (std::vector<int64_t>{1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(thermo[0], 2);
+  EXPECT_EQ(thermo[12], 3);
+  EXPECT_EQ(words[0], 1);
+  EXPECT_EQ(errors, 2);
+  const std::string err = kesthost::config_err_text();
+  EXPECT_NE(err.find("       Invalid THERMO METHOD on line      4\n"
+                     "       in field \"THERMO METHOD = SRK\".\n"
+                     "       Valid methods are IDEAL.\n"),
+            std::string::npos);
 }
 
 }  // namespace
