@@ -5,9 +5,21 @@
 // All arguments by reference; text lengths follow all other arguments as
 // 64-bit values. Records numbered from 1 are arrays whose element 0 is unused.
 #pragma once
+#include <cstdint>
+
 #include "host/hostapi.h"
 
 // ---- unit and property records --------------------------------------------
+
+extern "C" {
+// The unit record: word k (2..32) holds the unit code of unit class k in the
+// current unit set, word k + 31 (33..63) the code of the same class in the
+// default set (the English engineering set). Word 1 is the host's.
+KESTHOST_API extern int64_t SARQ_UNITSDEF[64];
+// The property settings: word 1 the unit-set selector, words 2-9 the units of
+// the classes the property system works in.
+KESTHOST_API extern int64_t SARQ_PROPDEF[10];
+}
 
 // The code of a named unit (any case); the work text receives the host's name
 // of it. A name that is no unit adds 1 to status and leaves the code alone.
@@ -32,6 +44,10 @@ KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& 
                           double& result, int64_t& status);
 
 // ---- start-up and thermodynamic options -------------------------------------
+
+// Prepares the model-equation library for a block creation (flag 0, by
+// value, as all routines ending in _c take their arguments).
+KESTHOST_C void sarq_kestinit_c(int64_t flag);
 
 // ---- components --------------------------------------------------------------
 
