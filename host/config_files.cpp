@@ -128,6 +128,8 @@ void write_box(kest::text::BoxAction action, std::string_view name,
   for (const auto& l : kest::text::error_box_lines(action, name, reasons)) err_capture() += l + "\n";
 }
 
+void append_err(const std::string& text) { err_capture() += text; }
+
 void write_box_to(int64_t /*unit*/, kest::text::BoxAction action, std::string_view name,
                   const std::vector<std::string>& reasons) {
   write_box(action, name, reasons);

@@ -51,6 +51,9 @@ std::string field_line(const char* line, int64_t line_length, int64_t line_len);
 // An integer written alone (blanks around it, optional sign); false otherwise.
 bool parse_integer(std::string_view text, int64_t& value);
 
+// Until the output units land: text for the error unit's capture.
+void append_err(const std::string& text);
+
 // " on line <n:6>"
 std::string on_line(int64_t line_no);
 

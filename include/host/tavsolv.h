@@ -6,6 +6,13 @@
 
 // ---- output channels ---------------------------------------------------------
 
+// The host's integer for a name: the unit numbers of the standard ("STD") and
+// error ("ERR") output, case-insensitive; 0 for any other name.
+KESTHOST_C int64_t SARQ_INT(const char* name, int64_t name_len);
+
+// One line of exactly text_len characters to an output unit, then a line end.
+KESTHOST_C void SARQ_WRITELN(const int64_t& unit, const char* text, int64_t text_len);
+
 // ---- grouping and sparsity checks ----------------------------------------------
 
 // ---- configuration files and keywords ------------------------------------------
@@ -62,6 +69,9 @@ KESTHOST_C void SARQ_RDPAREN(const char* line, const int64_t& line_no, const int
                              int64_t& errors, int64_t line_len, int64_t text_len);
 
 // ---- text and number conversion --------------------------------------------------
+
+// The text without its leading blanks, blank-padded (or cut) to width.
+KESTHOST_C void SARQ_LTRIM(char* result, const int64_t& width, const char* text, int64_t text_len);
 
 // Length of a fixed-width text: up to its first NUL, less trailing blanks.
 KESTHOST_C int64_t SARQ_STRLEN(const char* text, int64_t text_len);

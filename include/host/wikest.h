@@ -45,6 +45,9 @@ KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& 
 
 // ---- start-up and thermodynamic options -------------------------------------
 
+// Prepares the equation library; status 0 when it is ready.
+KESTHOST_C void SARQ_KESTINIT(int64_t& status);
+
 // Prepares the model-equation library for a block creation (flag 0, by
 // value, as all routines ending in _c take their arguments).
 KESTHOST_C void sarq_kestinit_c(int64_t flag);
