@@ -12,6 +12,7 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
+#include "../tests/support/cfg_test_reader.h"
 
 namespace {
 
@@ -64,7 +65,13 @@ void host_readers(const std::string& dir) {
 
 }  // namespace
 
-void fuzz_frame(const std::string& dir);
+// The frame with the test reader, both passes.
+void fuzz_frame(const std::string& dir) {
+  for (int64_t pass : {1, 2}) {
+    kesttest::TestItems t;
+    kesttest::read_test_cfg(t, dir, "FUZZ", pass, SARQ_INT("STD", 3), SARQ_INT("ERR", 3));
+  }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch_dir();
