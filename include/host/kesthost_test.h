@@ -57,6 +57,44 @@ KESTHOST_API void config_fail_next_close();
 KESTHOST_API std::string config_err_text();
 KESTHOST_API void config_err_clear();
 
+// Variable status words: the specification code varSetSpec stored.
+KESTHOST_API int varInqSpec(const int64_t* status);
+
+// Calls of the equation-status utilities u3incr_c ('i') and u3rpmt_c ('r').
+struct U3Call {
+  char routine;
+  const int64_t* status;
+  int64_t flag;  // u3rpmt_c's second argument; 0 for u3incr_c
+};
+KESTHOST_API std::vector<U3Call> u3_calls();
+KESTHOST_API void u3_calls_clear();
+
+// The default solve scale the block-data library gives a physical type.
+KESTHOST_API double default_solve_scale(int64_t type);
+
+// Calls of the block library's recording services.
+struct PatIniCall {
+  int64_t block;
+  int64_t first_nz;
+};
+KESTHOST_API std::vector<PatIniCall> pat_ini_calls();
+KESTHOST_API void pat_ini_calls_clear();
+KESTHOST_API std::vector<int64_t> typical_register_calls();
+// Names nuvblk_base_isof_type was asked about, and its answer for any name
+// but the host's own (0 by default).
+KESTHOST_API std::vector<std::string> isof_type_names();
+KESTHOST_API void set_isof_type_answer(int answer);
+// Calls of the default entries of a new method table (slot, block).
+struct MethodCall {
+  int slot;
+  int64_t block;
+};
+KESTHOST_API std::vector<MethodCall> method_stub_calls();
+// New records get no method table (word 17 = 0) while set.
+KESTHOST_API void set_method_table_absent(bool absent);
+// Clears every record of the above and the configured answer.
+KESTHOST_API void block_calls_clear();
+
 // The simulation's component list. components_use makes the named table
 // components (name or alias, any case) components 1, 2, ... in that order and
 // sets word 1 of SARQ_CMPNAME to their number; an unknown or repeated name
@@ -117,4 +155,42 @@ namespace kesthost {
 // Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
 KESTHOST_API int64_t kestinit_calls();
 KESTHOST_API int64_t kestinit_last_flag();
+// Non-zeroes recorded through SARQ_NEXT_NZ and the submodel appenders, in
+// call order. `index` is the counter after the call; `written` is false when
+// the pair was not stored (outside the list).
+struct NzLogEntry {
+  std::string origin;  // "SARQ_NEXT_NZ" or the appender's name
+  int64_t a1, a2, a3, a4;
+  int64_t eqn;
+  int64_t var;
+  int64_t index;
+  bool written;
+};
+KESTHOST_API std::vector<NzLogEntry> nz_log();
+KESTHOST_API void nz_log_clear();
+// Calls that advanced the counter without writing (since the last reset).
+KESTHOST_API int64_t nz_overflow_count();
+KESTHOST_API void nz_overflow_reset();
+
+// One call of a submodel appender: every argument in order (its value, or the
+// first element of an array, 0 for a null array) and its address, the
+// counters before and after, and words 13 and 14 of the thermodynamic record
+// when the call began (0 without a record).
+struct SubmodelCall {
+  std::string routine;
+  std::vector<int64_t> args;
+  std::vector<const void*> addresses;
+  int64_t neqn_in, neqn_out;
+  int64_t nnz_in, nnz_out;
+  int64_t thermo13, thermo14;
+};
+KESTHOST_API std::vector<SubmodelCall> submodel_log();
+KESTHOST_API void submodel_log_clear();
+
+// Outlet streams of SARQ_FLASHENT_IDX: Auto builds them only when an
+// entrainment option or the solids outlet is not 0; On and Off force them.
+enum class FlashOutlets { Auto, On, Off };
+KESTHOST_API void flash_outlets(FlashOutlets mode);
+KESTHOST_API FlashOutlets flash_outlets();
+
 }  // namespace kesthost
