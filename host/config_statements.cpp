@@ -180,6 +180,36 @@ KESTHOST_C void SARQ_KEYWORD(const int64_t& unit, const int64_t& word_count, cha
   keyword_end = s.keyword_end;
 }
 
+namespace {
+
+// Stores the tokens of a list up to max_count: accept(token) says whether a
+// token is taken at all (a refused one is its own fault), store(k, token)
+// keeps taken token k (from 1). Too many tokens add 1 once.
+template <class Accept, class Store>
+void fill_list(int64_t unit, const std::vector<ListToken>& list, int64_t max_count,
+               int64_t& count, int64_t& status, std::string_view what, Accept accept,
+               Store store) {
+  OpenFile* file = kesthost::cfg::open_file(unit);
+  const std::string name = file ? file->name : std::string();
+  count = 0;
+  bool reported_overflow = false;
+  for (const auto& k : list) {
+    if (!accept(k, name)) continue;
+    if (count >= max_count) {
+      if (!reported_overflow) {
+        status += 1;
+        kesthost::cfg::write_box(t::BoxAction::Reading, name, {too_many(max_count, what, k.line_no)});
+        reported_overflow = true;
+      }
+      continue;
+    }
+    ++count;
+    store(count, k);
+  }
+}
+
+}  // namespace
+
 KESTHOST_C void SARQ_READNAME(const int64_t& unit, const char* line, const int64_t& line_length,
                               int64_t& line_no, const int64_t& value_first,
                               const int64_t& value_last, char* names, int64_t& count,
@@ -187,30 +217,18 @@ KESTHOST_C void SARQ_READNAME(const int64_t& unit, const char* line, const int64
                               int64_t names_len) {
   const auto list = list_tokens(unit, line, line_length, line_len, line_no, value_first,
                                 value_last, status);
-  OpenFile* file = kesthost::cfg::open_file(unit);
-  const std::string name = file ? file->name : std::string();
-  count = 0;
-  bool reported_overflow = false;
-  for (const auto& k : list) {
+  const auto accept = [&](const ListToken& k, const std::string& name) {
     if (static_cast<int64_t>(k.token.text.size()) > names_len) {
       status += 1;
       kesthost::cfg::write_box(t::BoxAction::Reading, name,
                                {"  Name longer than " + std::to_string(names_len) +
-                                " characters" + kesthost::cfg::on_line(k.line_no),
+                                    " characters" + kesthost::cfg::on_line(k.line_no),
                                 "  \"" + k.token.text + "\""});
     }
-    if (count >= max_count) {
-      if (!reported_overflow) {
-        status += 1;
-        kesthost::cfg::write_box(t::BoxAction::Reading, name,
-                                 {too_many(max_count, "names", k.line_no)});
-        reported_overflow = true;
-      }
-      continue;
-    }
-    ++count;
-    t::put_element(names, count, names_len, k.token.text);
-  }
+    return true;  // kept, cut to the width, so later names keep their places
+  };
+  fill_list(unit, list, max_count, count, status, "names", accept,
+            [&](int64_t j, const ListToken& k) { t::put_element(names, j, names_len, k.token.text); });
 }
 
 KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64_t& line_length,
@@ -219,30 +237,17 @@ KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64
                               const int64_t& max_count, int64_t& status, int64_t line_len) {
   const auto list = list_tokens(unit, line, line_length, line_len, line_no, value_first,
                                 value_last, status);
-  OpenFile* file = kesthost::cfg::open_file(unit);
-  const std::string name = file ? file->name : std::string();
-  count = 0;
-  bool reported_overflow = false;
-  for (const auto& k : list) {
-    double v = 0.0;
-    if (!kesthost::cfg::parse_real(k.token.text, v)) {
-      status += 1;
-      kesthost::cfg::write_box(t::BoxAction::Reading, name,
-                               {"  Invalid number \"" + k.token.text + "\"" +
-                                kesthost::cfg::on_line(k.line_no)});
-      continue;
-    }
-    if (count >= max_count) {
-      if (!reported_overflow) {
-        status += 1;
-        kesthost::cfg::write_box(t::BoxAction::Reading, name,
-                                 {too_many(max_count, "values", k.line_no)});
-        reported_overflow = true;
-      }
-      continue;
-    }
-    values[count++] = v;
-  }
+  double v = 0.0;
+  const auto accept = [&](const ListToken& k, const std::string& name) {
+    if (kesthost::cfg::parse_real(k.token.text, v)) return true;
+    status += 1;
+    kesthost::cfg::write_box(t::BoxAction::Reading, name,
+                             {"  Invalid number \"" + k.token.text + "\"" +
+                              kesthost::cfg::on_line(k.line_no)});
+    return false;
+  };
+  fill_list(unit, list, max_count, count, status, "values", accept,
+            [&](int64_t j, const ListToken&) { values[j - 1] = v; });
 }
 
 KESTHOST_C void SARQ_RDPAREN(const char* line, const int64_t& line_no, const int64_t& first,
