@@ -16,6 +16,7 @@ namespace {
 
 constexpr int64_t kStdUnit = 6;
 constexpr int64_t kErrUnit = 7;
+constexpr int64_t kCfgUnit = 10;  // the unit configuration files are opened on
 constexpr int64_t kOptLunBase = 100;  // SARQ_GETOPTLUN output i is unit 100 + i
 constexpr int64_t kOptUioBase = 120;  // SARQ_GETOPTUIO output i is unit 120 + i
 
@@ -43,11 +44,16 @@ KESTHOST_API int64_t DMS_FLES[33] = {0, 201, 202, 203, 204, 205, 206, 207, 208, 
                                      223, 224, 225, 226, 227, 228, 229, 230, 231, 232};
 }
 
+namespace kesthost::cfg {
+int64_t host_err_unit() { return kErrUnit; }
+}  // namespace kesthost::cfg
+
 KESTHOST_C int64_t SARQ_INT(const char* name, int64_t name_len) {
   const std::string_view n = kesthost::text::trim(kesthost::text::view(name, name_len));
   kesthost::call_log_add("SARQ_INT", std::string(n));
   if (kesthost::text::iequal(n, "STD")) return kStdUnit;
   if (kesthost::text::iequal(n, "ERR")) return kErrUnit;
+  if (kesthost::text::iequal(n, "CFG")) return kCfgUnit;
   return 0;
 }
 

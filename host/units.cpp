@@ -9,66 +9,145 @@
 //
 // This table is the one place that knows unit codes; conversion scales and
 // further units of a class belong here too.
+#include <cmath>
 #include <cstring>
+#include <string>
+
+#include "config_internal.h"
+#include "kestlink/fixed_text.h"
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 
 namespace {
 
-struct UnitClass {
+// Which default set a unit belongs to.
+enum Set : int { kOther = 0, kEnglish = 1, kSi = 2, kBoth = 3 };
+
+// One unit: its class, name, code and the scale and offset that take a value
+// in it to the coherent SI unit of its class (si = value * scale + offset).
+// A second row with the same code is another name of the same unit.
+struct Unit {
   int cls;
-  const char* quantity;
-  const char* english;
-  const char* si;
+  const char* name;
+  int64_t code;
+  int set;
+  double scale;
+  double offset;
 };
 
 constexpr int kFirstClass = 2;
 constexpr int kLastClass = 32;
 constexpr int kDefaultShift = 31;
 
-constexpr UnitClass kClasses[] = {
-    {2, "TEMPERATURE", "F", "K"},
-    {3, "PRESSURE", "PSIA", "PA"},
-    {4, "TEMPERATURE DIFFERENCE", "DELTA F", "DELTA K"},
-    {5, "PRESSURE DIFFERENCE", "PSI", "N/M2"},
-    {6, "MOLE FLOW", "LBMOL/H", "KMOL/S"},
-    {7, "MASS FLOW", "LB/H", "KG/S"},
-    {8, "MOLAR ENTHALPY", "BTU/LBMOL", "J/KMOL"},
-    {9, "MASS ENTHALPY", "BTU/LB", "J/KG"},
-    {10, "DUTY", "MM BTU/H", "W"},
-    {11, "MOLAR VOLUME", "FT3/LBMOL", "M3/KMOL"},
-    {12, "MOLAR ENTROPY", "BTU/LBMOL-R", "J/KMOL-K"},
-    {13, "MASS DENSITY", "LB/FT3", "KG/M3"},
-    {14, "VOLUME FLOW", "CFM", "M3/S"},
-    {15, "STANDARD LIQUID VOLUME FLOW", "BBL/D", "STD M3/S"},
-    {16, "MOLECULAR WEIGHT", "LB/LBMOL", "KG/KMOL"},
-    {17, "LENGTH", "FT", "M"},
-    {18, "AREA", "FT2", "M2"},
-    {19, "VOLUME", "FT3", "M3"},
-    {20, "TIME", "H", "S"},
-    {21, "POWER", "HP", "KW"},
-    {22, "HEAT TRANSFER COEFFICIENT", "BTU/H-FT2-F", "W/M2-K"},
-    {23, "UA", "BTU/H-F", "W/K"},
-    {24, "VISCOSITY", "CP", "PA-S"},
-    {25, "THERMAL CONDUCTIVITY", "BTU/H-FT-F", "W/M-K"},
-    {26, "SURFACE TENSION", "DYNE/CM", "N/M"},
-    {27, "VELOCITY", "FT/S", "M/S"},
-    {28, "ROTATIONAL SPEED", "RPM", "RPM"},
-    {29, "MASS HEAT CAPACITY", "BTU/LB-F", "J/KG-K"},
-    {30, "MOLAR DENSITY", "LBMOL/FT3", "KMOL/M3"},
-    {31, "MASS VOLUME", "FT3/LB", "M3/KG"},
-    {32, "FRACTION", "FRAC", "FRAC"},
+constexpr double kLb = 0.45359237;         // kg
+constexpr double kFt = 0.3048;             // m
+constexpr double kFt3 = kFt * kFt * kFt;   // m3
+constexpr double kBtu = 2326.0 * kLb;      // J (international table)
+constexpr double kRankine = 5.0 / 9.0;     // K
+constexpr double kPsi = 6894.757293168361; // Pa
+constexpr double kHour = 3600.0;           // s
+
+// Codes: 100 x class + 1 for the English unit, + 2 for the SI one (one code
+// where both sets use the same unit), + 3 and up for further units.
+constexpr Unit kUnits[] = {
+    {2, "F", 201, kEnglish, kRankine, 459.67 * kRankine},
+    {2, "K", 202, kSi, 1.0, 0.0},
+    {2, "C", 203, kOther, 1.0, 273.15},
+    {2, "R", 204, kOther, kRankine, 0.0},
+    {3, "PSIA", 301, kEnglish, kPsi, 0.0},
+    {3, "PA", 302, kSi, 1.0, 0.0},
+    {3, "KPA", 303, kOther, 1e3, 0.0},
+    {3, "BAR", 304, kOther, 1e5, 0.0},
+    {3, "ATM", 305, kOther, 101325.0, 0.0},
+    {4, "DELTA F", 401, kEnglish, kRankine, 0.0},
+    {4, "DELTA K", 402, kSi, 1.0, 0.0},
+    {5, "PSI", 501, kEnglish, kPsi, 0.0},
+    {5, "N/M2", 502, kSi, 1.0, 0.0},
+    {6, "LBMOL/H", 601, kEnglish, kLb / kHour, 0.0},
+    {6, "KMOL/S", 602, kSi, 1.0, 0.0},
+    {6, "KMOL/H", 603, kOther, 1.0 / kHour, 0.0},
+    {6, "MOL/S", 604, kOther, 1e-3, 0.0},
+    {7, "LB/H", 701, kEnglish, kLb / kHour, 0.0},
+    {7, "KG/S", 702, kSi, 1.0, 0.0},
+    {7, "KG/H", 703, kOther, 1.0 / kHour, 0.0},
+    {8, "BTU/LBMOL", 801, kEnglish, kBtu / kLb, 0.0},
+    {8, "J/KMOL", 802, kSi, 1.0, 0.0},
+    {9, "BTU/LB", 901, kEnglish, kBtu / kLb, 0.0},
+    {9, "J/KG", 902, kSi, 1.0, 0.0},
+    {10, "MM BTU/H", 1001, kEnglish, 1e6 * kBtu / kHour, 0.0},
+    {10, "W", 1002, kSi, 1.0, 0.0},
+    {11, "FT3/LBMOL", 1101, kEnglish, kFt3 / kLb, 0.0},
+    {11, "M3/KMOL", 1102, kSi, 1.0, 0.0},
+    {12, "BTU/LBMOL-R", 1201, kEnglish, kBtu / kLb / kRankine, 0.0},
+    {12, "J/KMOL-K", 1202, kSi, 1.0, 0.0},
+    {12, "J/KMOL K", 1202, kOther, 1.0, 0.0},
+    {13, "LB/FT3", 1301, kEnglish, kLb / kFt3, 0.0},
+    {13, "KG/M3", 1302, kSi, 1.0, 0.0},
+    {14, "CFM", 1401, kEnglish, kFt3 / 60.0, 0.0},
+    {14, "M3/S", 1402, kSi, 1.0, 0.0},
+    {14, "FT3/H", 1403, kOther, kFt3 / kHour, 0.0},
+    {14, "M3/H", 1404, kOther, 1.0 / kHour, 0.0},
+    {15, "BBL/D", 1501, kEnglish, 42.0 * 231.0 * 0.0254 * 0.0254 * 0.0254 / 86400.0, 0.0},
+    {15, "STD M3/S", 1502, kSi, 1.0, 0.0},
+    {16, "LB/LBMOL", 1601, kEnglish, 1.0, 0.0},
+    {16, "KG/KMOL", 1602, kSi, 1.0, 0.0},
+    {17, "FT", 1701, kEnglish, kFt, 0.0},
+    {17, "M", 1702, kSi, 1.0, 0.0},
+    {18, "FT2", 1801, kEnglish, kFt * kFt, 0.0},
+    {18, "M2", 1802, kSi, 1.0, 0.0},
+    {19, "FT3", 1901, kEnglish, kFt3, 0.0},
+    {19, "M3", 1902, kSi, 1.0, 0.0},
+    {20, "H", 2001, kEnglish, kHour, 0.0},
+    {20, "S", 2002, kSi, 1.0, 0.0},
+    {21, "HP", 2101, kEnglish, 745.6998715822702, 0.0},
+    {21, "KW", 2102, kSi, 1e3, 0.0},
+    {22, "BTU/H-FT2-F", 2201, kEnglish, kBtu / kHour / (kFt * kFt) / kRankine, 0.0},
+    {22, "W/M2-K", 2202, kSi, 1.0, 0.0},
+    {23, "BTU/H-F", 2301, kEnglish, kBtu / kHour / kRankine, 0.0},
+    {23, "W/K", 2302, kSi, 1.0, 0.0},
+    {24, "CP", 2401, kEnglish, 1e-3, 0.0},
+    {24, "PA-S", 2402, kSi, 1.0, 0.0},
+    {25, "BTU/H-FT-F", 2501, kEnglish, kBtu / kHour / kFt / kRankine, 0.0},
+    {25, "W/M-K", 2502, kSi, 1.0, 0.0},
+    {26, "DYNE/CM", 2601, kEnglish, 1e-3, 0.0},
+    {26, "N/M", 2602, kSi, 1.0, 0.0},
+    {27, "FT/S", 2701, kEnglish, kFt, 0.0},
+    {27, "M/S", 2702, kSi, 1.0, 0.0},
+    {28, "RPM", 2801, kBoth, 1.0, 0.0},
+    {29, "BTU/LB-F", 2901, kEnglish, kBtu / kLb / kRankine, 0.0},
+    {29, "J/KG-K", 2902, kSi, 1.0, 0.0},
+    {30, "LBMOL/FT3", 3001, kEnglish, kLb / kFt3, 0.0},
+    {30, "KMOL/M3", 3002, kSi, 1.0, 0.0},
+    {31, "FT3/LB", 3101, kEnglish, kFt3 / kLb, 0.0},
+    {31, "M3/KG", 3102, kSi, 1.0, 0.0},
+    {32, "FRAC", 3201, kBoth, 1.0, 0.0},
 };
-static_assert(sizeof(kClasses) / sizeof(kClasses[0]) == kLastClass - kFirstClass + 1);
+
+// A unit by name, any case, blanks around it ignored. The composition words
+// of the stream reports are no units and are not found.
+const Unit* by_name(std::string_view name) {
+  const std::string_view n = kest::text::trim_left(name);
+  for (const Unit& u : kUnits)
+    if (kest::text::iequals(u.name, n)) return &u;
+  return nullptr;
+}
+
+const Unit* by_code(int64_t code) {
+  for (const Unit& u : kUnits)
+    if (u.code == code) return &u;
+  return nullptr;
+}
+
+// The code of the class's unit in a default set.
+int64_t set_code(int cls, int set) {
+  for (const Unit& u : kUnits)
+    if (u.cls == cls && (u.set & set) != 0) return u.code;
+  return 0;
+}
 
 // Classes whose units the property system works in (property words 2-9).
 constexpr int kPropertyClasses[8] = {2, 3, 8, 12, 16, 29, 30, 31};
-
-int64_t english_code(const UnitClass& c) { return c.cls * 100 + 1; }
-int64_t si_code(const UnitClass& c) {
-  return std::strcmp(c.english, c.si) == 0 ? english_code(c) : c.cls * 100 + 2;
-}
 
 // Selector values of property word 1.
 constexpr int64_t kHostSet = 1;
@@ -85,9 +164,9 @@ namespace kesthost {
 void units_reset() {
   SARQ_UNITSDEF[0] = 0;
   SARQ_UNITSDEF[1] = 0;
-  for (const UnitClass& c : kClasses) {
-    SARQ_UNITSDEF[c.cls] = si_code(c);
-    SARQ_UNITSDEF[c.cls + kDefaultShift] = english_code(c);
+  for (int cls = kFirstClass; cls <= kLastClass; ++cls) {
+    SARQ_UNITSDEF[cls] = set_code(cls, kSi);
+    SARQ_UNITSDEF[cls + kDefaultShift] = set_code(cls, kEnglish);
   }
   SARQ_PROPDEF[0] = 0;
   SARQ_PROPDEF[1] = kHostSet;
@@ -96,29 +175,86 @@ void units_reset() {
 
 int64_t unit_code(const char* name) {
   if (name == nullptr) return 0;
-  for (const UnitClass& c : kClasses) {
-    if (std::strcmp(c.english, name) == 0) return english_code(c);
-    if (std::strcmp(c.si, name) == 0) return si_code(c);
-  }
+  for (const Unit& u : kUnits)
+    if (std::strcmp(u.name, name) == 0) return u.code;
   return 0;
 }
 
 const char* unit_name(int64_t code) {
-  for (const UnitClass& c : kClasses) {
-    if (english_code(c) == code) return c.english;
-    if (si_code(c) == code) return c.si;
-  }
-  return nullptr;
+  const Unit* u = by_code(code);
+  return u ? u->name : nullptr;
 }
 
 int64_t unit_class(int64_t code) {
-  for (const UnitClass& c : kClasses)
-    if (english_code(c) == code || si_code(c) == code) return c.cls;
-  return 0;
+  const Unit* u = by_code(code);
+  return u ? u->cls : 0;
 }
 
 }  // namespace kesthost
 
 namespace {
 [[maybe_unused]] const bool kUnitsReady = (kesthost::units_reset(), true);
+}
+
+KESTHOST_C void SARQ_EUCDEF(const char* name, char* work, int64_t& code, int64_t& status,
+                            int64_t name_len, int64_t work_len) {
+  const Unit* u = by_name(kest::text::view(name, name_len));
+  if (u == nullptr) {
+    status += 1;
+    return;
+  }
+  code = u->code;
+  kest::text::put(work, work_len, by_code(u->code)->name);
+}
+
+KESTHOST_C void SARQ_EUCINDEX(const char* name, int64_t& code, int64_t& status, int64_t name_len) {
+  const Unit* u = by_name(kest::text::view(name, name_len));
+  if (u == nullptr)
+    status += 1;
+  else
+    code = u->code;
+}
+
+KESTHOST_C void SARQ_EUCCLASS(const int64_t& code, int64_t& cls, int64_t& status) {
+  const Unit* u = by_code(code);
+  if (u == nullptr)
+    status += 1;
+  else
+    cls = u->cls;
+}
+
+KESTHOST_C void SARQ_EUCUNIT(const int64_t& code, char* name, int64_t& status, int64_t name_len) {
+  const Unit* u = by_code(code);
+  if (u == nullptr) status += 1;
+  kest::text::put(name, name_len, u ? u->name : "");
+}
+
+KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const int64_t& count,
+                             double& factor, int64_t& /*work*/, const int64_t& /*std_unit*/,
+                             const int64_t& err_unit, int64_t& errors) {
+  double f = 1.0;
+  for (int64_t k = 0; k < count; ++k) {
+    const Unit* u = by_code(codes[k]);
+    if (u == nullptr) {
+      errors += 1;
+      kesthost::cfg::write_box_to(err_unit, kest::text::BoxAction::Reading,
+                                  kesthost::cfg::current_name(),
+                                  {"  Unknown unit code " + std::to_string(codes[k]) +
+                                   " in a unit conversion."});
+      return;
+    }
+    f = flags[k] == 1 ? f * u->scale : f / u->scale;
+  }
+  factor = f;
+}
+
+KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& value,
+                          double& result, int64_t& status) {
+  const Unit* a = by_code(from);
+  const Unit* b = by_code(to);
+  if (a == nullptr || b == nullptr || a->cls != b->cls) {
+    status += 1;
+    return;
+  }
+  result = (value * a->scale + a->offset - b->offset) / b->scale;
 }

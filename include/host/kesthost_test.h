@@ -51,6 +51,14 @@ KESTHOST_API std::string device_text(NuvDevice* device);
 KESTHOST_API void device_clear(NuvDevice* device);
 KESTHOST_API void device_destroy(NuvDevice* device);
 
+// Configuration files: units open now; make the next SARQ_CLOSE report a
+// failure (the file is closed all the same).
+KESTHOST_API int64_t config_open_units();
+KESTHOST_API void config_fail_next_close();
+// Boxes the host's configuration services wrote to the error channel.
+KESTHOST_API std::string config_err_text();
+KESTHOST_API void config_err_clear();
+
 // Variable status words: the specification code varSetSpec stored.
 KESTHOST_API int varInqSpec(const int64_t* status);
 

@@ -45,9 +45,73 @@ KESTHOST_C void SARQ_SPSCHK(const int64_t& nvar, const int64_t& neq, const int64
 
 // ---- configuration files and keywords ------------------------------------------
 
+// Open a file for reading on a unit. With a file name, the file is
+// <directory><name>.<extension> (a separator is added when the directory does
+// not end in one; a blank directory is the current one); with a blank file
+// name the directory text itself is the file's path. "/" and "\" both
+// separate directories; each path component is matched exactly first, then
+// without regard to case. Mode "STATUS=OLD[,READONLY]". The status is added to
+// (1) when the file is missing or unreadable or the unit is already open.
+KESTHOST_C void SARQ_OPEN(const int64_t& unit, const char* directory, const char* name,
+                          const char* extension, const char* mode, int64_t& status,
+                          int64_t directory_len, int64_t name_len, int64_t extension_len,
+                          int64_t mode_len);
+// Close the file on a unit ("STATUS=KEEP"); adds 1 to the status on failure.
+KESTHOST_C void SARQ_CLOSE(const int64_t& unit, const char* mode, int64_t& status,
+                           int64_t mode_len);
+
+// The next statement of the file on a unit: up to word_count keyword words
+// (4 characters each), the line as written (blank-padded), its value columns
+// (first = last + 1 when empty), the columns inside the keyword part's
+// parentheses (first 0 when none), the column of the first keyword word and
+// of the end of the keyword part, the line length and the line number. Bit 0
+// of the end-of-file flag is set when no statement is left. Faulty lines add 1
+// to the error counter, are boxed on the error channel and skipped.
+KESTHOST_C void SARQ_KEYWORD(const int64_t& unit, const int64_t& word_count, char* words,
+                             int64_t& end_of_file, char* line, int64_t& value_first,
+                             int64_t& value_last, int64_t& paren_first, int64_t& paren_last,
+                             int64_t& keyword_first, int64_t& keyword_end, int64_t& line_length,
+                             int64_t& line_no, int64_t& errors, int64_t words_len,
+                             int64_t line_len);
+
+// The list of names in a statement's value columns, read on over continuation
+// lines (a last token "&"): split at blanks, tabs and commas, quotes keep
+// blanks inside a name. At most max_count are stored; count is their number.
+// Too many names, or a name over the name width, add 1 to the status.
+KESTHOST_C void SARQ_READNAME(const int64_t& unit, const char* line, const int64_t& line_length,
+                              int64_t& line_no, const int64_t& value_first,
+                              const int64_t& value_last, char* names, int64_t& count,
+                              const int64_t& max_count, int64_t& status, int64_t line_len,
+                              int64_t names_len);
+// The same for a list of reals (E or D exponent); a token that is no number
+// or a value past max_count adds 1 to the status.
+KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64_t& line_length,
+                              int64_t& line_no, const int64_t& value_first,
+                              const int64_t& value_last, double* values, int64_t& count,
+                              const int64_t& max_count, int64_t& status, int64_t line_len);
+// The text inside the keyword part's parentheses, trimmed and left-justified
+// in the result; blank when the first column is below 1. A text longer than
+// the result adds 1 to the error counter (boxed when box is 1).
+KESTHOST_C void SARQ_RDPAREN(const char* line, const int64_t& line_no, const int64_t& first,
+                             const int64_t& last, char* text, const int64_t& box,
+                             int64_t& errors, int64_t line_len, int64_t text_len);
+
 // ---- text and number conversion --------------------------------------------------
 
 // The text without its leading blanks, blank-padded (or cut) to width.
 KESTHOST_C void SARQ_LTRIM(char* result, const int64_t& width, const char* text, int64_t text_len);
 
-
+// Length of a fixed-width text: up to its first NUL, less trailing blanks.
+KESTHOST_C int64_t SARQ_STRLEN(const char* text, int64_t text_len);
+// Upper- and lower-cased copy of source into result (blank-padded, cut to the
+// result's width). The two may be the same text.
+KESTHOST_C void SARQ_UPPER(char* result, const char* source, int64_t result_len,
+                           int64_t source_len);
+KESTHOST_C void SARQ_LOWER(char* result, const char* source, int64_t result_len,
+                           int64_t source_len);
+// The integer a text begins with (blanks ignored, sign and leading digits;
+// 0 when none), clamped to 64 bits.
+KESTHOST_C int64_t SARQ_ATOI(const char* text, int64_t text_len);
+// The real a text holds (blanks ignored, E or D exponent); 0 when it holds
+// none.
+KESTHOST_C double SARQ_ATOD(const char* text, int64_t text_len);

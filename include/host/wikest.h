@@ -21,7 +21,32 @@ KESTHOST_API extern int64_t SARQ_UNITSDEF[64];
 KESTHOST_API extern int64_t SARQ_PROPDEF[10];
 }
 
+// The code of a named unit (any case); the work text receives the host's name
+// of it. A name that is no unit adds 1 to status and leaves the code alone.
+KESTHOST_C void SARQ_EUCDEF(const char* name, char* work, int64_t& code, int64_t& status,
+                            int64_t name_len, int64_t work_len);
+// The same for a unit named by a text (no work text).
+KESTHOST_C void SARQ_EUCINDEX(const char* name, int64_t& code, int64_t& status, int64_t name_len);
+// The class of a unit code; an unknown code adds 1 to status.
+KESTHOST_C void SARQ_EUCCLASS(const int64_t& code, int64_t& cls, int64_t& status);
+// The host's name of a unit code; an unknown code gives blanks and adds 1.
+KESTHOST_C void SARQ_EUCUNIT(const int64_t& code, char* name, int64_t& status, int64_t name_len);
+// The factor converting a product of units into SI: the product over k of
+// scale(codes[k]) raised to +1 where flags[k] is 1 and -1 where it is 0. An
+// unknown code adds 1 to the error counter and boxes it on the error channel.
+KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const int64_t& count,
+                             double& factor, int64_t& work, const int64_t& std_unit,
+                             const int64_t& err_unit, int64_t& errors);
+// A value converted from one unit to another of the same class (scale and
+// offset); unequal classes or an unknown code add 1 to status and leave the
+// result alone.
+KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& value,
+                          double& result, int64_t& status);
+
 // ---- start-up and thermodynamic options -------------------------------------
+
+// Prepares the equation library; status 0 when it is ready.
+KESTHOST_C void SARQ_KESTINIT(int64_t& status);
 
 // Prepares the model-equation library for a block creation (flag 0, by
 // value, as all routines ending in _c take their arguments).
@@ -68,6 +93,15 @@ KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
 // recorded.
 KESTHOST_C int64_t SARQ_COMPINDX(const char* name, const int64_t& flag, int64_t& result,
                                  int64_t name_len);
+// The identifier of a named component (name or alias, blanks around it and
+// case ignored); an unknown name gives 0 and adds 1 to status.
+KESTHOST_C void SARQ_COMPLOAD(const char* name, int64_t& id, int64_t& status, int64_t name_len);
+// The names of count components, one per identifier, at exactly names_len
+// characters; an unknown identifier gives blanks and adds 1 to status.
+KESTHOST_C void SARQ_COMPNAME(const int64_t& count, const int64_t* ids, char* names,
+                              int64_t& status, int64_t names_len);
+// The position (from 1) of water among count identifiers; 0 when absent.
+KESTHOST_C void SARQ_WATERNDX(const int64_t& count, const int64_t* ids, int64_t& position);
 
 // ---- structure services (non-zeroes, substreams) ----------------------------
 
@@ -270,6 +304,65 @@ KESTHOST_C void SARQ_IMIX1IDX(int64_t& nvar, const int64_t* layout, const int64_
 KESTHOST_C void SARQ_IMIX1IDX1(const int64_t& k, const int64_t& s);
 
 // ---- configuration reading ---------------------------------------------------
+
+// The phase code of a phase word, any case: VAPOR/VAPOUR 1, LIQUID -1,
+// VL/VAPOR-LIQUID 0, LL/LIQUID-LIQUID -2, VLL 3, NONE 2. Another word adds 1
+// to the status and leaves the code as it was.
+KESTHOST_C void SARQ_GETPHASE(const char* text, int64_t& phase, int64_t& status,
+                              int64_t text_len);
+
+// Generic defaults before a configuration file is read: blank title and
+// general text; option record words 1-100 as the library's general defaults,
+// 0 in word 9 and words 34-100. Words past the record's length are not written.
+KESTHOST_C void SARQ_GENINIT(char* title, char* general_text, int64_t* options,
+                             const int64_t& options_len, int64_t title_len,
+                             int64_t general_text_len);
+
+// The generic statements of a configuration file: TITLE = text, OPTION TEXT =
+// text and OPTION <n> = integer. Sets bit 0 of taken when the statement is one
+// of them. Option numbers outside 1..100 and the words the file may not set
+// (21, 24, 25, 31) are taken but refused: 1 is added to the error counter, a
+// box goes to the error channel and the record stays as it was. words holds
+// at least three 4-character keyword words.
+KESTHOST_C void SARQ_GENCFG(const char* model, const int64_t& model_length, int64_t& taken,
+                            const char* line, const int64_t& line_length, const int64_t& line_no,
+                            const int64_t& paren_first, const int64_t& paren_last,
+                            const int64_t& value_first, const int64_t& value_last,
+                            const char* words, char* title, char* general_text,
+                            int64_t* options, const int64_t& std_unit, const int64_t& err_unit,
+                            int64_t& errors, int64_t model_len, int64_t line_len,
+                            int64_t words_len, int64_t title_len, int64_t general_text_len);
+
+// The thermodynamic statements of a configuration file (words 1-3):
+// THERMO METHOD = IDEAL (record word 1 := 2), the unit statements of
+// SARQ_THERMOP (TEMP UNIT, PRES UNIT, MOLA VOLU UNIT, ENTH UNIT, ENTR UNIT),
+// NONCONDENSABLE COMPONENTS = k (word 13 := k + 1) and NONVOLATILE COMPONENTS
+// = k (kept in the first of the two integer words for SARQ_THERMCHK). Sets
+// bit 0 of taken when the statement is one of them; a faulty value adds 1 to
+// the error counter with a box on the error channel.
+KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* line,
+                              const int64_t& line_length, const int64_t& line_no,
+                              const int64_t& paren_first, const int64_t& paren_last,
+                              const int64_t& value_first, const int64_t& value_last,
+                              const char* word1, const char* word2, const char* word3,
+                              int64_t* thermo, int64_t* thermo_words, char* thermo_text,
+                              const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                              int64_t model_len, int64_t line_len, int64_t word1_len,
+                              int64_t word2_len, int64_t word3_len, int64_t thermo_text_len);
+
+// Completes the thermodynamic choices of a block after its file is read:
+// record words 1 := 2 and 61 := 1 where they hold -1; 13 := 1 and 14 := count
+// (count - k with k non-volatile components given by SARQ_THERMCFG in the
+// first of the two integer words) where they hold -1. A free-water flag of 1
+// or more becomes water's position in the list (SARQ_WATERNDX); without water
+// in the list 1 is added to the error counter and a box goes to the error
+// channel. The check flag is 1 when nothing was added, else 0. The record holds
+// at least 70 words.
+KESTHOST_C void SARQ_THERMCHK(const char* model, const char* names, const int64_t& count,
+                              const int64_t* ids, int64_t* thermo, const int64_t& phase,
+                              int64_t& free_water, int64_t* thermo_words, int64_t& check,
+                              const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                              int64_t model_len, int64_t names_len);
 
 // ---- per-type sizing, index and evaluation routines --------------------------
 

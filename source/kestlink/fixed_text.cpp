@@ -31,6 +31,24 @@ void put(char* field, std::int64_t width, std::string_view text, char pad) {
   std::memset(field + n, pad, w - n);
 }
 
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upper(a) == upper(b);
+}
+
 std::string fit(std::string_view text, std::int64_t width) {
   if (width <= 0) return {};
   std::string out(static_cast<std::size_t>(width), ' ');

@@ -35,6 +35,13 @@ inline void put_element(char* array, std::int64_t j, std::int64_t width, std::st
   put(element(array, j, width), width, text);
 }
 
+// Upper- and lower-cased copies (ASCII letters only).
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+
+// Equal apart from the case of ASCII letters.
+bool iequals(std::string_view a, std::string_view b);
+
 // Text cut or blank-padded to exactly width characters.
 std::string fit(std::string_view text, std::int64_t width);
 

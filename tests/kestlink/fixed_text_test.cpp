@@ -58,4 +58,16 @@ TEST(FixedText, FitAndIntegerFields) {
   for (const auto& c : cases) EXPECT_EQ(kest::text::int_field(c.value, c.width), c.text) << c.value;
 }
 
+TEST(FixedText, IntegerFieldsAndCase) {
+  EXPECT_EQ(kest::text::int_field(7, 6), "     7");
+  EXPECT_EQ(kest::text::int_field(-12, 3), "-12");
+  // A number too wide for its field fills it with asterisks, never spills.
+  EXPECT_EQ(kest::text::int_field(1234, 2), "**");
+  EXPECT_EQ(kest::text::int_field(12345, 4), "****");
+  EXPECT_EQ(kest::text::upper("kg/m3 a-Z"), "KG/M3 A-Z");
+  EXPECT_EQ(kest::text::lower("KG/M3"), "kg/m3");
+  EXPECT_TRUE(kest::text::iequals("j/Kmol", "J/KMOL"));
+  EXPECT_FALSE(kest::text::iequals("J/KMOL", "J/KMOL "));
+}
+
 }  // namespace

@@ -1,0 +1,332 @@
+#include "models/streams/cfg_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "host/zelkutils.h"
+#include "kestlink/error_box.h"
+#include "kestlink/fixed_text.h"
+
+namespace kest::cfg {
+
+namespace {
+
+constexpr std::string_view kOpenMode = "STATUS=OLD,READONLY";
+constexpr std::string_view kCloseMode = "STATUS=KEEP";
+
+void write_box(int64_t unit, text::BoxAction action, std::string_view name,
+               const std::vector<std::string>& reasons) {
+  for (const auto& l : text::error_box_lines(action, name, reasons))
+    SARQ_WRITELN(unit, l.data(), static_cast<int64_t>(l.size()));
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+Reader::Reader(const Description& description, Args& args, void* family)
+    : desc_(description), args_(args), family_(family) {
+  std::memset(words_, ' ', sizeof words_);
+  std::memset(line_, ' ', sizeof line_);
+  std::memset(work_text_, ' ', sizeof work_text_);
+}
+
+std::string_view Reader::model_name() const {
+  return std::string_view(args_.model, static_cast<std::size_t>(model_length_));
+}
+
+std::string Reader::word(int k) const {
+  if (k < 1 || k > desc_.word_count) return std::string(kWordWidth, ' ');
+  return std::string(words_ + (k - 1) * kWordWidth, kWordWidth);
+}
+
+std::string Reader::statement() const {
+  return std::string(line_, static_cast<std::size_t>(SARQ_STRLEN(line_, line_length_)));
+}
+
+std::string Reader::value() const {
+  const int64_t first = std::max<int64_t>(value_first_, 1);
+  const int64_t last = std::min(value_last_, kLineWidth);
+  return last >= first ? std::string(line_ + first - 1, static_cast<std::size_t>(last - first + 1))
+                       : std::string();
+}
+
+std::string Reader::upper_value() const {
+  const std::string v = value();
+  char trimmed[kLineWidth];
+  const int64_t width = kLineWidth;
+  SARQ_LTRIM(trimmed, width, v.data(), static_cast<int64_t>(v.size()));
+  SARQ_UPPER(trimmed, trimmed, kLineWidth, kLineWidth);
+  return std::string(text::view(trimmed, kLineWidth));
+}
+
+std::string Reader::on_line() const { return " on line " + text::int_field(line_no_, 6); }
+std::string Reader::field() const { return "  in field \"" + statement() + "\"."; }
+
+void Reader::box(const std::vector<std::string>& reasons) const {
+  write_box(args_.err_unit, text::BoxAction::Reading, model_name(), reasons);
+}
+
+void Reader::error(const std::vector<std::string>& reasons) {
+  errors() += 1;
+  box(reasons);
+}
+
+void Reader::yes_no(bool& item, std::string_view what) {
+  const std::string v = upper_value();
+  if (!v.empty() && v[0] == 'Y')
+    item = true;
+  else if (!v.empty() && v[0] == 'N')
+    item = false;
+  else
+    error({"  Invalid " + std::string(what) + " option" + on_line(), field(),
+           "  Valid options are YES or NO."});
+}
+
+std::string Reader::keyword_value(std::size_t n) const { return upper_value().substr(0, n); }
+
+int64_t Reader::integer() const {
+  const std::string v = value();
+  return SARQ_ATOI(v.data(), static_cast<int64_t>(v.size()));
+}
+
+double Reader::real() const {
+  const std::string v = value();
+  return SARQ_ATOD(v.data(), static_cast<int64_t>(v.size()));
+}
+
+void Reader::unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value) {
+  char name[kUnitTextWidth];
+  if (from_value)
+    text::put(name, kUnitTextWidth, text::trim_left(value()));
+  else
+    SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, name, 1, errors(), kLineWidth,
+                 kUnitTextWidth);
+  if (text::length(name, kUnitTextWidth) == 0) {
+    code = reference(ref).code;
+    return;
+  }
+  char work[kUnitTextWidth];
+  int64_t found = 0, cls = 0, status = 0;
+  SARQ_EUCDEF(name, work, found, status, kUnitTextWidth, kUnitTextWidth);
+  if (status == 0) SARQ_EUCCLASS(found, cls, status);
+  if (status != 0 || cls != reference(ref).cls) {
+    error({"  Invalid " + std::string(what) + " specified" + on_line(), field(),
+           "  Check the SARQ manual for valid units."});
+    return;
+  }
+  code = found;
+}
+
+void Reader::names(char* list, int64_t& count, int64_t max_count) {
+  int64_t length = kLineWidth;
+  SARQ_READNAME(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
+                errors(), kLineWidth, kNameWidth);
+}
+
+void Reader::reals(double* list, int64_t& count, int64_t max_count) {
+  int64_t length = kLineWidth;
+  SARQ_READDBLE(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
+                errors(), kLineWidth);
+}
+
+bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_width) {
+  const int64_t before = errors();
+  for (int64_t i = 1; i <= count; ++i) {
+    const char* name = list + (i - 1) * kNameWidth;
+    int64_t status = 0;
+    SARQ_COMPLOAD(name, ids[i - 1], status, kNameWidth);
+    if (status == 0) continue;
+    errors() += status;
+    if (errors() > kErrorLimit) {
+      stop();
+      return false;
+    }
+    box({"  Invalid component name \"" + std::string(text::view(name, kNameWidth)) +
+             "\" specified.",
+         "  Check the SARQ property file for valid components ", "  and correct spellings."});
+  }
+  if (before != 0 || errors() != before) return true;
+  for (int64_t i = 1; i <= count; ++i)
+    for (int64_t j = i + 1; j <= count; ++j)
+      if (ids[i - 1] == ids[j - 1]) {
+        error({"  Component \"" + std::string(text::view(list + (i - 1) * kNameWidth, kNameWidth)) +
+                   "\" specified more than once ",
+               "  as components " + text::int_field(i, pos_width) + " and " +
+                   text::int_field(j, pos_width) + "."});
+        break;
+      }
+  return true;
+}
+
+// ---- the frame ---------------------------------------------------------------
+
+bool Reader::setup() {
+  errors() = 0;
+  line_no_ = 0;
+  thermo_words_[0] = thermo_words_[1] = 0;
+  if (args_.thermo != nullptr)
+    std::fill(args_.thermo, args_.thermo + desc_.thermo_preset, int64_t{-1});
+  if (desc_.presets) desc_.presets(*this);
+  model_length_ = std::max<int64_t>(1, SARQ_STRLEN(args_.model, kModelWidth));
+
+  const auto geninit = [&] {
+    const int64_t words = kOptionWords;
+    SARQ_GENINIT(args_.title, args_.general_text, args_.options, words, kTitleWidth,
+                 kGeneralTextWidth);
+  };
+  const auto kestinit = [&] {
+    SARQ_KESTINIT(errors());
+    return errors() == 0;
+  };
+  const auto reference_units = [&] {
+    refs_.clear();
+    for (std::string_view u : desc_.reference_units) {
+      UnitRef r;
+      char work[kUnitTextWidth];
+      SARQ_EUCDEF(u.data(), work, r.code, errors(), static_cast<int64_t>(u.size()),
+                  kUnitTextWidth);
+      SARQ_EUCCLASS(r.code, r.cls, errors());
+      refs_.push_back(r);
+    }
+  };
+  switch (desc_.kestinit) {
+    case KestInit::None:
+      geninit();
+      reference_units();
+      return true;
+    case KestInit::First:
+      if (!kestinit()) return false;
+      geninit();
+      reference_units();
+      return true;
+    case KestInit::FirstCheckAfterUnits:
+      SARQ_KESTINIT(errors());
+      reference_units();
+      if (errors() != 0) return false;
+      geninit();
+      return true;
+    case KestInit::AfterGenInit:
+      geninit();
+      if (!kestinit()) return false;
+      reference_units();
+      return true;
+  }
+  return true;
+}
+
+bool Reader::open() {
+  unit_ = SARQ_INT("CFG", 3);
+  io_status_ = 0;
+  const int64_t n = SARQ_STRLEN(args_.directory, kDirWidth);
+  if (n <= 1 || is_separator(args_.directory[n - 1]))
+    SARQ_OPEN(unit_, args_.directory, args_.model, "CFG", kOpenMode.data(), io_status_, kDirWidth,
+              kModelWidth, 3, static_cast<int64_t>(kOpenMode.size()));
+  else
+    SARQ_OPEN(unit_, args_.directory, " ", "CFG", kOpenMode.data(), io_status_, kDirWidth, 1, 3,
+              static_cast<int64_t>(kOpenMode.size()));
+  if (io_status_ == 0) return true;
+  errors() += 1;
+  write_box(args_.err_unit, text::BoxAction::Opening, model_name(), {});
+  return false;
+}
+
+bool Reader::matches(const Row& row) const {
+  for (int k = 0; k < row.word_count && k < kMaxWords; ++k) {
+    const std::string w = word(k + 1);
+    if (text::view(w.data(), kWordWidth) != row.words[static_cast<std::size_t>(k)]) return false;
+  }
+  return true;
+}
+
+void Reader::model_type() {
+  const std::string v = upper_value();
+  for (std::string_view p : desc_.type_prefixes)
+    if (v.compare(0, p.size(), p) == 0) return;
+  std::vector<std::string> reasons = {
+      "  The model type is specified as \"" +
+          (desc_.type_text == TypeText::Statement ? statement() : v) + "\" ",
+      "  but a " + std::string(desc_.family) + " model was called."};
+  reasons.insert(reasons.end(), desc_.extra_type_lines.begin(), desc_.extra_type_lines.end());
+  error(reasons);
+}
+
+void Reader::fallback() {
+  taken_ = 0;
+  SARQ_GENCFG(args_.model, model_length_, taken_, line_, line_length_, line_no_, paren_first_,
+              paren_last_, value_first_, value_last_, words_, args_.title, args_.general_text,
+              args_.options, args_.std_unit, args_.err_unit, errors(), kModelWidth, kLineWidth,
+              kWordWidth, kTitleWidth, kGeneralTextWidth);
+  if ((taken_ & 1) != 0) return;
+  if (desc_.thermcfg) {
+    char* thermo_text = desc_.thermo_work_text > 0 ? work_text_ : args_.thermo_text;
+    const int64_t thermo_len = desc_.thermo_work_text > 0
+                                   ? std::min<int64_t>(desc_.thermo_work_text, kLineWidth)
+                                   : args_.thermo_text_len;
+    SARQ_THERMCFG(args_.model, taken_, line_, line_length_, line_no_, paren_first_, paren_last_,
+                  value_first_, value_last_, words_, words_ + kWordWidth, words_ + 2 * kWordWidth,
+                  args_.thermo, thermo_words_, thermo_text, args_.std_unit, args_.err_unit,
+                  errors(), model_length_, kLineWidth, kWordWidth, kWordWidth, kWordWidth,
+                  thermo_len);
+    if ((taken_ & 1) != 0) return;
+  }
+  error({"  Invalid keywords identified" + on_line(), "  in field \"" + statement() + "\"",
+         "  Check the SARQ manual for valid keywords."});
+}
+
+void Reader::dispatch() {
+  const unsigned pass_bit = pass() == 1 ? kPass1 : kPass2;
+  static constexpr Row kModelType = {{"MODE", "TYPE", ""}, 3, kBothPasses, nullptr};
+  if (matches(kModelType)) {
+    model_type();
+    return;
+  }
+  for (const Row& row : desc_.rows) {
+    if (!matches(row)) continue;
+    if ((row.passes & pass_bit) != 0 && row.handler != nullptr) row.handler(*this);
+    return;
+  }
+  if (pass() == 1) return;
+  fallback();
+}
+
+void Reader::loop() {
+  while (errors() <= kErrorLimit && !stop_) {
+    SARQ_KEYWORD(unit_, static_cast<int64_t>(desc_.word_count), words_, end_of_file_, line_,
+                 value_first_, value_last_, paren_first_, paren_last_, keyword_first_,
+                 keyword_end_, line_length_, line_no_, errors(), kWordWidth, kLineWidth);
+    if ((end_of_file_ & 1) != 0) break;
+    dispatch();
+  }
+}
+
+void Reader::close() {
+  SARQ_CLOSE(unit_, kCloseMode.data(), io_status_, static_cast<int64_t>(kCloseMode.size()));
+  if (io_status_ == 0) return;
+  errors() += 1;
+  write_box(args_.err_unit, text::BoxAction::Closing, model_name(), {});
+}
+
+void Reader::run() {
+  if (!setup() || !open()) return;
+  loop();
+  close();
+  if (desc_.after_file) desc_.after_file(*this);
+}
+
+void read(const Description& description, Args& args, void* family) {
+  Reader reader(description, args, family);
+  reader.run();
+}
+
+void report_read_failure(std::string_view routine, bool lower_case) {
+  const std::string head = "!! " + std::string(routine) + ":";
+  const std::string_view tail = lower_case ? "   error while reading the cfg file."
+                                           : "   Error while reading the CFG file.";
+  NUVHIS_WRITELN(head.data(), static_cast<int64_t>(head.size()));
+  NUVHIS_WRITELN(tail.data(), static_cast<int64_t>(tail.size()));
+}
+
+}  // namespace kest::cfg

@@ -1,0 +1,206 @@
+// The reading frame of the configuration-file readers of the stream and
+// analysis families. A family reader is a Description (what differs between
+// the readers) plus a statement table of handlers; the frame does the rest:
+// generic defaults, opening, the statement loop, recognition, the model-type
+// check, pass-1 skipping, the hand-over of unknown statements to the host's
+// generic and thermodynamic readers, error counting with its limit, boxes
+// and closing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kest::cfg {
+
+// Widths of the texts a reader handles.
+constexpr int64_t kWordWidth = 4;
+constexpr int64_t kLineWidth = 80;
+constexpr int64_t kModelWidth = 32;
+constexpr int64_t kDirWidth = 48;
+constexpr int64_t kTitleWidth = 80;
+constexpr int64_t kGeneralTextWidth = 8;
+constexpr int64_t kUnitTextWidth = 16;
+constexpr int64_t kNameWidth = 32;
+constexpr int64_t kOptionWords = 100;
+constexpr int64_t kMaxWords = 5;
+// More errors than this end the statement loop.
+constexpr int64_t kErrorLimit = 100;
+
+class Reader;
+using Handler = void (*)(Reader&);
+
+// Passes a statement acts in.
+enum Passes : unsigned { kPass1 = 1u, kPass2 = 2u, kBothPasses = 3u };
+
+// One statement of a family table. Each of the first words must equal the
+// statement's word (4 characters, upper case); "" requires the word to be
+// blank. Words past the row's own are not looked at.
+struct Row {
+  std::array<std::string_view, kMaxWords> words;
+  int word_count;
+  unsigned passes;
+  Handler handler;
+};
+
+// Where the host's equation-library check runs.
+enum class KestInit {
+  None,
+  First,                // before the generic defaults; return when it fails
+  FirstCheckAfterUnits, // before the reference units; return after them on any error
+  AfterGenInit,         // after the generic defaults; return when it fails
+};
+
+// What the MODEL TYPE box quotes.
+enum class TypeText { UpperValue, Statement };
+
+struct Description {
+  std::string_view family;                       // <FAMILY> of the model-type box
+  std::vector<std::string_view> type_prefixes;   // a valid MODEL TYPE begins with one
+  std::vector<std::string> extra_type_lines;     // further reason lines of that box
+  TypeText type_text = TypeText::UpperValue;
+  int word_count = 3;                            // 3, 4 or 5 keyword words
+  bool two_pass = false;                         // pass 1 reads sizes only
+  KestInit kestinit = KestInit::None;
+  bool thermcfg = false;                         // unknown statements also go to SARQ_THERMCFG
+  int64_t thermo_work_text = 0;                  // width of a work text of the reader's own
+                                                 // for SARQ_THERMCFG; 0 uses the caller's
+  int64_t thermo_preset = 0;                     // words of the thermodynamic record preset to -1
+  std::vector<std::string_view> reference_units; // unit names checked against
+  std::span<const Row> rows;                     // the family's statements, in order
+  Handler presets = nullptr;                     // family presets at the start of a call
+  Handler after_file = nullptr;                  // family checks after the file is closed
+};
+
+// The arguments every reader has (all fixed-width texts blank-padded).
+struct Args {
+  const char* directory = nullptr;  // 48
+  const char* model = nullptr;      // 32
+  char* title = nullptr;            // 80
+  int64_t pass = 2;
+  char* general_text = nullptr;     // 8
+  int64_t* options = nullptr;       // 100 words
+  int64_t std_unit = 0;
+  int64_t err_unit = 0;
+  int64_t* errors = nullptr;
+  int64_t* thermo = nullptr;        // thermodynamic option record, or null
+  char* thermo_text = nullptr;      // the caller's thermodynamic text, or null
+  int64_t thermo_text_len = 0;
+};
+
+// A reference unit of the reader: its host code and class.
+struct UnitRef {
+  int64_t code = 0;
+  int64_t cls = 0;
+};
+
+// The working state of one reader call, and the value routines the handlers
+// use on the current statement.
+class Reader {
+ public:
+  Reader(const Description& description, Args& args, void* family);
+
+  // Runs the whole reader call (one pass).
+  void run();
+
+  // The family's own items.
+  template <class T>
+  T& items() {
+    return *static_cast<T*>(family_);
+  }
+
+  const Description& description() const { return desc_; }
+  const Args& args() const { return args_; }
+  int64_t pass() const { return args_.pass; }
+  int64_t& errors() { return *args_.errors; }
+  int64_t line_no() const { return line_no_; }
+  int64_t unit() const { return unit_; }
+  int64_t* thermo_words() { return thermo_words_; }
+  const UnitRef& reference(std::size_t k) const { return refs_.at(k); }
+  std::string_view model_name() const;
+
+  // Statement items.
+  std::string word(int k) const;  // 1-based, 4 characters
+  std::string statement() const;  // the line without trailing blanks
+  std::string value() const;      // the value columns as written
+  std::string upper_value() const;  // left-trimmed, upper-cased (80)
+  int64_t value_first() const { return value_first_; }
+  int64_t value_last() const { return value_last_; }
+  const char* line() const { return line_; }
+  int64_t keyword_first() const { return keyword_first_; }
+
+  // One error: the counter goes up by one and a "Reading" box with the
+  // reasons is written.
+  void error(const std::vector<std::string>& reasons);
+  // A box without counting.
+  void box(const std::vector<std::string>& reasons) const;
+  // The usual reason lines: "  Invalid <what> ... on line <n:6>" and the
+  // field line '  in field "<statement>".'.
+  std::string on_line() const;
+  std::string field() const;
+
+  // Yes/no value: the first letter of the upper-cased value; any other
+  // value is an error "  Invalid <what> option on line" ... "  Valid options
+  // are YES or NO." that leaves the item as it was.
+  void yes_no(bool& item, std::string_view what);
+  // The first n letters of the upper-cased value.
+  std::string keyword_value(std::size_t n) const;
+  // Integer and real values over the value columns.
+  int64_t integer() const;
+  double real() const;
+  // A unit of the class of reference unit ref, written in the keyword
+  // part's parentheses (from_value false) or as the value. A blank text gives
+  // the reference unit's code; an unknown unit or another class is the error
+  // "  Invalid <what> specified on line" ... "  Check the SARQ manual for valid
+  // units." and leaves code as it was.
+  void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value);
+  // Lists over the value (may read continuation lines). Faults are counted.
+  void names(char* list, int64_t& count, int64_t max_count);
+  void reals(double* list, int64_t& count, int64_t max_count);
+  // Component list: each name looked up, then (while this call has no error)
+  // the first repeat of each position reported, positions in pos_width columns.
+  // False when reading must stop at once (more than the error limit).
+  bool components(const char* list, int64_t count, int64_t* ids, int pos_width);
+
+  // The reader stops its statement loop after the current statement.
+  void stop() { stop_ = true; }
+
+ private:
+  bool setup();
+  bool open();
+  void loop();
+  void dispatch();
+  bool matches(const Row& row) const;
+  void model_type();
+  void fallback();
+  void close();
+
+  const Description& desc_;
+  Args& args_;
+  void* family_;
+  int64_t unit_ = 0;
+  int64_t io_status_ = 0;
+  char words_[kMaxWords * kWordWidth];
+  int64_t end_of_file_ = 0;
+  char line_[kLineWidth];
+  int64_t value_first_ = 0, value_last_ = 0, paren_first_ = 0, paren_last_ = 0;
+  int64_t keyword_first_ = 0, keyword_end_ = 0, line_length_ = kLineWidth, line_no_ = 0;
+  int64_t model_length_ = 1;
+  int64_t taken_ = 0;
+  int64_t thermo_words_[2] = {0, 0};
+  char work_text_[kLineWidth];
+  std::vector<UnitRef> refs_;
+  bool stop_ = false;
+};
+
+// One reader call: the frame with a family's description and items.
+void read(const Description& description, Args& args, void* family);
+
+// The create routine's report of a failed read, on the history device:
+// "!! <routine>:" and "   Error while reading the CFG file." (lower case
+// for the multiple-source creation).
+void report_read_failure(std::string_view routine, bool lower_case = false);
+
+}  // namespace kest::cfg

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+#include "support/statements.h"
+
+namespace {
+
+struct Check {
+  std::array<int64_t, 75> thermo;
+  int64_t words[2] = {0, 0};
+  int64_t free_water = 0;
+  int64_t check = -9;
+  int64_t errors = 0;
+
+  Check() { thermo.fill(-1); }
+  void run(std::vector<int64_t> ids) {
+    SARQ_THERMCHK("MIX1", "", static_cast<int64_t>(ids.size()), ids.data(), thermo.data(), 0,
+                  free_water, words, check, 6, 7, errors, 4, 32);
+  }
+};
+
+class ThermoCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kesthost::config_err_clear();
+    ASSERT_TRUE(kesthost::components_use({"METHANE", "WATER", "PROPANE", "NACL"}));
+  }
+  void TearDown() override { kesthost::components_use_all(); }
+};
+
+TEST_F(ThermoCheck, FillsUnsetWordsAndPlacesFreeWater) {
+  Check c;
+  c.thermo[0] = 7;  // a method the file gave stays
+  c.words[0] = 1;   // one non-volatile component given
+  c.free_water = 1;
+  c.run({1, 2, 4});  // water listed second
+  EXPECT_EQ(c.thermo[0], 7);
+  EXPECT_EQ(c.thermo[60], 1);
+  EXPECT_EQ(c.thermo[12], 1);
+  EXPECT_EQ(c.thermo[13], 2);  // 3 listed, 1 non-volatile
+  EXPECT_EQ(c.thermo[1], -1);  // other words untouched
+  EXPECT_EQ(c.free_water, 2);
+  EXPECT_EQ(c.check, 1);
+  EXPECT_EQ(c.errors, 0);
+  EXPECT_EQ(kesthost::config_err_text(), "");
+
+  Check plain;
+  plain.thermo[12] = 3;
+  plain.run({1, 3});
+  EXPECT_EQ(plain.thermo[0], 2);
+  EXPECT_EQ(plain.thermo[12], 3);
+  EXPECT_EQ(plain.thermo[13], 2);
+  EXPECT_EQ(plain.free_water, 0);  // no free water asked: nothing looked up
+  EXPECT_EQ(plain.check, 1);
+}
+
+TEST_F(ThermoCheck, FreeWaterWithoutWaterIsAnError) {
+  Check c;
+  c.free_water = 1;
+  c.errors = 2;
+  c.run({1, 3});
+  EXPECT_EQ(c.errors, 3);
+  EXPECT_EQ(c.free_water, 1);
+  EXPECT_EQ(c.check, 0);
+  EXPECT_EQ(kesthost::config_err_text(),
+            "\n     +---------------------- ERROR ---------------------+\n\n"
+            "       Reading \"MIX1\" configuration file.\n\n"
+            "       Free water is requested but WATER is not\n"
+            "       in the component list.\n\n"
+            "     +--------------------------------------------------+\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThermoConfig, TakesMethodAndComponentCounts) {
+  kesthost::config_err_clear();
+  kesttest::StatementFile f(
+      "THERMO METHOD = ideal\n"
+      "NONCONDENSABLE COMPONENTS = 2\n"
+      "NONVOLATILE COMPONENTS = 1\n"
+      "THERMO METHOD = SRK\n"
+      "NONCONDENSABLE COMPONENTS = -1\n"
+      "THERMO METHOD EXTRA = IDEAL\n"
+      "NONCONDENSABLE = 1\n");
+  std::array<int64_t, 75> thermo;
+  thermo.fill(-1);
+  int64_t words[2] = {0, 0};
+  char text[16];
+  int64_t errors = 0;
+  std::vector<int64_t> taken;
+  for (int k = 0; k < 7; ++k) {
+    const kesttest::Statement s = f.next(3);
+    int64_t t = 0;
+    SARQ_THERMCFG("MIX1", t, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
+                  s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
+                  words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
+    taken.push_back(t);
+  }
+  EXPECT_EQ(taken, (std::vector<int64_t>{1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(thermo[0], 2);
+  EXPECT_EQ(thermo[12], 3);
+  EXPECT_EQ(words[0], 1);
+  EXPECT_EQ(errors, 2);
+  const std::string err = kesthost::config_err_text();
+  EXPECT_NE(err.find("       Invalid THERMO METHOD on line      4\n"
+                     "       in field \"THERMO METHOD = SRK\".\n"
+                     "       Valid methods are IDEAL.\n"),
+            std::string::npos);
+}
+
+}  // namespace

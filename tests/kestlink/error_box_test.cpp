@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "kestlink/error_box.h"
+
+namespace {
+
+using kest::text::BoxAction;
+using kest::text::error_box_lines;
+
+TEST(ErrorBox, ReadingBoxWithReasonsKeepsTheirTrailingBlanks) {
+  const std::vector<std::string> want = {
+      "",
+      "     +---------------------- ERROR ---------------------+",
+      "",
+      "       Reading \"MIX1\" configuration file.",
+      "",
+      "       The model type is specified as \"PUMP\" ",
+      "       but a MIXER model was called.",
+      "",
+      "     +--------------------------------------------------+",
+  };
+  EXPECT_EQ(error_box_lines(BoxAction::Reading, "MIX1",
+                            {"  The model type is specified as \"PUMP\" ",
+                             "  but a MIXER model was called."}),
+            want);
+}
+
+TEST(ErrorBox, OpenAndCloseBoxesHaveNoReasonBlock) {
+  for (auto [action, verb] : {std::pair{BoxAction::Opening, "Opening"},
+                              std::pair{BoxAction::Closing, "Closing"}}) {
+    const auto lines = error_box_lines(action, "F", {});
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], std::string("       ") + verb + " \"F\" configuration file.");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "     +--------------------------------------------------+");
+  }
+}
+
+}  // namespace
