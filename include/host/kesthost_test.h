@@ -116,3 +116,34 @@ KESTHOST_API void set_kestinit_status(int64_t status);
 KESTHOST_API void thermop_force_failure(bool fail);
 
 }  // namespace kesthost
+
+// ---- block records -----------------------------------------------------------
+typedef void (*nuv_method_t)(void);
+namespace kesthost {
+// Block records made by nuvblk_base_create and not yet destroyed.
+KESTHOST_API int64_t blocks_live();
+KESTHOST_API bool block_is_live(int64_t block);
+// What the host puts into slot `slot` of a new method table.
+KESTHOST_API nuv_method_t block_method_default(int slot);
+// The token the host puts into word 21 of every record.
+KESTHOST_API int64_t block_host_token();
+}  // namespace kesthost
+
+// ---- units -------------------------------------------------------------------
+namespace kesthost {
+// Back to the start: current set SI, default set English, property words
+// from the current set with selector 1.
+KESTHOST_API void units_reset();
+// Code of a unit name (0 when unknown), name of a code (null when unknown),
+// class of a code (0 when unknown).
+KESTHOST_API int64_t unit_code(const char* name);
+KESTHOST_API const char* unit_name(int64_t code);
+KESTHOST_API int64_t unit_class(int64_t code);
+}  // namespace kesthost
+
+// ---- model-equation library start-up -------------------------------------------
+namespace kesthost {
+// Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
+KESTHOST_API int64_t kestinit_calls();
+KESTHOST_API int64_t kestinit_last_flag();
+}  // namespace kesthost

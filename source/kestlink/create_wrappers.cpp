@@ -1,0 +1,37 @@
+// The create wrappers of the types built from a configuration file (and the
+// furnace proxy). A model family fills in its type's entry; until then the
+// type takes the generic path, which makes no block.
+#include "kestlink/kestblk.h"
+
+namespace kest::blk {
+
+kest_create_wrapper_t* create_wrappers() {
+  static kest_create_wrapper_t table[kWrapperTypes] = {
+      nullptr,  // 1 eostrm: nuv_stream_create_c
+      nullptr,  // 2 eosplit: nuv_split_create_c
+      nullptr,  // 3 eomixer: nuv_mixer_create_c
+      nullptr,  // 4 eocompr: nuv_ccomp_create_c
+      nullptr,  // 5 eocsplit: nuv_csplit_create_c
+      nullptr,  // 6 eomeas: nuv_meas_create_c
+      nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
+      nullptr,  // 8 eocalc: nuv_math_create_c
+      nullptr,  // 9 eouamtd: nuv_uamtd_create_c
+      nullptr,  // 10 eomotor: nuv_motor_create_c
+      nullptr,  // 11 eohumid: nuv_humid_create_c
+      nullptr,  // 12 eotier: nuv_tier_create_c
+      nullptr,  // 13 eovalve: nuv_valve_create_c
+      nullptr,  // 14 eoxntrxn: nuv_xnt_create_c
+      nullptr,  // 15 eomsrc: nuv_msrc_create_c
+      nullptr,  // 16 eoturbin: nuv_turbine_create_c
+      nullptr,  // 17 eocmap: nuv_cmap_create_c
+      nullptr,  // 18 eoflange: nuv_flange_create_c
+      nullptr,  // 19 eotraydp: nuv_tradp_create_c
+      nullptr,  // 20 eopackdp: nuv_pacdp_create_c
+      nullptr,  // 21 eospyro: nuv_spyro_create_c
+      nullptr,  // 22 eorxr: nuv_rxr_create_c
+      nullptr,  // 23 eolyx: nuv_lyx_create_c
+  };
+  return table;
+}
+
+}  // namespace kest::blk
