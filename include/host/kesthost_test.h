@@ -146,4 +146,43 @@ namespace kesthost {
 // Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
 KESTHOST_API int64_t kestinit_calls();
 KESTHOST_API int64_t kestinit_last_flag();
+
+// Non-zeroes recorded through SARQ_NEXT_NZ and the submodel appenders, in
+// call order. `index` is the counter after the call; `written` is false when
+// the pair was not stored (outside the list).
+struct NzLogEntry {
+  std::string origin;  // "SARQ_NEXT_NZ" or the appender's name
+  int64_t a1, a2, a3, a4;
+  int64_t eqn;
+  int64_t var;
+  int64_t index;
+  bool written;
+};
+KESTHOST_API std::vector<NzLogEntry> nz_log();
+KESTHOST_API void nz_log_clear();
+// Calls that advanced the counter without writing (since the last reset).
+KESTHOST_API int64_t nz_overflow_count();
+KESTHOST_API void nz_overflow_reset();
+
+// One call of a submodel appender: every argument in order (its value, or the
+// first element of an array, 0 for a null array) and its address, the
+// counters before and after, and words 13 and 14 of the thermodynamic record
+// when the call began (0 without a record).
+struct SubmodelCall {
+  std::string routine;
+  std::vector<int64_t> args;
+  std::vector<const void*> addresses;
+  int64_t neqn_in, neqn_out;
+  int64_t nnz_in, nnz_out;
+  int64_t thermo13, thermo14;
+};
+KESTHOST_API std::vector<SubmodelCall> submodel_log();
+KESTHOST_API void submodel_log_clear();
+
+// Outlet streams of SARQ_FLASHENT_IDX: Auto builds them only when an
+// entrainment option or the solids outlet is not 0; On and Off force them.
+enum class FlashOutlets { Auto, On, Off };
+KESTHOST_API void flash_outlets(FlashOutlets mode);
+KESTHOST_API FlashOutlets flash_outlets();
+
 }  // namespace kesthost
