@@ -27,7 +27,7 @@ void put(char* field, std::int64_t width, std::string_view text) {
   if (field == nullptr || width <= 0) return;
   const auto w = static_cast<std::size_t>(width);
   const std::size_t n = std::min(w, text.size());
-  std::memmove(field, text.data(), n);
+  if (n > 0) std::memmove(field, text.data(), n);  // an empty view may have no data
   std::memset(field + n, ' ', w - n);
 }
 
@@ -48,7 +48,7 @@ std::string int_field(std::int64_t value, int width) {
 void copy_cstr(char* buffer, std::size_t size, std::string_view text) {
   if (buffer == nullptr || size == 0) return;
   const std::size_t n = std::min(size - 1, text.size());
-  std::memcpy(buffer, text.data(), n);
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
 }
 

@@ -30,12 +30,18 @@ TEST(FixedText, PutCutsAndPadsElementsInPlace) {
   kest::text::put_element(buf, 3, 5, "");
   EXPECT_EQ(std::string(buf, 15), "AB   ABCDE     ");
   EXPECT_EQ(buf[15], 'x');
+  // An empty view without data blank-fills as well.
+  char small[5] = {'x', 'x', 'x', 'x', 'x'};
+  kest::text::put(small, 3, std::string_view{});
+  EXPECT_EQ(std::string(small, 5), "   xx");
 }
 
 TEST(FixedText, CopyCstrTerminatesWithinTheBuffer) {
   char buf[4];
   kest::text::copy_cstr(buf, sizeof buf, "ABCDEF");
   EXPECT_STREQ(buf, "ABC");
+  kest::text::copy_cstr(buf, sizeof buf, std::string_view{});
+  EXPECT_STREQ(buf, "");
   EXPECT_EQ(kest::text::trim_left("  A B "), "A B ");
 }
 

@@ -1,0 +1,26 @@
+# Command-line checks of kestrun, run through tests/cli_check.cmake.
+add_test(NAME kestrun_info
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun> -DARGS=info -DEXPECT_RC=0
+          "-DEXPECT=KEST model library version 11\\.1;ORVBLKFACTORY +11\\.1;ORVBLKSUPPORT +11\\.0;ORVBLOCK +11\\.0;ORVDLL +11\\.0;ORVPIPE +3\\.0;Factories: 25;EOCSPLIT +KEST CSPLIT block create failure;EOSTRPRI +KEST StreamPrice block create failure;init: 0;unload: 0"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+add_test(NAME kestrun_bad_plugin
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun> "-DARGS=info;--plugin;/nonexistent/libkestlink.so"
+          -DEXPECT_RC=1 "-DEXPECT=cannot load plug-in /nonexistent/libkestlink.so"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+add_test(NAME kestrun_plugin_without_entries
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun> "-DARGS=info;--plugin;$<TARGET_FILE:kesthost>"
+          -DEXPECT_RC=1 "-DEXPECT=does not export orvdll_kestlink_init"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+add_test(NAME kestrun_usage
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun> -DARGS=frobnicate -DEXPECT_RC=2
+          "-DEXPECT=unknown command frobnicate;usage: kestrun info"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+
+# The plug-in exports its entries and classes, and none of its internal
+# routines.
+find_program(KEST_NM nm)
+if(KEST_NM)
+  add_test(NAME kestlink_exports
+    COMMAND ${CMAKE_COMMAND} -DNM=${KEST_NM} -DLIB=$<TARGET_FILE:kestlink>
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/exports_check.cmake)
+endif()

@@ -1,0 +1,25 @@
+# Checks the dynamic symbols LIB defines (see cli.cmake).
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE syms RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+set(required
+  orvdll_kestlink_init orvdll_kestlink_unload orvdll_kestlink_version
+  orvdll_kestlink_interface orvdll_kestlink_identity kestlink_autoload kestlink_autounload
+  KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
+  KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F
+  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
+foreach(s IN LISTS required)
+  if(NOT syms MATCHES " ${s}\n")
+    message(FATAL_ERROR "${s} is not exported")
+  endif()
+endforeach()
+set(internal
+  kestblk_base_create kestblk_base_destroy kestblk_setdir kestblk_fstr_to_cstr
+  kestmdl_create kestblk_create_prepare KESTTypeString2Type KESTType2Description
+  kest_new_factory kestblk_units_install KESTBLK_CreatePorts create_wrappers EOMixerFact)
+foreach(s IN LISTS internal)
+  if(syms MATCHES "${s}")
+    message(FATAL_ERROR "internal routine ${s} is exported")
+  endif()
+endforeach()
