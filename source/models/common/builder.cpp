@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/quodms.h"
+#include "host/wikest.h"
 #include "kestlink/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/common/output.h"
@@ -80,24 +81,12 @@ void Builder::bounds(int64_t v, double lower, double upper) {
   a_.lower[v - 1] = lower;
   a_.upper[v - 1] = upper;
 }
-void Builder::spec(int64_t v, char letter) {
-  if (var_ok(v)) a_.spec_letters[v - 1] = letter;
-}
-void Builder::qualifier(int64_t v, char letter) {
-  if (var_ok(v)) a_.spec_quals[v - 1] = letter;
-}
-void Builder::class_letter(int64_t v, char letter) {
-  if (var_ok(v)) a_.class_letters[v - 1] = letter;
-}
-void Builder::port(int64_t v, int64_t code) {
-  if (var_ok(v)) a_.port_codes[v - 1] = code;
-}
-void Builder::scale(int64_t v, double value) {
-  if (var_ok(v)) a_.scales[v - 1] = value;
-}
-void Builder::initial(int64_t v, double value) {
-  if (var_ok(v)) a_.init[v - 1] = value;
-}
+void Builder::spec(int64_t v, char letter) { set(a_.spec_letters, v, letter); }
+void Builder::qualifier(int64_t v, char letter) { set(a_.spec_quals, v, letter); }
+void Builder::class_letter(int64_t v, char letter) { set(a_.class_letters, v, letter); }
+void Builder::port(int64_t v, int64_t code) { set(a_.port_codes, v, code); }
+void Builder::scale(int64_t v, double value) { set(a_.scales, v, value); }
+void Builder::initial(int64_t v, double value) { set(a_.init, v, value); }
 
 int64_t Builder::equation(std::string_view name) {
   ++neqn_;
@@ -107,6 +96,18 @@ int64_t Builder::equation(std::string_view name) {
 
 void Builder::name_equation(int64_t e, std::string_view name) {
   if (eqn_ok(e)) kest::text::put_element(a_.eqn_names, e, kNameWidth, name);
+}
+
+void Builder::nz(const NzAttr& attr, int64_t e, int64_t v) {
+  // The host advances the counter and keeps the pair inside the lists.
+  SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
+}
+
+int64_t Builder::equation(std::string_view name, const NzAttr& attr,
+                          std::initializer_list<int64_t> vars) {
+  const int64_t e = equation(name);
+  for (int64_t v : vars) nz(attr, e, v);
+  return e;
 }
 
 void mismatch_box(int64_t unit, const Counts& made, const Counts& expected,
