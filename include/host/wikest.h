@@ -48,13 +48,6 @@ KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& 
 // Prepares the equation library; status 0 when it is ready.
 KESTHOST_C void SARQ_KESTINIT(int64_t& status);
 
-// Prepares the model-equation library for a block creation (flag 0, by
-// value, as all routines ending in _c take their arguments).
-KESTHOST_C void sarq_kestinit_c(int64_t flag);
-
-// Prepares the equation library; status 0 when it is ready.
-KESTHOST_C void SARQ_KESTINIT(int64_t& status);
-
 // One thermodynamic option keyword with its unit text. The unit's code is
 // written into the record word of the keyword:
 //   66 "TEMP UNIT", 67 "PRES UNIT", 68 "MOLA VOLU UNIT", 69 "ENTH UNIT",
@@ -70,6 +63,9 @@ KESTHOST_C void KEST_RESET_VELLUX(int64_t& property_handle, int64_t* thermo_reco
                                   int64_t* option_record, int64_t& std_unit, int64_t& err_unit,
                                   int64_t& status, const int64_t& mode);
 
+// Prepares the model-equation library for a block creation (flag 0, by
+// value, as all routines ending in _c take their arguments).
+KESTHOST_C void sarq_kestinit_c(int64_t flag);
 
 // ---- components --------------------------------------------------------------
 
@@ -116,6 +112,13 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
 // n <= 0. The third argument is not used.
 KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
                                  const int64_t& basis, int64_t& out);
+// Work layout of a block's structure: with mode 1, the length of the integer
+// work array SARQ_GROUP needs and three amounts used (integer words, reals,
+// characters); error 0, or 1 for another mode or a negative count.
+KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
+                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
+                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
+                            int64_t& used_char, int64_t& error);
 
 // Appends one non-zero: counter := counter + 1, then eqn and var go to that
 // element of nz_eqns and nz_vars. (a1, a2, a3, a4) are the builder's attribute
@@ -142,14 +145,6 @@ KESTHOST_C int64_t SARQ_ISFLASH(const int64_t& phase, const int64_t& water_comp,
 // Number of phases: 1, 1, 2, 2, 3, 0 for 1, -1, 0, -2, 3, 2 (0 for any other
 // code), plus 1 with free water.
 KESTHOST_C int64_t SARQ_NPHASE(const int64_t& phase, const int64_t& water_comp);
-
-// Work layout of a block's structure: with mode 1, the length of the integer
-// work array SARQ_GROUP needs and three amounts used (integer words, reals,
-// characters); error 0, or 1 for another mode or a negative count.
-KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
-                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
-                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
-                            int64_t& used_char, int64_t& error);
 
 // ---- flash layout and submodels ----------------------------------------------
 
