@@ -1,0 +1,167 @@
+#include "support/imix_probe.h"
+
+#include <algorithm>
+
+#include "host/wikest.h"
+#include "kestlink/fixed_text.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "models/common/builder.h"
+#include "models/common/common.h"
+#include "models/common/imix1.h"
+#include "models/common/stream_vars.h"
+#include "support/stream_sizing.h"
+
+namespace kest::test {
+
+namespace {
+
+namespace build = kest::build;
+constexpr int64_t kWidth = 65;
+
+// The component table in the caller's layout: rows are the substreams (and
+// the solid row), columns the inlets and the mixed stream.
+struct Table {
+  int64_t rows = 0, cols = 0, max_comp = 1;
+  std::vector<int64_t> ncomp, comp_ids;
+
+  explicit Table(const MixerConfig& c) {
+    rows = c.nsub + (c.solid ? 1 : 0);
+    cols = static_cast<int64_t>(c.streams.size());
+    for (const auto& stream : c.streams)
+      for (const auto& row : stream) max_comp = std::max<int64_t>(max_comp, std::ssize(row));
+    ncomp.assign(static_cast<std::size_t>(rows * cols), 0);
+    comp_ids.assign(static_cast<std::size_t>(rows * cols * max_comp), 0);
+    for (int64_t m = 0; m < cols; ++m)
+      for (int64_t s = 0; s < rows && s < std::ssize(c.streams[m]); ++s) {
+        const auto& ids = c.streams[m][s];
+        ncomp[s + m * rows] = std::ssize(ids);
+        std::copy(ids.begin(), ids.end(), comp_ids.begin() + s * max_comp + m * max_comp * rows);
+      }
+  }
+  const int64_t* count_column(int64_t m) const { return &ncomp[(m - 1) * rows]; }
+  const int64_t* id_column(int64_t m) const { return &comp_ids[(m - 1) * rows * max_comp]; }
+};
+
+}  // namespace
+
+int64_t MixerResult::var(const std::string& name) const {
+  const auto at = std::find(var_names.begin() + 1, var_names.end(), name);
+  return at == var_names.end() ? 0 : at - var_names.begin();
+}
+
+int64_t MixerResult::eqn(const std::string& name) const {
+  const auto at = std::find(eqn_names.begin() + 1, eqn_names.end(), name);
+  return at == eqn_names.end() ? 0 : at - eqn_names.begin();
+}
+
+std::vector<std::string> MixerResult::terms(int64_t e) const {
+  std::vector<std::string> out;
+  for (const auto& z : nz)
+    if (z.eqn == e)
+      out.push_back(z.var >= 1 && z.var < std::ssize(var_names) ? var_names[z.var] : "?");
+  return out;
+}
+
+std::vector<kesthost::NzLogEntry> MixerResult::nz_of(int64_t e) const {
+  std::vector<kesthost::NzLogEntry> out;
+  for (const auto& z : nz)
+    if (z.eqn == e) out.push_back(z);
+  return out;
+}
+
+MixerResult run_mixer(const MixerConfig& c) {
+  MixerResult r;
+  const Table t(c);
+  const int64_t inlets = t.cols - 1, mixed = t.cols;
+  std::array<int64_t, 100> options = c.options;
+  options[27] = inlets;
+  options[30] = c.names.empty() ? 0 : 1;
+  std::vector<int64_t> thermo(100, 0);
+  thermo[12] = thermo[13] = -1;
+  const int64_t solid_flag = c.solid ? 1 : 0;
+  std::string names;
+  for (const std::string& n : c.names) names += kest::text::fit(n, 32);
+  if (names.empty()) names.assign(32, ' ');
+
+  // The probe's own variables: the mixed stream, then its solid part.
+  const std::vector<int64_t> mixed_counts(t.count_column(mixed), t.count_column(mixed) + c.nsub);
+  const int64_t nsolid = c.solid ? t.ncomp[c.nsub + (mixed - 1) * t.rows] : 0;
+  r.own_vars = kesttest::sizing::stream_vars(mixed_counts, 0, 0) + (nsolid > 0 ? 7 + nsolid : 0);
+
+  int64_t sv = r.own_vars, se = 0, sz = 0;
+  SARQ_IMIX1NMZ(c.nsub, c.strm_class, solid_flag, t.ncomp.data(), t.comp_ids.data(), t.max_comp,
+                thermo.data(), options.data(), sv, se, sz);
+  r.sized_vars = sv + c.extra_vars;
+  r.sized_eqns = se + c.extra_eqns;
+  r.sized_nz = sz + c.extra_nz;
+
+  const int64_t words = kest::rec::kMinWords;
+  const int64_t block =
+      KESTBLK_BASE_CREATE_F(words, "PROBE", r.sized_vars, r.sized_eqns, r.sized_nz, 5);
+  if (block == 0) return r;
+  const build::Arrays a = build::arrays_of(block);
+  const build::Limits lim = build::limits_of(block);
+  build::preset(a, lim, 'B');
+  std::fill(a.init, a.init + lim.vars, -3.0);
+  build::set_current_block(block);
+  kesthost::history_clear();
+  kesthost::nz_log_clear();
+
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  const int64_t first = 1, off = 0;
+  nuv_stream_vars(c.nsub, first, c.strm_class, "MIX", t.count_column(mixed), t.id_column(mixed),
+                  t.max_comp, off, off, nvar, a.var_names, a.var_types, 3, kWidth);
+  nvar = r.own_vars;  // the solid part's positions, named by the mixer
+
+  const int64_t mixed_first = 1;  // element 1 of the caller's table
+  int64_t port_count = c.port_count, status = c.abbr_status;
+  std::vector<char> abbr_area(static_cast<std::size_t>(32 * t.max_comp), ' ');
+  nuv_imix1_build(nvar, neqn, nnz, &mixed_first, c.nsub, c.strm_class, solid_flag,
+                  t.ncomp.data(), t.comp_ids.data(), t.max_comp, thermo.data(), options.data(),
+                  names.data(), abbr_area.data(), port_count, a.var_names, a.var_types, a.init,
+                  a.spec_letters, a.port_codes, a.eqn_names, a.nz_vars, a.nz_eqns, status, 32, 32,
+                  1, 1, 1);
+  r.nvar = nvar;
+  r.neqn = neqn;
+  r.nnz = nnz;
+  r.port_count = port_count;
+  r.abbr_status = status;
+  r.history = kesthost::history_text();
+  std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), r.flash_layout.begin());
+
+  int64_t report = 0, msg1 = 0, msg2 = 0;
+  nuv_get_luns(report, msg1, msg2);
+  kesthost::unit_clear(msg1);
+  build::CheckOptions opt;
+  opt.unit = msg1;
+  build::Builder done(a, lim, nvar, neqn, nnz);
+  r.check_ok = build::self_check(done, build::Counts{r.sized_vars, r.sized_eqns, r.sized_nz},
+                                 opt, r.errors);
+  r.messages = kesthost::unit_text(msg1);
+
+  const int64_t nv = std::min(nvar, lim.vars), ne = std::min(neqn, lim.eqns);
+  r.var_names.assign(1, "");
+  r.spec.assign(1, ' ');
+  r.ports.assign(1, 0);
+  r.types.assign(1, 0);
+  r.init.assign(1, 0.0);
+  r.scales.assign(1, 0.0);
+  for (int64_t i = 1; i <= nv; ++i) {
+    r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, kWidth), kWidth));
+    r.spec.push_back(a.spec_letters[i - 1]);
+    r.ports.push_back(a.port_codes[i - 1]);
+    r.types.push_back(a.var_types[i - 1]);
+    r.init.push_back(a.init[i - 1]);
+    r.scales.push_back(a.scales[i - 1]);
+  }
+  r.eqn_names.assign(1, "");
+  for (int64_t i = 1; i <= ne; ++i)
+    r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, kWidth), kWidth));
+  r.nz = kesthost::nz_log();
+  build::set_current_block(0);
+  KESTBLK_BASE_DESTROY_F(block);
+  return r;
+}
+
+}  // namespace kest::test
