@@ -86,6 +86,43 @@ std::vector<NonZero> FlashResult::nz_of(int64_t e) const {
   return out;
 }
 
+void finish_probe(int64_t block, FlashResult& r) {
+  const build::Arrays a = build::arrays_of(block);
+  const build::Limits lim = build::limits_of(block);
+  // The self-check, on the message unit.
+  int64_t report = 0, msg1 = 0, msg2 = 0;
+  nuv_get_luns(report, msg1, msg2);
+  kesthost::unit_clear(msg1);
+  build::CheckOptions opt;
+  opt.unit = msg1;
+  const int64_t neqn_checked = std::max<int64_t>(r.neqn, 0);
+  int64_t zero_nvar = r.nvar, zero_neqn = neqn_checked, zero_nnz = r.nnz;
+  build::Builder done(a, lim, zero_nvar, zero_neqn, zero_nnz);
+  r.check_ok = build::self_check(done, build::Counts{r.sized_vars, r.sized_eqns, r.sized_nz},
+                                 opt, r.errors);
+  r.messages = kesthost::unit_text(msg1);
+
+  // Copy out what lies inside the sized arrays.
+  const int64_t nv = std::min(r.nvar, lim.vars), ne = std::min(neqn_checked, lim.eqns);
+  r.var_names.assign(1, "");
+  r.spec.assign(1, ' ');
+  r.ports.assign(1, 0);
+  r.types.assign(1, 0);
+  for (int64_t i = 1; i <= nv; ++i) {
+    r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
+    r.spec.push_back(a.spec_letters[i - 1]);
+    r.ports.push_back(a.port_codes[i - 1]);
+    r.types.push_back(a.var_types[i - 1]);
+  }
+  r.eqn_names.assign(1, "");
+  for (int64_t i = 1; i <= ne; ++i)
+    r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, 65), 65));
+  for (const kesthost::NzLogEntry& z : kesthost::nz_log())
+    r.nz.push_back(NonZero{z.eqn, z.var, z.a1, z.a2, z.a3, z.a4});
+  build::set_current_block(0);
+  KESTBLK_BASE_DESTROY_F(block);
+}
+
 FlashResult run_flash(const FlashConfig& c) {
   const Inputs in = inputs_of(c);
   FlashResult r;
@@ -207,38 +244,7 @@ FlashResult run_flash(const FlashConfig& c) {
   r.port_count = port_count;
   r.history = kesthost::history_text();
 
-  // The self-check, on the message unit.
-  int64_t report = 0, msg1 = 0, msg2 = 0;
-  nuv_get_luns(report, msg1, msg2);
-  kesthost::unit_clear(msg1);
-  build::CheckOptions opt;
-  opt.unit = msg1;
-  const int64_t neqn_checked = std::max<int64_t>(neqn, 0);
-  int64_t zero_nvar = nvar, zero_neqn = neqn_checked, zero_nnz = nnz;
-  build::Builder done(a, lim, zero_nvar, zero_neqn, zero_nnz);
-  r.check_ok = build::self_check(done, build::Counts{r.sized_vars, r.sized_eqns, r.sized_nz},
-                                 opt, r.errors);
-  r.messages = kesthost::unit_text(msg1);
-
-  // Copy out what lies inside the sized arrays.
-  const int64_t nv = std::min(nvar, lim.vars), ne = std::min(neqn_checked, lim.eqns);
-  r.var_names.assign(1, "");
-  r.spec.assign(1, ' ');
-  r.ports.assign(1, 0);
-  r.types.assign(1, 0);
-  for (int64_t i = 1; i <= nv; ++i) {
-    r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
-    r.spec.push_back(a.spec_letters[i - 1]);
-    r.ports.push_back(a.port_codes[i - 1]);
-    r.types.push_back(a.var_types[i - 1]);
-  }
-  r.eqn_names.assign(1, "");
-  for (int64_t i = 1; i <= ne; ++i)
-    r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, 65), 65));
-  for (const kesthost::NzLogEntry& z : kesthost::nz_log())
-    r.nz.push_back(NonZero{z.eqn, z.var, z.a1, z.a2, z.a3, z.a4});
-  build::set_current_block(0);
-  KESTBLK_BASE_DESTROY_F(block);
+  finish_probe(block, r);
   return r;
 }
 

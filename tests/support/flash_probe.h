@@ -71,4 +71,9 @@ struct FlashResult {
 
 FlashResult run_flash(const FlashConfig& config);
 
+// The end of a probe create: the self-check of r's counters (nvar, neqn,
+// nnz) against its sized counts on the message unit, what the build wrote
+// inside the sized arrays copied into r, and the block released.
+void finish_probe(int64_t block, FlashResult& r);
+
 }  // namespace kest::test

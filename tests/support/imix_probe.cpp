@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
 #include "kestlink/kestblk.h"
@@ -45,28 +46,11 @@ struct Table {
 
 }  // namespace
 
-int64_t MixerResult::var(const std::string& name) const {
-  const auto at = std::find(var_names.begin() + 1, var_names.end(), name);
-  return at == var_names.end() ? 0 : at - var_names.begin();
-}
-
-int64_t MixerResult::eqn(const std::string& name) const {
-  const auto at = std::find(eqn_names.begin() + 1, eqn_names.end(), name);
-  return at == eqn_names.end() ? 0 : at - eqn_names.begin();
-}
-
 std::vector<std::string> MixerResult::terms(int64_t e) const {
   std::vector<std::string> out;
   for (const auto& z : nz)
     if (z.eqn == e)
       out.push_back(z.var >= 1 && z.var < std::ssize(var_names) ? var_names[z.var] : "?");
-  return out;
-}
-
-std::vector<kesthost::NzLogEntry> MixerResult::nz_of(int64_t e) const {
-  std::vector<kesthost::NzLogEntry> out;
-  for (const auto& z : nz)
-    if (z.eqn == e) out.push_back(z);
   return out;
 }
 
@@ -128,39 +112,15 @@ MixerResult run_mixer(const MixerConfig& c) {
   r.port_count = port_count;
   r.abbr_status = status;
   r.history = kesthost::history_text();
-  std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), r.flash_layout.begin());
+  std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), r.layout.begin());
 
-  int64_t report = 0, msg1 = 0, msg2 = 0;
-  nuv_get_luns(report, msg1, msg2);
-  kesthost::unit_clear(msg1);
-  build::CheckOptions opt;
-  opt.unit = msg1;
-  build::Builder done(a, lim, nvar, neqn, nnz);
-  r.check_ok = build::self_check(done, build::Counts{r.sized_vars, r.sized_eqns, r.sized_nz},
-                                 opt, r.errors);
-  r.messages = kesthost::unit_text(msg1);
-
-  const int64_t nv = std::min(nvar, lim.vars), ne = std::min(neqn, lim.eqns);
-  r.var_names.assign(1, "");
-  r.spec.assign(1, ' ');
-  r.ports.assign(1, 0);
-  r.types.assign(1, 0);
   r.init.assign(1, 0.0);
   r.scales.assign(1, 0.0);
-  for (int64_t i = 1; i <= nv; ++i) {
-    r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, kWidth), kWidth));
-    r.spec.push_back(a.spec_letters[i - 1]);
-    r.ports.push_back(a.port_codes[i - 1]);
-    r.types.push_back(a.var_types[i - 1]);
+  for (int64_t i = 1; i <= std::min(nvar, lim.vars); ++i) {
     r.init.push_back(a.init[i - 1]);
     r.scales.push_back(a.scales[i - 1]);
   }
-  r.eqn_names.assign(1, "");
-  for (int64_t i = 1; i <= ne; ++i)
-    r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, kWidth), kWidth));
-  r.nz = kesthost::nz_log();
-  build::set_current_block(0);
-  KESTBLK_BASE_DESTROY_F(block);
+  finish_probe(block, r);
   return r;
 }
 

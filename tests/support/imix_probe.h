@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/kesthost_test.h"
+#include "support/flash_probe.h"
 
 namespace kest::test {
 
@@ -36,29 +36,14 @@ struct MixerConfig {
   }
 };
 
-struct MixerResult {
-  int64_t own_vars = 0;                 // the probe's mixed stream and solids
-  int64_t nvar = 0, neqn = 0, nnz = 0;  // counters after the section
-  int64_t sized_vars = 0, sized_eqns = 0, sized_nz = 0;
-  int64_t port_count = 0, abbr_status = 0;
-  int64_t errors = 0;
-  bool check_ok = false;
-  std::string messages;  // the message unit: listing and box on a mismatch
-  std::string history;
-  std::array<int64_t, 101> flash_layout{};  // FLASHENT_IDX after the build
-  // What the build wrote, by position (entry 0 unused).
-  std::vector<std::string> var_names, eqn_names;
-  std::vector<char> spec;
-  std::vector<int64_t> ports, types;
-  std::vector<double> init, scales;
-  std::vector<kesthost::NzLogEntry> nz;  // in recording order
+// The flash probe's result (counts, self-check, what was written, the flash
+// layout FLASHENT_IDX in `layout`), and what the mixer adds to it.
+struct MixerResult : FlashResult {
+  int64_t abbr_status = 0;
+  std::vector<double> init, scales;  // by position (entry 0 unused)
 
-  // Position of the variable or equation named exactly so; 0 when none.
-  int64_t var(const std::string& name) const;
-  int64_t eqn(const std::string& name) const;
   // Names of the variables of equation e, in recording order.
   std::vector<std::string> terms(int64_t e) const;
-  std::vector<kesthost::NzLogEntry> nz_of(int64_t e) const;
 };
 
 MixerResult run_mixer(const MixerConfig& config);

@@ -260,7 +260,7 @@ TEST_F(InletMixer, EquationsTermsAndAttributes) {
       {"Pressure balance", "Min Inlet Pres", b},
       {"Pressure balance", "Inlet PDrop", b},
   };
-  auto letter = [](const kesthost::NzLogEntry& z) {
+  auto letter = [](const kest::test::NonZero& z) {
     const std::array<int64_t, 4> w{z.a1, z.a2, z.a3, z.a4};
     if (w == std::array<int64_t, 4>{-1, -1, 1, 0}) return 'a';
     if (w == std::array<int64_t, 4>{0, 0, 1, 0}) return 'b';
@@ -328,8 +328,8 @@ TEST_F(InletMixer, InletFlashTakesOverTheMixedEnthalpyAndVolume) {
     // The flash is laid out right after the mixer's last variable.
     int64_t first_flash = 0;
     for (int w = 4; w <= 100; ++w)
-      if (r.flash_layout[w] > 0 && (first_flash == 0 || r.flash_layout[w] < first_flash))
-        first_flash = r.flash_layout[w];
+      if (r.layout[w] > 0 && (first_flash == 0 || r.layout[w] < first_flash))
+        first_flash = r.layout[w];
     EXPECT_EQ(first_flash, last + 1);
     EXPECT_GT(r.nvar, last);
     // Its phases take plain codes after the inlets' ports.
@@ -406,7 +406,8 @@ TEST_F(InletMixer, WritesPastTheSizedCountsAreSkippedAndReported) {
   EXPECT_EQ(r.neqn, r.sized_eqns + 2);
   EXPECT_EQ(r.nnz, r.sized_nz + 5);
   EXPECT_EQ(std::ssize(r.var_names), r.sized_vars + 1);
-  EXPECT_LE(std::count_if(r.nz.begin(), r.nz.end(), [](const auto& z) { return z.written; }),
+  const auto log = kesthost::nz_log();
+  EXPECT_LE(std::count_if(log.begin(), log.end(), [](const auto& z) { return z.written; }),
             r.sized_nz);
 }
 
@@ -420,7 +421,7 @@ TEST_F(InletMixer, InitialValuesGoToTheInletFlash) {
   if (r.history.find("not available") != std::string::npos)
     GTEST_SKIP() << "the extended flash formulation is not built yet";
   expect_checked(r);
-  const int64_t slack = r.flash_layout[9];
+  const int64_t slack = r.layout[9];
   ASSERT_GT(slack, r.var("Inlet PDrop"));
   EXPECT_DOUBLE_EQ(r.init[slack], 0.001);
   for (int64_t v = 1; v <= r.var("Inlet PDrop"); ++v) EXPECT_EQ(r.init[v], -3.0) << v;
