@@ -429,3 +429,36 @@ TEST_F(InletMixer, InitialValuesGoToTheInletFlash) {
 }
 
 }  // namespace
+
+namespace {
+
+// The inlet flash names its phases by the phase code (the embedded flash
+// writes them upper case, blanks as underscores).
+TEST_F(InletMixer, InletFlashPhaseNames) {
+  struct Case {
+    int64_t phase;
+    Names present, absent;
+  };
+  const Case cases[] = {
+      {0, {"INLET_VAP_", "INLET_LIQ_"}, {"INLET_LIQ1_", "INLET_LIQ2_", "INLET_WAT_"}},
+      {-2, {"INLET_LIQ1_", "INLET_LIQ2_"}, {"INLET_VAP_", "INLET_LIQ_", "INLET_WAT_"}},
+      {3, {"INLET_VAP_", "INLET_LIQ1_"}, {"INLET_LIQ_", "INLET_WAT_"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    MixerConfig config = inlets(2, {1, 2, 3});
+    config.options[21] = c.phase;
+    const MixerResult r = run_mixer(config);
+    expect_checked(r);
+    const int64_t last = r.var("Inlet PDrop");
+    auto named = [&](const std::string& part) {
+      return std::any_of(r.var_names.begin() + last + 1, r.var_names.end(), [&](const std::string& n) {
+        return n.rfind(part, 0) == 0;
+      });
+    };
+    for (const std::string& p : c.present) EXPECT_TRUE(named(p)) << p;
+    for (const std::string& p : c.absent) EXPECT_FALSE(named(p)) << p;
+  }
+}
+
+}  // namespace
