@@ -18,7 +18,13 @@ class FlashTest : public HostTest {
   void TearDown() override {
     kesthost::flash_outlets(kesthost::FlashOutlets::Auto);
     kesthost::stream_classes_reset();
+    kesthost::components_use_all();
     HostTest::TearDown();
+  }
+  // Components 1-5: CH4, C2H6, C3H8, H2O and SAND (an inert solid).
+  static constexpr int64_t kWater = 4, kSand = 5;
+  static void use_components() {
+    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "WATER", "SAND"}));
   }
   // A stream class of substreams MIXED, S2 and CISOLID.
   static int64_t three_substreams() { return kesthost::stream_class_add({"MIXED", "S2", "CISOLID"}); }
