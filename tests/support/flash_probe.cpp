@@ -86,6 +86,18 @@ std::vector<NonZero> FlashResult::nz_of(int64_t e) const {
   return out;
 }
 
+int64_t start_probe(const FlashResult& r, char default_spec) {
+  const int64_t words = rec::kMinWords;
+  const int64_t block =
+      KESTBLK_BASE_CREATE_F(words, "PROBE", r.sized_vars, r.sized_eqns, r.sized_nz, 5);
+  if (block == 0) return 0;
+  build::preset(build::arrays_of(block), build::limits_of(block), default_spec);
+  build::set_current_block(block);
+  kesthost::history_clear();
+  kesthost::nz_log_clear();
+  return block;
+}
+
 void finish_probe(int64_t block, FlashResult& r) {
   const build::Arrays a = build::arrays_of(block);
   const build::Limits lim = build::limits_of(block);
@@ -162,16 +174,10 @@ FlashResult run_flash(const FlashConfig& c) {
   r.sized_eqns = (c.neqn_start < 0 ? 0 : r.own_eqns + fc.equations) + c.extra_eqns;
   r.sized_nz = (c.neqn_start < 0 ? 0 : fc.nonzeros) + c.extra_nz;
 
-  const int64_t words = rec::kMinWords;
-  const int64_t block =
-      KESTBLK_BASE_CREATE_F(words, "PROBE", r.sized_vars, r.sized_eqns, r.sized_nz, 5);
+  const int64_t block = start_probe(r, 'N');
   if (block == 0) return r;
   const build::Arrays a = build::arrays_of(block);
   const build::Limits lim = build::limits_of(block);
-  build::preset(a, lim, 'N');
-  build::set_current_block(block);
-  kesthost::history_clear();
-  kesthost::nz_log_clear();
 
   int64_t nvar = 0, neqn = 0, nnz = 0;
   build::Builder b(a, lim, nvar, neqn, nnz);

@@ -5,8 +5,6 @@
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
-#include "kestlink/kestblk.h"
-#include "kestlink/record.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/imix1.h"
@@ -80,17 +78,11 @@ MixerResult run_mixer(const MixerConfig& c) {
   r.sized_eqns = se + c.extra_eqns;
   r.sized_nz = sz + c.extra_nz;
 
-  const int64_t words = kest::rec::kMinWords;
-  const int64_t block =
-      KESTBLK_BASE_CREATE_F(words, "PROBE", r.sized_vars, r.sized_eqns, r.sized_nz, 5);
+  const int64_t block = start_probe(r, 'B');
   if (block == 0) return r;
   const build::Arrays a = build::arrays_of(block);
   const build::Limits lim = build::limits_of(block);
-  build::preset(a, lim, 'B');
   std::fill(a.init, a.init + lim.vars, -3.0);
-  build::set_current_block(block);
-  kesthost::history_clear();
-  kesthost::nz_log_clear();
 
   int64_t nvar = 0, neqn = 0, nnz = 0;
   const int64_t first = 1, off = 0;
