@@ -6,9 +6,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "models/common/builder.h"
 #include "support/flash_probe.h"
 
 namespace kest::test {
@@ -46,6 +48,24 @@ struct MixerResult : FlashResult {
   std::vector<std::string> terms(int64_t e) const;
 };
 
+// One mixer section: the caller's mixed stream (and room for its solid part)
+// named after the counters given, then the inlet mixer. Its sizes are the
+// mixed stream's own count plus the host's inlet-mixer sizing.
+class MixerSection {
+ public:
+  explicit MixerSection(const MixerConfig& config);
+  int64_t own_vars() const;
+  // Adds the section's sizes to the three counts.
+  void sizes(int64_t& nvar, int64_t& neqn, int64_t& nnz) const;
+  void build(const kest::build::Arrays& a, int64_t& nvar, int64_t& neqn, int64_t& nnz,
+             int64_t& port_count, int64_t& status) const;
+
+ private:
+  struct Inputs;
+  std::shared_ptr<const Inputs> in_;
+};
+
+// The section alone in a scratch block.
 MixerResult run_mixer(const MixerConfig& config);
 
 }  // namespace kest::test

@@ -9,9 +9,11 @@
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "models/common/builder.h"
+#include "models/common/common.h"
 #include "models/common/imix1.h"
 #include "support/host_fixture.h"
 #include "support/imix_probe.h"
+#include "support/probe_family.h"
 #include "support/section_arrays.h"
 
 namespace {
@@ -458,6 +460,75 @@ TEST_F(InletMixer, InletFlashPhaseNames) {
     };
     for (const std::string& p : c.present) EXPECT_TRUE(named(p)) << p;
     for (const std::string& p : c.absent) EXPECT_FALSE(named(p)) << p;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The probe family's whole create (units, base create, block data, builder,
+// self-check, grouping) with the mixer appended to its own structure: the
+// self-check holds against its own count plus the host's inlet-mixer sizing.
+TEST_F(InletMixer, ProbeFamilyCreateWithTheMixerSection) {
+  struct Case {
+    const char* what;
+    MixerConfig config;
+    kesttest::ProbeSizes delta;
+    bool built;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"one inlet", inlets(1), {0, 0, 0}, true});
+  {
+    MixerConfig c = inlets(12, {1, 2, 3});
+    for (int k = 1; k <= 12; ++k) c.names.push_back("FEED " + std::to_string(k));
+    cases.push_back({"twelve named inlets", c, {0, 0, 0}, true});
+  }
+  {
+    MixerConfig c;
+    c.strm_class = 2;
+    c.nsub = 2;
+    c.options[21] = 0;
+    c.streams = {{{1, 2}, {5}}, {{2, 3}, {}}, {{1, 2, 3}, {5}}};
+    cases.push_back({"class MIXED + CISOLID, inlet 2 without CISOLID, inlet flash", c, {0, 0, 0},
+                     true});
+  }
+  {
+    MixerConfig c;
+    c.solid = true;
+    c.options[21] = 0;
+    c.streams = {{{1, 5}, {5}}, {{2, 5}, {5}}, {{1, 2, 5}, {5}}};
+    cases.push_back({"solid substream, inlet flash", c, {0, 0, 0}, true});
+    cases.push_back({"the same sized one non-zero short", c, {0, 0, -1}, false});
+  }
+  int64_t report = 0, message = 0, message2 = 0;
+  nuv_get_luns(report, message, message2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesthost::units_clear();
+    const kest::test::MixerSection mixer(c.config);
+    kesttest::ProbeSection section;
+    int64_t v = 0, e = 0, z = 0;
+    mixer.sizes(v, e, z);
+    section.sizes = {v, e, z};
+    int64_t port_count = 0, status = 0;
+    section.build = [&](const kest::build::Arrays& a, int64_t& nvar, int64_t& neqn, int64_t& nnz) {
+      mixer.build(a, nvar, neqn, nnz, port_count, status);
+    };
+    int64_t errors = 0;
+    const int64_t block = kesttest::probe_create(2, errors, c.delta, section);
+    if (c.built) {
+      ASSERT_NE(block, 0);
+      EXPECT_EQ(errors, 0);
+      EXPECT_EQ(kesthost::unit_text(message), "");
+      EXPECT_EQ(status, 0);
+      kesttest::probe_destroy(block);
+    } else {
+      EXPECT_EQ(block, 0);
+      EXPECT_EQ(errors, 1);
+      EXPECT_NE(kesthost::unit_text(message).find("Sparsity generated does not match"),
+                std::string::npos);
+    }
   }
 }
 
