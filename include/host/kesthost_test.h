@@ -243,7 +243,6 @@ namespace kesthost {
 // Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
 KESTHOST_API int64_t kestinit_calls();
 KESTHOST_API int64_t kestinit_last_flag();
-
 // Non-zeroes recorded through SARQ_NEXT_NZ and the submodel appenders, in
 // call order. `index` is the counter after the call; `written` is false when
 // the pair was not stored (outside the list).

@@ -86,6 +86,55 @@ std::vector<NonZero> FlashResult::nz_of(int64_t e) const {
   return out;
 }
 
+int64_t start_probe(const FlashResult& r, char default_spec) {
+  const int64_t words = rec::kMinWords;
+  const int64_t block =
+      KESTBLK_BASE_CREATE_F(words, "PROBE", r.sized_vars, r.sized_eqns, r.sized_nz, 5);
+  if (block == 0) return 0;
+  build::preset(build::arrays_of(block), build::limits_of(block), default_spec);
+  build::set_current_block(block);
+  kesthost::history_clear();
+  kesthost::nz_log_clear();
+  return block;
+}
+
+void finish_probe(int64_t block, FlashResult& r) {
+  const build::Arrays a = build::arrays_of(block);
+  const build::Limits lim = build::limits_of(block);
+  // The self-check, on the message unit.
+  int64_t report = 0, msg1 = 0, msg2 = 0;
+  nuv_get_luns(report, msg1, msg2);
+  kesthost::unit_clear(msg1);
+  build::CheckOptions opt;
+  opt.unit = msg1;
+  const int64_t neqn_checked = std::max<int64_t>(r.neqn, 0);
+  int64_t zero_nvar = r.nvar, zero_neqn = neqn_checked, zero_nnz = r.nnz;
+  build::Builder done(a, lim, zero_nvar, zero_neqn, zero_nnz);
+  r.check_ok = build::self_check(done, build::Counts{r.sized_vars, r.sized_eqns, r.sized_nz},
+                                 opt, r.errors);
+  r.messages = kesthost::unit_text(msg1);
+
+  // Copy out what lies inside the sized arrays.
+  const int64_t nv = std::min(r.nvar, lim.vars), ne = std::min(neqn_checked, lim.eqns);
+  r.var_names.assign(1, "");
+  r.spec.assign(1, ' ');
+  r.ports.assign(1, 0);
+  r.types.assign(1, 0);
+  for (int64_t i = 1; i <= nv; ++i) {
+    r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
+    r.spec.push_back(a.spec_letters[i - 1]);
+    r.ports.push_back(a.port_codes[i - 1]);
+    r.types.push_back(a.var_types[i - 1]);
+  }
+  r.eqn_names.assign(1, "");
+  for (int64_t i = 1; i <= ne; ++i)
+    r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, 65), 65));
+  for (const kesthost::NzLogEntry& z : kesthost::nz_log())
+    r.nz.push_back(NonZero{z.eqn, z.var, z.a1, z.a2, z.a3, z.a4});
+  build::set_current_block(0);
+  KESTBLK_BASE_DESTROY_F(block);
+}
+
 FlashResult run_flash(const FlashConfig& c) {
   const Inputs in = inputs_of(c);
   FlashResult r;
@@ -125,16 +174,10 @@ FlashResult run_flash(const FlashConfig& c) {
   r.sized_eqns = (c.neqn_start < 0 ? 0 : r.own_eqns + fc.equations) + c.extra_eqns;
   r.sized_nz = (c.neqn_start < 0 ? 0 : fc.nonzeros) + c.extra_nz;
 
-  const int64_t words = rec::kMinWords;
-  const int64_t block =
-      KESTBLK_BASE_CREATE_F(words, "PROBE", r.sized_vars, r.sized_eqns, r.sized_nz, 5);
+  const int64_t block = start_probe(r, 'N');
   if (block == 0) return r;
   const build::Arrays a = build::arrays_of(block);
   const build::Limits lim = build::limits_of(block);
-  build::preset(a, lim, 'N');
-  build::set_current_block(block);
-  kesthost::history_clear();
-  kesthost::nz_log_clear();
 
   int64_t nvar = 0, neqn = 0, nnz = 0;
   build::Builder b(a, lim, nvar, neqn, nnz);
@@ -207,38 +250,7 @@ FlashResult run_flash(const FlashConfig& c) {
   r.port_count = port_count;
   r.history = kesthost::history_text();
 
-  // The self-check, on the message unit.
-  int64_t report = 0, msg1 = 0, msg2 = 0;
-  nuv_get_luns(report, msg1, msg2);
-  kesthost::unit_clear(msg1);
-  build::CheckOptions opt;
-  opt.unit = msg1;
-  const int64_t neqn_checked = std::max<int64_t>(neqn, 0);
-  int64_t zero_nvar = nvar, zero_neqn = neqn_checked, zero_nnz = nnz;
-  build::Builder done(a, lim, zero_nvar, zero_neqn, zero_nnz);
-  r.check_ok = build::self_check(done, build::Counts{r.sized_vars, r.sized_eqns, r.sized_nz},
-                                 opt, r.errors);
-  r.messages = kesthost::unit_text(msg1);
-
-  // Copy out what lies inside the sized arrays.
-  const int64_t nv = std::min(nvar, lim.vars), ne = std::min(neqn_checked, lim.eqns);
-  r.var_names.assign(1, "");
-  r.spec.assign(1, ' ');
-  r.ports.assign(1, 0);
-  r.types.assign(1, 0);
-  for (int64_t i = 1; i <= nv; ++i) {
-    r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
-    r.spec.push_back(a.spec_letters[i - 1]);
-    r.ports.push_back(a.port_codes[i - 1]);
-    r.types.push_back(a.var_types[i - 1]);
-  }
-  r.eqn_names.assign(1, "");
-  for (int64_t i = 1; i <= ne; ++i)
-    r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, 65), 65));
-  for (const kesthost::NzLogEntry& z : kesthost::nz_log())
-    r.nz.push_back(NonZero{z.eqn, z.var, z.a1, z.a2, z.a3, z.a4});
-  build::set_current_block(0);
-  KESTBLK_BASE_DESTROY_F(block);
+  finish_probe(block, r);
   return r;
 }
 

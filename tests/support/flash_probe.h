@@ -71,4 +71,14 @@ struct FlashResult {
 
 FlashResult run_flash(const FlashConfig& config);
 
+// The start of a probe create: a block sized by r's sized counts, its arrays
+// preset with the default spec letter, recorded as the block being built, and
+// the history and non-zero log cleared. 0 when no block could be made.
+int64_t start_probe(const FlashResult& r, char default_spec);
+
+// The end of a probe create: the self-check of r's counters (nvar, neqn,
+// nnz) against its sized counts on the message unit, what the build wrote
+// inside the sized arrays copied into r, and the block released.
+void finish_probe(int64_t block, FlashResult& r);
+
 }  // namespace kest::test
