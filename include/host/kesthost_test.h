@@ -78,6 +78,43 @@ struct FlashvarCall {
 KESTHOST_API std::vector<FlashvarCall> flashvar_calls();
 KESTHOST_API void flashvar_clear();
 
+// Call log: host services append one entry per call (routine name and its
+// arguments as text), so a test can see what was asked for and in which order.
+struct Call {
+  std::string name;
+  std::string args;
+};
+KESTHOST_API std::vector<Call> call_log();
+KESTHOST_API void call_log_clear();
+KESTHOST_API void call_log_add(std::string name, std::string args);
+
+// Output units: every line written to a unit is kept byte for byte, trailing
+// blanks included, each followed by "\n"; with echo set it also goes to the
+// stream.
+KESTHOST_API std::string unit_text(int64_t unit);
+KESTHOST_API void unit_clear(int64_t unit);
+KESTHOST_API void units_clear();
+KESTHOST_API void unit_echo(int64_t unit, std::FILE* stream);
+
+// Output-option inquiries: bit 0 of the SARQ_GETSARQEXE flag (running inside
+// the host's own executable).
+KESTHOST_API void set_inside_host_exe(bool inside);
+
+// Grouping and structure check: number of repeated (equation, variable) pairs
+// the last SARQ_GROUP call saw; make SARQ_GROUP fail after it has reordered the
+// lists; make SARQ_SPSCHK report status 1.
+KESTHOST_API int64_t group_duplicates();
+KESTHOST_API void group_fail_after_reorder(bool fail);
+KESTHOST_API void spschk_force_failure(bool fail);
+
+// Derivative type recorded for a block by NUVBLK_SET_DERIV_TYPE_F; 0 when none.
+KESTHOST_API int64_t deriv_type(int64_t block);
+
+// Thermodynamic option services: the status SARQ_KESTINIT reports, and a
+// switch that makes SARQ_THERMOP report failure.
+KESTHOST_API void set_kestinit_status(int64_t status);
+KESTHOST_API void thermop_force_failure(bool fail);
+
 }  // namespace kesthost
 
 // ---- block records -----------------------------------------------------------
@@ -109,4 +146,43 @@ namespace kesthost {
 // Calls of sarq_kestinit_c so far, and the flag of the last one (-1: none).
 KESTHOST_API int64_t kestinit_calls();
 KESTHOST_API int64_t kestinit_last_flag();
+
+// Non-zeroes recorded through SARQ_NEXT_NZ and the submodel appenders, in
+// call order. `index` is the counter after the call; `written` is false when
+// the pair was not stored (outside the list).
+struct NzLogEntry {
+  std::string origin;  // "SARQ_NEXT_NZ" or the appender's name
+  int64_t a1, a2, a3, a4;
+  int64_t eqn;
+  int64_t var;
+  int64_t index;
+  bool written;
+};
+KESTHOST_API std::vector<NzLogEntry> nz_log();
+KESTHOST_API void nz_log_clear();
+// Calls that advanced the counter without writing (since the last reset).
+KESTHOST_API int64_t nz_overflow_count();
+KESTHOST_API void nz_overflow_reset();
+
+// One call of a submodel appender: every argument in order (its value, or the
+// first element of an array, 0 for a null array) and its address, the
+// counters before and after, and words 13 and 14 of the thermodynamic record
+// when the call began (0 without a record).
+struct SubmodelCall {
+  std::string routine;
+  std::vector<int64_t> args;
+  std::vector<const void*> addresses;
+  int64_t neqn_in, neqn_out;
+  int64_t nnz_in, nnz_out;
+  int64_t thermo13, thermo14;
+};
+KESTHOST_API std::vector<SubmodelCall> submodel_log();
+KESTHOST_API void submodel_log_clear();
+
+// Outlet streams of SARQ_FLASHENT_IDX: Auto builds them only when an
+// entrainment option or the solids outlet is not 0; On and Off force them.
+enum class FlashOutlets { Auto, On, Off };
+KESTHOST_API void flash_outlets(FlashOutlets mode);
+KESTHOST_API FlashOutlets flash_outlets();
+
 }  // namespace kesthost

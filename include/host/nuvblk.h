@@ -46,4 +46,8 @@ class KESTHOST_API NUVBlock : public virtual ORVEOBlock {
 
 // ---- block ids and inquiries -------------------------------------------------
 
+// Records the block's derivative type (1 or 2) with the host block.
+KESTHOST_C void NUVBLK_SET_DERIV_TYPE_F(const int64_t& block, const int64_t& type);
+
+
 // ---- matrix lists and pattern --------------------------------------------------

@@ -17,6 +17,14 @@ KESTHOST_API extern char* cb0;
 
 // Words 1..: word 2 is the number of 8-byte store words one real occupies.
 KESTHOST_API extern int64_t DMS_DMS[17];
+
+// Debug-output switches, words 1..64; a word equal to 1 asks a builder for its
+// sparsity listing.
+KESTHOST_API extern int64_t DMS_DBGOUT[65];
+
+// File table; words 13 and 14 are units of the host's own executable (second
+// message unit and report unit).
+KESTHOST_API extern int64_t DMS_FLES[33];
 }
 
 // Length of a fixed-width text without its trailing blanks; 0 when all blank.

@@ -31,6 +31,20 @@ void put(char* field, std::int64_t width, std::string_view text) {
   std::memset(field + n, ' ', w - n);
 }
 
+std::string fit(std::string_view text, std::int64_t width) {
+  if (width <= 0) return {};
+  std::string out(static_cast<std::size_t>(width), ' ');
+  put(out.data(), width, text);
+  return out;
+}
+
+std::string int_field(std::int64_t value, int width) {
+  if (width <= 0) return {};
+  std::string digits = std::to_string(value);
+  if (digits.size() > static_cast<std::size_t>(width)) return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
 void copy_cstr(char* buffer, std::size_t size, std::string_view text) {
   if (buffer == nullptr || size == 0) return;
   const std::size_t n = std::min(size - 1, text.size());

@@ -34,6 +34,13 @@ inline void put_element(char* array, std::int64_t j, std::int64_t width, std::st
   put(element(array, j, width), width, text);
 }
 
+// Text cut or blank-padded to exactly width characters.
+std::string fit(std::string_view text, std::int64_t width);
+
+// An integer right-justified in a field of the given width; a field full of
+// asterisks when it does not fit.
+std::string int_field(std::int64_t value, int width);
+
 // Copy text into a NUL-terminated buffer of the given size, cutting it to
 // size - 1 characters.
 void copy_cstr(char* buffer, std::size_t size, std::string_view text);

@@ -45,4 +45,17 @@ TEST(FixedText, CopyCstrTerminatesWithinTheBuffer) {
   EXPECT_EQ(kest::text::trim_left("  A B "), "A B ");
 }
 
+TEST(FixedText, FitAndIntegerFields) {
+  EXPECT_EQ(kest::text::fit("AB", 4), "AB  ");
+  EXPECT_EQ(kest::text::fit("ABCDEF", 4), "ABCD");
+  EXPECT_EQ(kest::text::fit("AB", 0), "");
+  const struct {
+    int64_t value;
+    int width;
+    const char* text;
+  } cases[] = {{7, 4, "   7"}, {9999, 4, "9999"}, {10000, 4, "****"}, {-999, 4, "-999"},
+               {-1000, 4, "****"}, {0, 1, "0"}, {12, 7, "     12"}};
+  for (const auto& c : cases) EXPECT_EQ(kest::text::int_field(c.value, c.width), c.text) << c.value;
+}
+
 }  // namespace

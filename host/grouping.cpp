@@ -1,0 +1,143 @@
+// Structure services of the host: the work layout (SARQ_MDLPTR), grouping of
+// the non-zeroes into row pointers, column pointers and column groups
+// (SARQ_GROUP) and the structure check (SARQ_SPSCHK).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+
+namespace {
+
+struct GroupState {
+  int64_t duplicates = 0;
+  bool fail_after_reorder = false;
+  bool spschk_fail = false;
+};
+
+GroupState& gs() {
+  static auto* s = new GroupState;
+  return *s;
+}
+
+// Integer work SARQ_GROUP asks for; the closed form SARQ_MDLPTR hands out.
+int64_t work_needed(int64_t nvar, int64_t neq, int64_t nnz) { return 2 * nnz + 2 * nvar + neq + 16; }
+
+std::string numbers(std::initializer_list<int64_t> values) {
+  std::string s;
+  for (int64_t v : values) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(v);
+  }
+  return s;
+}
+
+}  // namespace
+
+KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
+                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
+                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
+                            int64_t& used_char, int64_t& error) {
+  kesthost::call_log_add("SARQ_MDLPTR", numbers({mode, nvar, neq, nnz, std_unit, err_unit}));
+  if (mode != 1 || nvar < 0 || neq < 0 || nnz < 0) {
+    error = 1;
+    return;
+  }
+  work_len = work_needed(nvar, neq, nnz);
+  used_int = work_len;
+  used_real = nvar;
+  used_char = 65 * (nvar + neq);
+  error = 0;
+}
+
+KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_t& nnz,
+                           int64_t* eqns, int64_t* vars, int64_t* groups, int64_t& group_count,
+                           const int64_t& /*lower_bound*/, int64_t& info, int64_t* row_ptr,
+                           int64_t* col_ptr, int64_t* /*work*/, const int64_t& work_len) {
+  kesthost::call_log_add("SARQ_GROUP", numbers({neq, nvar, nnz, work_len}));
+  info = 0;
+  GroupState& st = gs();
+  st.duplicates = 0;
+  if (neq < 0 || nvar < 0 || nnz < 0 || work_len < work_needed(nvar, neq, nnz)) return;
+  for (int64_t k = 0; k < nnz; ++k)
+    if (eqns[k] < 1 || eqns[k] > neq || vars[k] < 1 || vars[k] > nvar) return;
+
+  // Stable sort by equation; both lists move together.
+  std::vector<int64_t> order(static_cast<size_t>(nnz));
+  for (int64_t k = 0; k < nnz; ++k) order[static_cast<size_t>(k)] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int64_t a, int64_t b) { return eqns[a] < eqns[b]; });
+  std::vector<int64_t> e(static_cast<size_t>(nnz)), v(static_cast<size_t>(nnz));
+  for (int64_t k = 0; k < nnz; ++k) {
+    e[static_cast<size_t>(k)] = eqns[order[static_cast<size_t>(k)]];
+    v[static_cast<size_t>(k)] = vars[order[static_cast<size_t>(k)]];
+  }
+  std::copy(e.begin(), e.end(), eqns);
+  std::copy(v.begin(), v.end(), vars);
+  if (st.fail_after_reorder) return;
+
+  // Row pointers: equation i owns positions row_ptr(i) .. row_ptr(i+1) - 1.
+  row_ptr[0] = 1;
+  for (int64_t i = 1, k = 0; i <= neq; ++i) {
+    while (k < nnz && eqns[k] == i) ++k;
+    row_ptr[i] = k + 1;
+  }
+  // Column pointers: running counts per variable.
+  std::vector<int64_t> per_var(static_cast<size_t>(nvar) + 1, 0);
+  for (int64_t k = 0; k < nnz; ++k) ++per_var[static_cast<size_t>(vars[k])];
+  col_ptr[0] = 1;
+  for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[static_cast<size_t>(j)];
+
+  // Equations of each variable, for the colouring and the duplicate count.
+  std::vector<std::vector<int64_t>> eqns_of(static_cast<size_t>(nvar) + 1);
+  for (int64_t k = 0; k < nnz; ++k) {
+    auto& list = eqns_of[static_cast<size_t>(vars[k])];
+    if (std::find(list.begin(), list.end(), eqns[k]) != list.end())
+      ++st.duplicates;
+    else
+      list.push_back(eqns[k]);
+  }
+  // Greedy colouring in variable order: the smallest group not held by a
+  // variable sharing an equation.
+  std::vector<int64_t> colour(static_cast<size_t>(nvar) + 1, 0);
+  std::vector<int64_t> seen_for(static_cast<size_t>(nvar) + 2, 0);  // group -> last variable that saw it
+  int64_t highest = 0;
+  for (int64_t j = 1; j <= nvar; ++j) {
+    for (int64_t i : eqns_of[static_cast<size_t>(j)])
+      for (int64_t k = row_ptr[i - 1] - 1; k < row_ptr[i] - 1; ++k) {
+        const int64_t c = colour[static_cast<size_t>(vars[k])];
+        if (c > 0) seen_for[static_cast<size_t>(c)] = j;
+      }
+    int64_t g = 1;
+    while (seen_for[static_cast<size_t>(g)] == j) ++g;
+    colour[static_cast<size_t>(j)] = g;
+    groups[j - 1] = g;
+    highest = std::max(highest, g);
+  }
+  group_count = highest;
+  info = 1;
+}
+
+KESTHOST_C void SARQ_SPSCHK(const int64_t& nvar, const int64_t& neq, const int64_t* row_ptr,
+                            const int64_t* col_ptr, const char* /*spec_letters*/,
+                            const char* /*texts30*/, const char* /*eqn_names*/, int64_t& status,
+                            int64_t, int64_t, int64_t) {
+  kesthost::call_log_add("SARQ_SPSCHK", numbers({nvar, neq}));
+  auto sound = [](const int64_t* p, int64_t n) {
+    if (p[0] != 1) return false;
+    for (int64_t i = 1; i <= n; ++i)
+      if (p[i] < p[i - 1]) return false;
+    return true;
+  };
+  const bool ok = nvar >= 0 && neq >= 0 && sound(row_ptr, neq) && sound(col_ptr, nvar) &&
+                  row_ptr[neq] == col_ptr[nvar];
+  status = (ok && !gs().spschk_fail) ? 0 : 1;
+}
+
+namespace kesthost {
+int64_t group_duplicates() { return gs().duplicates; }
+void group_fail_after_reorder(bool fail) { gs().fail_after_reorder = fail; }
+void spschk_force_failure(bool fail) { gs().spschk_fail = fail; }
+}  // namespace kesthost

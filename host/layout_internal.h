@@ -1,0 +1,39 @@
+// Shared pieces of the reference host's structure services: the one place
+// where a non-zero is recorded, the range of the thermodynamic record, and
+// inquiries answered by other parts of the host.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kesthost::detail {
+
+// Records the pair (eqn, var) at element counter + 1 of the two lists and
+// advances the counter. The write is skipped, and counted as an overflow,
+// when the element lies before the lists or past the sized count of a list
+// that lives in the store. Every entry goes to the non-zero log under origin.
+void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int64_t a4,
+                    int64_t eqn, int64_t& counter, int64_t* nz_eqns, int64_t* nz_vars,
+                    int64_t var);
+
+// Word k (from 1) of a record handed over by its first element; `fallback`
+// when there is no record.
+inline int64_t word(const int64_t* record, int k, int64_t fallback = 0) {
+  return record ? record[k - 1] : fallback;
+}
+
+// The component range of the thermodynamic record: f = max(1, word 13) and
+// l = min(n, word 14); a missing record counts as words -1 and -1.
+struct Range {
+  int64_t first;
+  int64_t last;
+};
+Range thermo_range(const int64_t* thermo_rec, int64_t n);
+
+// Name of substream s of a stream class, trailing blanks dropped. Answered by
+// the host's substream table when this build has one; otherwise substream 1
+// is "MIXED" and the others carry names of their own.
+std::string substream_name(int64_t strm_class, int64_t s);
+
+inline int64_t positive(int64_t n) { return n > 0 ? n : 0; }
+
+}  // namespace kesthost::detail
