@@ -3,7 +3,6 @@
 //
 // Every unit the host hands out is distinct, so a caller's choice of unit can
 // be seen in which capture buffer a line lands.
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/tavsolv.h"
+#include "text.h"
 
 namespace {
 
@@ -34,22 +34,6 @@ Outputs& outputs() {
   return *o;
 }
 
-bool same_name(std::string_view a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return i == a.size() && b[i] == '\0';
-}
-
-std::string_view trimmed(const char* text, int64_t len) {
-  if (text == nullptr || len <= 0) return {};
-  std::string_view s(text, static_cast<std::size_t>(len));
-  if (auto nul = s.find('\0'); nul != std::string_view::npos) s = s.substr(0, nul);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
-}
-
 }  // namespace
 
 extern "C" {
@@ -60,10 +44,10 @@ KESTHOST_API int64_t DMS_FLES[33] = {0, 201, 202, 203, 204, 205, 206, 207, 208, 
 }
 
 KESTHOST_C int64_t SARQ_INT(const char* name, int64_t name_len) {
-  const std::string_view n = trimmed(name, name_len);
+  const std::string_view n = kesthost::text::trim(kesthost::text::view(name, name_len));
   kesthost::call_log_add("SARQ_INT", std::string(n));
-  if (same_name(n, "STD")) return kStdUnit;
-  if (same_name(n, "ERR")) return kErrUnit;
+  if (kesthost::text::iequal(n, "STD")) return kStdUnit;
+  if (kesthost::text::iequal(n, "ERR")) return kErrUnit;
   return 0;
 }
 
@@ -95,15 +79,9 @@ KESTHOST_C void SARQ_WRITELN(const int64_t& unit, const char* text, int64_t text
 }
 
 KESTHOST_C void SARQ_LTRIM(char* result, const int64_t& width, const char* text, int64_t text_len) {
-  if (result == nullptr || width <= 0) return;
-  std::string_view s = (text && text_len > 0) ? std::string_view(text, static_cast<std::size_t>(text_len))
-                                              : std::string_view();
-  const auto k = s.find_first_not_of(' ');
-  s = k == std::string_view::npos ? std::string_view() : s.substr(k);
-  // The source may be the result itself: copy before padding.
-  const std::string copy(s.substr(0, static_cast<std::size_t>(width)));
-  for (int64_t i = 0; i < width; ++i)
-    result[i] = i < static_cast<int64_t>(copy.size()) ? copy[static_cast<std::size_t>(i)] : ' ';
+  // The source may be the result itself: copy before writing.
+  const std::string copy(kesthost::text::trim(kesthost::text::view(text, text_len)));
+  kesthost::text::put(result, width, copy);
 }
 
 namespace kesthost {

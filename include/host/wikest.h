@@ -76,6 +76,7 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
 // n <= 0. The third argument is not used.
 KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
                                  const int64_t& basis, int64_t& out);
+
 // Work layout of a block's structure: with mode 1, the length of the integer
 // work array SARQ_GROUP needs and three amounts used (integer words, reals,
 // characters); error 0, or 1 for another mode or a negative count.

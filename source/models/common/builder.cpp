@@ -80,24 +80,12 @@ void Builder::bounds(int64_t v, double lower, double upper) {
   a_.lower[v - 1] = lower;
   a_.upper[v - 1] = upper;
 }
-void Builder::spec(int64_t v, char letter) {
-  if (var_ok(v)) a_.spec_letters[v - 1] = letter;
-}
-void Builder::qualifier(int64_t v, char letter) {
-  if (var_ok(v)) a_.spec_quals[v - 1] = letter;
-}
-void Builder::class_letter(int64_t v, char letter) {
-  if (var_ok(v)) a_.class_letters[v - 1] = letter;
-}
-void Builder::port(int64_t v, int64_t code) {
-  if (var_ok(v)) a_.port_codes[v - 1] = code;
-}
-void Builder::scale(int64_t v, double value) {
-  if (var_ok(v)) a_.scales[v - 1] = value;
-}
-void Builder::initial(int64_t v, double value) {
-  if (var_ok(v)) a_.init[v - 1] = value;
-}
+void Builder::spec(int64_t v, char letter) { set(a_.spec_letters, v, letter); }
+void Builder::qualifier(int64_t v, char letter) { set(a_.spec_quals, v, letter); }
+void Builder::class_letter(int64_t v, char letter) { set(a_.class_letters, v, letter); }
+void Builder::port(int64_t v, int64_t code) { set(a_.port_codes, v, code); }
+void Builder::scale(int64_t v, double value) { set(a_.scales, v, value); }
+void Builder::initial(int64_t v, double value) { set(a_.init, v, value); }
 
 int64_t Builder::equation(std::string_view name) {
   ++neqn_;

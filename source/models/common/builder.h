@@ -147,6 +147,10 @@ class Builder {
  private:
   bool var_ok(int64_t v);
   bool eqn_ok(int64_t e);
+  template <class T>
+  void set(T* array, int64_t v, T value) {
+    if (var_ok(v)) array[v - 1] = value;
+  }
 
   Arrays a_;
   Limits lim_;

@@ -1,5 +1,6 @@
 // Vectors in the host's typed store: copies of a caller's array and
 // allocations filled with one value.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,73 +18,62 @@ void out_of_memory(const char* routine) {
   std::fflush(stdout);
 }
 
+// A new store vector holding n elements copied from source, each element_bytes
+// long; one neutral element when n < 1.
+template <class T>
+int64_t copy_vector(int64_t (*allocate)(const int64_t&), T* base, const T* source, int64_t n,
+                    std::size_t element_bytes, T neutral, const char* routine) {
+  const int64_t off = allocate(n < 1 ? 1 : n);
+  if (off == 0) {
+    out_of_memory(routine);
+    return 0;
+  }
+  if (n < 1) {
+    std::memset(&base[off], 0, element_bytes);
+    base[off] = neutral;
+  } else {
+    std::memcpy(&base[off], source, static_cast<std::size_t>(n) * element_bytes);
+  }
+  return off;
+}
+
+// A new store vector of n elements set to value; 0 for n < 1.
+template <class T>
+int64_t filled_vector(int64_t (*allocate)(const int64_t&), T* base, int64_t n, T value) {
+  if (n < 1) return 0;
+  const int64_t off = allocate(n);
+  if (off == 0) return 0;
+  std::fill(&base[off], &base[off] + n, value);
+  return off;
+}
+
 }  // namespace
 
 KEST_EXPORT int64_t KEST_COPY_DVECTOR(const double* reals, const int64_t& n) {
-  const int64_t count = n < 1 ? 1 : n;
-  const int64_t off = NUV_DMALLOC(count);
-  if (off == 0) {
-    out_of_memory("kest_copy_dvector");
-    return 0;
-  }
-  if (n < 1)
-    std::memset(&b0[off], 0, static_cast<size_t>(words_per_real()) * 8);
-  else
-    std::memcpy(&b0[off], reals, static_cast<size_t>(n * words_per_real()) * 8);
-  return off;
+  return copy_vector(NUV_DMALLOC, b0, reals, n, static_cast<std::size_t>(words_per_real()) * 8, 0.0,
+                     "kest_copy_dvector");
 }
 
 KEST_EXPORT int64_t KEST_COPY_IVECTOR(const int64_t* integers, const int64_t& n) {
-  const int64_t count = n < 1 ? 1 : n;
-  const int64_t off = NUV_IMALLOC(count);
-  if (off == 0) {
-    out_of_memory("kest_copy_ivector");
-    return 0;
-  }
-  if (n < 1)
-    ib0[off] = 0;
-  else
-    std::memcpy(&ib0[off], integers, static_cast<size_t>(n) * sizeof(int64_t));
-  return off;
+  return copy_vector(NUV_IMALLOC, ib0, integers, n, sizeof(int64_t), int64_t{0}, "kest_copy_ivector");
 }
 
+// Exactly n characters, whatever length the text came with.
 KEST_EXPORT int64_t KEST_COPY_CVECTOR(const char* text, const int64_t& n, int64_t /*text_len*/) {
-  const int64_t count = n < 1 ? 1 : n;
-  const int64_t off = NUV_CMALLOC(count);
-  if (off == 0) {
-    out_of_memory("kest_copy_cvector");
-    return 0;
-  }
-  if (n < 1)
-    cb0[off] = ' ';
-  else
-    std::memcpy(&cb0[off], text, static_cast<size_t>(n));
-  return off;
+  return copy_vector(NUV_CMALLOC, cb0, text, n, 1, ' ', "kest_copy_cvector");
 }
 
 KEST_EXPORT int64_t NUV_DMALLOC_AND_INIT(const int64_t& n, const double& value) {
-  if (n < 1) return 0;
-  const int64_t off = NUV_DMALLOC(n);
-  if (off == 0) return 0;
-  for (int64_t i = 0; i < n; ++i) b0[off + i] = value;
-  return off;
+  return filled_vector(NUV_DMALLOC, b0, n, value);
 }
 
 KEST_EXPORT int64_t NUV_IMALLOC_AND_INIT(const int64_t& n, const int64_t& value) {
-  if (n < 1) return 0;
-  const int64_t off = NUV_IMALLOC(n);
-  if (off == 0) return 0;
-  for (int64_t i = 0; i < n; ++i) ib0[off + i] = value;
-  return off;
+  return filled_vector(NUV_IMALLOC, ib0, n, value);
 }
 
 KEST_EXPORT int64_t NUV_CMALLOC_AND_INIT(const int64_t& n, const char* character,
                                          int64_t /*character_len*/) {
-  if (n < 1) return 0;
-  const int64_t off = NUV_CMALLOC(n);
-  if (off == 0) return 0;
-  std::memset(&cb0[off], character ? *character : ' ', static_cast<size_t>(n));
-  return off;
+  return filled_vector(NUV_CMALLOC, cb0, n, character ? *character : ' ');
 }
 
 extern "C" void nuv_dvector_copy(const int64_t& n, double* destination, const double* source) {

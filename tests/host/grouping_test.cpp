@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+
+namespace {
+
+struct Pattern {
+  int64_t neq, nvar;
+  std::vector<std::pair<int64_t, int64_t>> nz;  // (equation, variable)
+};
+
+struct Grouped {
+  std::vector<int64_t> eqns, vars, groups, row, col;
+  int64_t count = -1, info = -1;
+};
+
+Grouped group(const Pattern& p, int64_t work_shortfall = 0) {
+  Grouped g;
+  for (auto [e, v] : p.nz) {
+    g.eqns.push_back(e);
+    g.vars.push_back(v);
+  }
+  const int64_t nnz = static_cast<int64_t>(p.nz.size());
+  int64_t len = 0, a = 0, b = 0, c = 0, err = 0;
+  const int64_t mode = 1, unit = 6;
+  SARQ_MDLPTR(mode, p.nvar, p.neq, nnz, unit, unit, len, a, b, c, err);
+  EXPECT_EQ(err, 0);
+  len -= work_shortfall;
+  std::vector<int64_t> work(static_cast<size_t>(len) + 1);
+  g.groups.assign(static_cast<size_t>(p.nvar) + 1, -7);
+  g.row.assign(static_cast<size_t>(p.neq) + 1, -7);
+  g.col.assign(static_cast<size_t>(p.nvar) + 2, -7);
+  g.eqns.push_back(0);
+  g.vars.push_back(0);
+  const int64_t lower = 0;
+  SARQ_GROUP(p.neq, p.nvar, nnz, g.eqns.data(), g.vars.data(), g.groups.data(), g.count, lower,
+             g.info, g.row.data(), g.col.data(), work.data(), len);
+  g.eqns.pop_back();
+  g.vars.pop_back();
+  return g;
+}
+
+TEST(HostGrouping, ColouringSeparatesVariablesOfOneEquationAndCoversAll) {
+  const Pattern patterns[] = {
+      {3, 4, {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 4}}},          // chain
+      {2, 4, {{2, 4}, {1, 1}, {2, 1}, {1, 2}, {1, 3}, {2, 2}}},          // dense rows, unsorted
+      {3, 5, {{1, 1}, {2, 2}, {3, 3}}},                                   // diagonal, variables 4, 5 free
+      {1, 3, {{1, 3}, {1, 2}, {1, 1}}},                                   // one full row
+  };
+  for (const auto& p : patterns) {
+    const Grouped g = group(p);
+    ASSERT_EQ(g.info, 1);
+    // Every variable has a group within 1..count.
+    for (int64_t j = 0; j < p.nvar; ++j) {
+      EXPECT_GE(g.groups[j], 1);
+      EXPECT_LE(g.groups[j], g.count);
+    }
+    // No group holds two variables of one equation.
+    for (int64_t i = 1; i <= p.neq; ++i) {
+      std::set<int64_t> seen;
+      for (int64_t k = g.row[i - 1]; k < g.row[i]; ++k) {
+        EXPECT_EQ(g.eqns[k - 1], i);
+        EXPECT_TRUE(seen.insert(g.groups[g.vars[k - 1] - 1]).second) << "equation " << i;
+      }
+    }
+    EXPECT_EQ(g.row[p.neq], static_cast<int64_t>(p.nz.size()) + 1);
+    EXPECT_EQ(g.col[0], 1);
+    EXPECT_EQ(g.col[p.nvar], g.row[p.neq]);
+  }
+}
+
+TEST(HostGrouping, SortIsStableAndGreedyGroupsAreSmallest) {
+  const Grouped g = group({2, 3, {{2, 3}, {1, 2}, {2, 1}, {1, 1}}});
+  ASSERT_EQ(g.info, 1);
+  EXPECT_EQ(g.eqns, (std::vector<int64_t>{1, 1, 2, 2}));
+  EXPECT_EQ(g.vars, (std::vector<int64_t>{2, 1, 3, 1}));  // order within an equation kept
+  EXPECT_EQ(g.row, (std::vector<int64_t>{1, 3, 5}));
+  EXPECT_EQ((std::vector<int64_t>(g.col.begin(), g.col.begin() + 4)), (std::vector<int64_t>{1, 3, 4, 5}));
+  // 1 takes group 1, 2 shares equation 1 with 1: group 2; 3 shares equation 2 with 1: group 2.
+  EXPECT_EQ((std::vector<int64_t>(g.groups.begin(), g.groups.begin() + 3)), (std::vector<int64_t>{1, 2, 2}));
+  EXPECT_EQ(g.count, 2);
+}
+
+TEST(HostGrouping, BadInputLeavesListsUntouched) {
+  const Pattern bad[] = {{2, 2, {{1, 1}, {3, 2}}}, {2, 2, {{2, 1}, {0, 2}}}, {2, 2, {{2, 3}, {1, 1}}}};
+  for (const auto& p : bad) {
+    const Grouped g = group(p);
+    EXPECT_NE(g.info, 1);
+    EXPECT_EQ(g.eqns[0], p.nz[0].first);
+    EXPECT_EQ(g.vars[1], p.nz[1].second);
+  }
+  const Grouped short_work = group({2, 2, {{2, 1}, {1, 2}}}, 1);
+  EXPECT_NE(short_work.info, 1);
+  EXPECT_EQ(short_work.eqns, (std::vector<int64_t>{2, 1}));
+}
+
+TEST(HostGrouping, DuplicatesAreAcceptedAndCounted) {
+  const Grouped g = group({1, 2, {{1, 1}, {1, 2}, {1, 1}, {1, 1}}});
+  EXPECT_EQ(g.info, 1);
+  EXPECT_EQ(kesthost::group_duplicates(), 2);
+}
+
+TEST(HostGrouping, FailureHookReordersThenFails) {
+  kesthost::group_fail_after_reorder(true);
+  const Grouped g = group({2, 1, {{2, 1}, {1, 1}}});
+  kesthost::group_fail_after_reorder(false);
+  EXPECT_NE(g.info, 1);
+  EXPECT_EQ(g.eqns, (std::vector<int64_t>{1, 2}));
+}
+
+TEST(HostGrouping, LayoutRefusesOtherModesAndNegativeCounts) {
+  int64_t len = -1, a, b, c, err = 0;
+  const int64_t two = 2, one = 1, three = 3, minus = -1, unit = 6;
+  SARQ_MDLPTR(two, three, three, three, unit, unit, len, a, b, c, err);
+  EXPECT_EQ(err, 1);
+  SARQ_MDLPTR(one, minus, three, three, unit, unit, len, a, b, c, err);
+  EXPECT_EQ(err, 1);
+  SARQ_MDLPTR(one, three, two, three, unit, unit, len, a, b, c, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(len, 2 * 3 + 2 * 3 + 2 + 16);
+}
+
+TEST(HostStructureCheck, PointerArraysMustStartAtOneRiseAndAgree) {
+  const struct {
+    std::vector<int64_t> row, col;
+    int64_t status;
+  } cases[] = {
+      {{1, 3, 5}, {1, 2, 4, 5}, 0},  {{1, 1, 1}, {1, 1, 1, 1}, 0}, {{0, 3, 5}, {1, 2, 4, 5}, 1},
+      {{1, 3, 5}, {2, 2, 4, 5}, 1},  {{1, 4, 3}, {1, 2, 3, 3}, 1}, {{1, 3, 5}, {1, 2, 4, 6}, 1},
+  };
+  const int64_t neq = 2, nvar = 3;
+  for (const auto& c : cases) {
+    int64_t status = -1;
+    SARQ_SPSCHK(nvar, neq, c.row.data(), c.col.data(), nullptr, nullptr, nullptr, status, 1, 1, 1);
+    EXPECT_EQ(status, c.status);
+  }
+  kesthost::spschk_force_failure(true);
+  int64_t status = 0;
+  SARQ_SPSCHK(nvar, neq, cases[0].row.data(), cases[0].col.data(), nullptr, nullptr, nullptr, status, 1, 1, 1);
+  kesthost::spschk_force_failure(false);
+  EXPECT_EQ(status, 1);
+}
+
+}  // namespace
