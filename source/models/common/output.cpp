@@ -1,11 +1,21 @@
 #include "models/common/output.h"
 
+#include <string>
+
 #include "host/tavsolv.h"
+#include "host/zelkutils.h"
 
 namespace kest::out {
 
 void line(int64_t unit, std::string_view text) {
   SARQ_WRITELN(unit, text.data(), static_cast<int64_t>(text.size()));
+}
+
+void history(std::string_view routine, std::string_view reason) {
+  const std::string head = "!! " + std::string(routine) + ":";
+  const std::string body = "   " + std::string(reason);
+  NUVHIS_WRITELN(head.data(), static_cast<int64_t>(head.size()));
+  NUVHIS_WRITELN(body.data(), static_cast<int64_t>(body.size()));
 }
 
 }  // namespace kest::out
