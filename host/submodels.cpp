@@ -94,18 +94,28 @@ void per_component(const char* origin, int64_t n, int64_t group, int64_t comp, i
 
 int64_t first_of(const int64_t* array) { return array ? array[0] : 0; }
 
+// SARQ_FUGAS and SARQ_FUGAS_E take the same arguments (component identifiers
+// or class codes third) and append the same shape.
+void fugacities(const char* routine, const int64_t& opt4, const int64_t* ncomp,
+                const int64_t* third, int64_t* thermo_rec, const int64_t& phase_arg,
+                const int64_t& temp, const int64_t& pres, const int64_t& comp,
+                const int64_t& fug, int64_t& neqn, int64_t& nnz, int64_t* nz_eqns,
+                int64_t* nz_vars) {
+  CallLog log(routine,
+              {{&opt4}, {ncomp}, {third}, {thermo_rec}, {&phase_arg}, {&temp}, {&pres},
+               {&comp}, {&fug}, {&neqn}, {&nnz}, {nz_eqns}, {nz_vars}},
+              thermo_rec, neqn, nnz);
+  per_component(routine, first_of(ncomp), fug, comp, temp, pres, neqn, nnz, nz_eqns, nz_vars);
+}
+
 }  // namespace
 
 KESTHOST_C void SARQ_FUGAS(const int64_t& opt4, const int64_t* ncomp, const int64_t* comp_ids,
                            int64_t* thermo_rec, const int64_t& phase_arg, const int64_t& temp,
                            const int64_t& pres, const int64_t& comp, const int64_t& fug,
                            int64_t& neqn, int64_t& nnz, int64_t* nz_eqns, int64_t* nz_vars) {
-  CallLog log("SARQ_FUGAS",
-              {{&opt4}, {ncomp}, {comp_ids}, {thermo_rec}, {&phase_arg}, {&temp}, {&pres},
-               {&comp}, {&fug}, {&neqn}, {&nnz}, {nz_eqns}, {nz_vars}},
-              thermo_rec, neqn, nnz);
-  per_component("SARQ_FUGAS", first_of(ncomp), fug, comp, temp, pres, neqn, nnz, nz_eqns,
-                nz_vars);
+  fugacities("SARQ_FUGAS", opt4, ncomp, comp_ids, thermo_rec, phase_arg, temp, pres, comp, fug,
+             neqn, nnz, nz_eqns, nz_vars);
 }
 
 KESTHOST_C void SARQ_FUGAS_E(const int64_t& opt4, const int64_t* ncomp,
@@ -113,12 +123,8 @@ KESTHOST_C void SARQ_FUGAS_E(const int64_t& opt4, const int64_t* ncomp,
                              const int64_t& phase_arg, const int64_t& temp, const int64_t& pres,
                              const int64_t& comp, const int64_t& fug, int64_t& neqn,
                              int64_t& nnz, int64_t* nz_eqns, int64_t* nz_vars) {
-  CallLog log("SARQ_FUGAS_E",
-              {{&opt4}, {ncomp}, {class_codes}, {thermo_rec}, {&phase_arg}, {&temp}, {&pres},
-               {&comp}, {&fug}, {&neqn}, {&nnz}, {nz_eqns}, {nz_vars}},
-              thermo_rec, neqn, nnz);
-  per_component("SARQ_FUGAS_E", first_of(ncomp), fug, comp, temp, pres, neqn, nnz, nz_eqns,
-                nz_vars);
+  fugacities("SARQ_FUGAS_E", opt4, ncomp, class_codes, thermo_rec, phase_arg, temp, pres, comp,
+             fug, neqn, nnz, nz_eqns, nz_vars);
 }
 
 KESTHOST_C void SARQ_ACTAS_E(const int64_t& opt4, const int64_t* ncomp,
@@ -264,24 +270,19 @@ KESTHOST_C void SARQ_FLASHAS(
   }
 
   // The flash's terms in the caller's enthalpy and molar-volume equations.
-  if (h_eqn > 0) {
-    for (auto [moles, enth] : {std::pair{w14, w17}, std::pair{w25, w28}}) {
-      rec.term(h_eqn, moles);
-      rec.term(h_eqn, enth);
-    }
+  struct CallerEquation {
+    int64_t eqn, vapour, liquid, water;  // the property of each phase
+  };
+  for (const CallerEquation& c : {CallerEquation{h_eqn, w17, w28, w50},
+                                  CallerEquation{v_eqn, w18, w29, w51}}) {
+    if (c.eqn <= 0) continue;
+    rec.term(c.eqn, w14);
+    rec.term(c.eqn, c.vapour);
+    rec.term(c.eqn, w25);
+    rec.term(c.eqn, c.liquid);
     if (water) {
-      rec.term(h_eqn, w47);
-      rec.term(h_eqn, w50);
-    }
-  }
-  if (v_eqn > 0) {
-    for (auto [moles, mvol] : {std::pair{w14, w18}, std::pair{w25, w29}}) {
-      rec.term(v_eqn, moles);
-      rec.term(v_eqn, mvol);
-    }
-    if (water) {
-      rec.term(v_eqn, w47);
-      rec.term(v_eqn, w51);
+      rec.term(c.eqn, w47);
+      rec.term(c.eqn, c.water);
     }
   }
   neqn = e;

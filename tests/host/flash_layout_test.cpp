@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "flash_case.h"
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+
+namespace {
+
+int64_t W(int k) { return FLASHENT_IDX[k]; }
+
+TEST(FlashLayout, ClosedVapourLiquidFollowsTheCounter) {
+  FlashCase fc;
+  fc.ncomp = {2};
+  EXPECT_EQ(fc.layout(10), 31);  // 4n + 13 variables
+  const std::map<int, int64_t> expected = {
+      {5, 11},  {12, 12}, {14, 12}, {15, 13}, {16, 14}, {17, 15}, {18, 16}, {19, 17},
+      {20, 19}, {21, 20}, {23, 22}, {25, 22}, {26, 23}, {27, 24}, {28, 25}, {29, 26},
+      {30, 27}, {31, 29}, {32, 30}};
+  for (int k = 1; k <= 100; ++k) {
+    const auto it = expected.find(k);
+    EXPECT_EQ(W(k), it == expected.end() ? 0 : it->second) << "word " << k;
+  }
+}
+
+TEST(FlashLayout, MurphreeFlowBasesAndFreeWater) {
+  FlashCase fc;
+  fc.ncomp = {2};
+  fc.options[6] = 1;  // option word 7: Murphree efficiency as a parameter
+  fc.mass = 1;
+  fc.vol = 1;
+  fc.water = 2;
+  EXPECT_EQ(fc.layout(10), 47);
+  EXPECT_EQ(W(5), 11);
+  EXPECT_EQ(W(8), 12);
+  EXPECT_EQ(W(12), 13);  // MASS
+  EXPECT_EQ(W(13), 14);  // VOLUME
+  EXPECT_EQ(W(14), 15);
+  EXPECT_EQ(W(19), 20);
+  EXPECT_EQ(W(21), 23);
+  EXPECT_EQ(W(23), 25);
+  EXPECT_EQ(W(32), 35);
+  EXPECT_EQ(W(45), 37);
+  EXPECT_EQ(W(47), 39);
+  EXPECT_EQ(W(52), 44);  // the water slot's first block has one component
+  EXPECT_EQ(W(7), 45);
+  EXPECT_EQ(W(56), 46);
+  EXPECT_EQ(W(57), 47);
+  EXPECT_EQ(W(53), 0);
+
+  fc.options[6] = 2;  // calculated: no Murphree variable
+  fc.mass = 1;
+  fc.vol = 0;
+  fc.layout(10);
+  EXPECT_EQ(W(8), 0);
+  EXPECT_EQ(W(13), 0);  // no VOLUME without the volume flag
+  EXPECT_EQ(W(12), 12);
+  EXPECT_EQ(W(14), 13);
+}
+
+TEST(FlashLayout, SameArgumentsGiveTheSameTable) {
+  FlashCase fc;
+  fc.ncomp = {3, 0, 2};
+  fc.phase = 3;
+  fc.mass = 1;
+  fc.elv = 2;
+  fc.esv = 1;
+  fc.layout(7);
+  std::array<int64_t, 101> first;
+  std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), first.begin());
+  FlashCase other;
+  other.water = 1;
+  other.evl = 1;
+  other.layout(300);  // leaves a different table behind
+  fc.layout(7);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), std::begin(FLASHENT_IDX)));
+}
+
+TEST(FlashLayout, OtherFormulationsLayOutOnlyTheSlotsOfTheirPhases) {
+  struct Row {
+    int64_t phase, water;
+    bool first, liquid, third;
+  };
+  const Row rows[] = {{1, 0, true, false, false}, {-1, 0, false, true, false},
+                      {-1, 2, false, true, true}, {2, 0, false, false, false},
+                      {3, 0, true, true, true},   {-2, 0, true, true, false}};
+  for (int formulation = 0; formulation < 3; ++formulation) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(::testing::Message() << "formulation " << formulation << " phase " << r.phase);
+      FlashCase fc;
+      fc.phase = r.phase;
+      fc.water = r.water;
+      if (formulation == 0) fc.options[31] = 1;  // extended
+      if (formulation == 1) fc.options[29] = 1;  // open equations
+      if (formulation == 2) fc.chem = 1;
+      fc.layout(0);
+      EXPECT_EQ(W(5), 0);
+      EXPECT_EQ(W(20), 0);
+      EXPECT_EQ(W(14) != 0, r.first);
+      EXPECT_EQ(W(25) != 0, r.liquid);
+      EXPECT_EQ(W(47) != 0, r.third);
+      if (r.third) {
+        EXPECT_EQ(W(52), W(51) + 1);
+      }
+    }
+  }
+}
+
+TEST(FlashLayout, OutletFlagsFollowTheOptionsAndTheSwitch) {
+  struct Row {
+    kesthost::FlashOutlets mode;
+    int64_t phase, water, evl, elv, ewl, sol_outlet;
+    int64_t vap, wat, liq;  // words 1, 2, 3
+  };
+  using kesthost::FlashOutlets;
+  const Row rows[] = {
+      {FlashOutlets::Auto, 0, 0, 0, 0, 0, 0, 0, 0, 0},   // nothing asks for outlets
+      {FlashOutlets::Auto, 0, 0, 0, 0, 0, -1, 1, 0, 1},  // the solids outlet does
+      {FlashOutlets::Auto, 0, 0, -1, 0, 0, 0, 0, 0, 1},  // vapour goes whole to the liquid
+      {FlashOutlets::Auto, 0, 2, 0, 0, -1, 0, 1, 0, 1},  // water goes whole to the liquid
+      {FlashOutlets::On, 3, 0, 0, 0, 0, 0, 1, 1, 1},
+      {FlashOutlets::On, 1, 0, 0, 0, 0, 0, 1, 0, 0},
+      {FlashOutlets::On, -1, 1, 0, 0, 0, 0, 0, 1, 1},
+      {FlashOutlets::Off, 0, 0, 1, 1, 0, 0, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    const OutletMode mode(r.mode);
+    FlashCase fc;
+    fc.phase = r.phase;
+    fc.water = r.water;
+    fc.evl = r.evl;
+    fc.elv = r.elv;
+    fc.ewl = r.ewl;
+    fc.sol_outlet = r.sol_outlet;
+    fc.layout(0);
+    SCOPED_TRACE(::testing::Message() << "phase " << r.phase << " evl " << r.evl);
+    EXPECT_EQ(W(1), r.vap);
+    EXPECT_EQ(W(2), r.wat);
+    EXPECT_EQ(W(3), r.liq);
+    EXPECT_EQ(W(60) != 0, r.vap != 0);
+    EXPECT_EQ(W(68) != 0, r.liq != 0);
+    EXPECT_EQ(W(76) != 0, r.wat != 0);
+  }
+}
+
+TEST(FlashLayout, ChemistryTableIsClearedWithoutChemistry) {
+  FlashCase fc;
+  CHEMISTRY_IDX[5] = 4;
+  CHEMISTRY_IDX[7] = 900;
+  fc.chem = 1;
+  fc.layout(0);
+  EXPECT_EQ(CHEMISTRY_IDX[5], 4);  // a chemistry flash keeps what the inquiry gave
+  fc.chem = 0;
+  fc.layout(0);
+  EXPECT_EQ(CHEMISTRY_IDX[5], 0);
+  EXPECT_EQ(CHEMISTRY_IDX[7], 0);
+  CHEMISTRY_IDX[1] = 2;
+  const int64_t id = 3, n = 2;
+  SARQ_INQ_CHEMISTRY(id, &n);
+  EXPECT_TRUE(std::all_of(std::begin(CHEMISTRY_IDX), std::end(CHEMISTRY_IDX),
+                          [](int64_t w) { return w == 0; }));
+}
+
+// Every item of the table, as a run of positions, from the documented shape of
+// its words.
+struct ItemRun {
+  int word;
+  int64_t first, length;
+};
+
+std::vector<ItemRun> runs(const FlashCase& fc) {
+  const int64_t b = fc.mass > 0 ? (fc.vol > 0 ? 2 : 1) : 0;
+  const int64_t nsub = static_cast<int64_t>(fc.ncomp.size());
+  const int64_t n = std::max<int64_t>(0, fc.ncomp[0]);
+  int64_t further = 0;
+  for (int64_t s = 2; s <= nsub; ++s)
+    if (fc.ncomp[s - 1] != 0) further += b + 5 + std::max<int64_t>(0, fc.ncomp[s - 1]);
+  const bool w = fc.water > 0;
+  const bool has[4] = {false, SARQ_ISVAPOR(fc.phase) != 0, SARQ_ISLIQUID(fc.phase) != 0,
+                       w || fc.phase == 3};
+  std::vector<ItemRun> out;
+  for (int k : {5, 7, 8, 20, 31, 56, 57, 87})
+    if (W(k)) out.push_back({k, W(k), 1});
+  for (int k : {21, 32})
+    if (W(k)) out.push_back({k, W(k), n});
+  const int64_t options[] = {fc.evl, fc.elv, fc.ewv, fc.ewl};
+  for (int k = 82; k <= 85; ++k)
+    if (W(k)) out.push_back({k, W(k), options[k - 82] == 1 ? 1 : nsub});
+  const int bases[] = {0, 12, 23, 45};
+  for (int slot = 1; slot <= 3; ++slot) {
+    const int base = bases[slot];
+    if (!W(base)) continue;
+    const int64_t first = (slot == 3 && w) ? 1 : n;
+    out.push_back({base, W(base), b + 5 + first + (has[slot] ? further : 0)});
+  }
+  const int outlet_base[] = {0, 58, 74, 66};  // by flag word 1, 2, 3
+  for (int flag = 1; flag <= 3; ++flag) {
+    if (!W(flag)) continue;
+    const int64_t first = fc.ncomp[0] != 0 ? b + 5 + ((flag == 2 && w) ? 1 : n) : 0;
+    out.push_back({outlet_base[flag], W(outlet_base[flag]), first + further});
+  }
+  return out;
+}
+
+void expect_block_shape(int base, int64_t b) {
+  if (!W(base)) return;
+  EXPECT_EQ(W(base + 1), b == 2 ? W(base) + 1 : 0) << base;
+  EXPECT_EQ(W(base + 2), W(base) + b) << base;
+  for (int k = 3; k <= 7; ++k) EXPECT_EQ(W(base + k), W(base + k - 1) + 1) << base + k;
+}
+
+// Over a matrix of configurations the items are disjoint runs that fill exactly
+// the positions the counter moved over, and the flash sizing counts the same
+// number of variables.
+TEST(FlashLayout, ItemsFillTheAdvanceWithoutOverlapAndMatchTheSizing) {
+  using kesthost::FlashOutlets;
+  int cases = 0;
+  for (int formulation = 0; formulation < 4; ++formulation)
+    for (int64_t phase : {1, -1, 0, -2, 3, 2})
+      for (int64_t water : {0, 2})
+        for (int64_t b = 0; b <= 2; ++b)
+          for (int layout_case = 0; layout_case < 2; ++layout_case)
+            for (int64_t ent : {-1, 0, 1, 2})
+              for (FlashOutlets mode : {FlashOutlets::Auto, FlashOutlets::On, FlashOutlets::Off}) {
+                const OutletMode outlets(mode);
+                FlashCase fc;
+                fc.ncomp = layout_case == 0 ? std::vector<int64_t>{3}
+                                            : std::vector<int64_t>{3, 0, 2};
+                fc.phase = phase;
+                fc.water = water;
+                fc.mass = b >= 1;
+                fc.vol = b == 2;
+                fc.options[6] = (ent == 1);
+                if (formulation == 1) fc.options[31] = 1;
+                if (formulation == 2) fc.options[29] = 1;
+                if (formulation == 3) fc.chem = 1;
+                fc.evl = ent;
+                fc.elv = -ent;
+                fc.ewl = ent;
+                fc.ewv = std::max<int64_t>(0, ent);
+                fc.esv = ent == 2;
+                fc.sol_outlet = ent == 1 ? -2 : 0;
+                const int64_t start = 40;
+                const int64_t end = fc.layout(start);
+                SCOPED_TRACE(::testing::Message()
+                             << "formulation " << formulation << " phase " << phase << " water "
+                             << water << " B " << b << " nsub " << fc.ncomp.size() << " ent "
+                             << ent << " outlets " << static_cast<int>(mode));
+                std::vector<int> owner(static_cast<size_t>(end - start), 0);
+                for (const ItemRun& r : runs(fc)) {
+                  for (int64_t p = r.first; p < r.first + r.length; ++p) {
+                    ASSERT_GT(p, start) << "word " << r.word;
+                    ASSERT_LE(p, end) << "word " << r.word;
+                    ASSERT_EQ(owner[p - start - 1], 0)
+                        << "word " << r.word << " overlaps word " << owner[p - start - 1];
+                    owner[p - start - 1] = r.word;
+                  }
+                }
+                for (size_t i = 0; i < owner.size(); ++i)
+                  ASSERT_NE(owner[i], 0) << "position " << start + 1 + i << " belongs to nothing";
+                for (int base : {12, 23, 45, 58, 66, 74}) expect_block_shape(base, b);
+                EXPECT_EQ(fc.counts().variables, end - start);
+                ++cases;
+              }
+  EXPECT_EQ(cases, 4 * 6 * 2 * 3 * 2 * 4 * 3);
+}
+
+}  // namespace
