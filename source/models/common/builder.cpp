@@ -13,6 +13,7 @@ namespace kest::build {
 
 namespace {
 int64_t g_current_block = 0;
+int64_t g_build_errors = 0;
 constexpr int64_t kNameWidth = kest::rec::kNameWidth;
 }  // namespace
 
@@ -134,6 +135,9 @@ void mismatch_box(int64_t unit, const Counts& made, const Counts& expected,
   for (int i = 0; i < layout.trailing_empty; ++i) empty();
 }
 
+void note_build_error() { ++g_build_errors; }
+int64_t build_error_tally() { return g_build_errors; }
+
 bool self_check(const Builder& b, const Counts& expected, const CheckOptions& options,
                 int64_t& errors) {
   const Counts made{b.nvar(), b.neqn(), b.nnz()};
@@ -149,7 +153,10 @@ bool self_check(const Builder& b, const Counts& expected, const CheckOptions& op
     s.stored = b.limits();
     dump_sparsity(s, options.unit);
   }
-  if (!differs) return true;
+  const int64_t tally = g_build_errors;
+  g_build_errors = 0;
+  errors += tally;
+  if (!differs) return tally == 0;
   const Counts shown{options.compare_vars ? made.vars : expected.vars, made.eqns, made.nz};
   mismatch_box(options.unit, shown, expected, options.box);
   ++errors;

@@ -194,6 +194,12 @@ struct CheckOptions {
 bool self_check(const Builder& b, const Counts& expected, const CheckOptions& options,
                 int64_t& errors);
 
+// Build errors that shared builders without an error argument (the flash
+// builder) report. self_check adds the tally to the family's error count,
+// clears it and fails when it was not 0.
+void note_build_error();
+int64_t build_error_tally();
+
 // ---- the structure listing ----------------------------------------------------------
 
 struct Structure {
