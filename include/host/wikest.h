@@ -59,8 +59,8 @@ KESTHOST_API extern int64_t SARQ_CMPNAME[2];
 // count <= 0 writes nothing.
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len);
-// A component's type: 1 conventional, 3 non-volatile (stays in the liquid),
-// 5 inert solid; 0 for an unknown identifier.
+// A component's type: 1 conventional, 2 non-condensable (a light gas), 3
+// non-volatile (stays in the liquid), 5 inert solid; 0 for an unknown identifier.
 KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
 
 // ---- structure services (non-zeroes, substreams) ----------------------------
@@ -76,6 +76,7 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
 // n <= 0. The third argument is not used.
 KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
                                  const int64_t& basis, int64_t& out);
+
 // Work layout of a block's structure: with mode 1, the length of the integer
 // work array SARQ_GROUP needs and three amounts used (integer words, reals,
 // characters); error 0, or 1 for another mode or a negative count.

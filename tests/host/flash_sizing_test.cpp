@@ -198,7 +198,7 @@ TEST(FlashSizing, FurtherSubstreamBlocks) {
 TEST(FlashSizing, UnknownFormulationsCountOnlySlotsAndOutlets) {
   FlashCase fc;
   fc.ncomp = {2};
-  fc.options[29] = 1;  // open equations
+  fc.options[31] = 1;  // extended
   const OutletMode m(FlashOutlets::Off);
   expect_counts(fc.counts(), 2 * (5 + 2), 0, 0);
   fc.phase = 2;
