@@ -84,6 +84,32 @@ KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int6
                             const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
                             int64_t& work_len, int64_t& used_int, int64_t& used_real,
                             int64_t& used_char, int64_t& error);
+// Appends one non-zero: counter := counter + 1, then eqn and var go to that
+// element of nz_eqns and nz_vars. (a1, a2, a3, a4) are the builder's attribute
+// words. Lists in the typed store are never written past their sized count
+// (the allocation less its spare element), nor before element 1: such a call
+// still advances the counter but writes nothing.
+KESTHOST_C void SARQ_NEXT_NZ(const int64_t& a1, const int64_t& a2, const int64_t& a3,
+                             const int64_t& a4, const int64_t& eqn, int64_t& counter,
+                             int64_t* nz_eqns, int64_t* nz_vars, const int64_t& var);
+
+// Phase tests of a phase code (1 vapour, -1 liquid, 0 vapour-liquid,
+// -2 liquid-liquid, 3 vapour-liquid-liquid, 2 no split; -4 marks a substream
+// other than "MIXED"). The logical tests return 1 or 0.
+// A first phase slot (the vapour; liquid 1 for -2): 0, 1, -2, 3.
+KESTHOST_C int64_t SARQ_ISVAPOR(const int64_t& phase);
+// A liquid slot: 0, -1, -2, 3.
+KESTHOST_C int64_t SARQ_ISLIQUID(const int64_t& phase);
+// A true-species stream: chemistry and a phase code of -1, 0, -2 or 3.
+KESTHOST_C int64_t SARQ_ISTRUE(const int64_t& phase, const int64_t& chem_flag);
+// A flash section: phase 0, -2 or 3, free water (1 or more) or chemistry, but
+// never for code -4.
+KESTHOST_C int64_t SARQ_ISFLASH(const int64_t& phase, const int64_t& water_comp,
+                                const int64_t& chem_flag);
+// Number of phases: 1, 1, 2, 2, 3, 0 for 1, -1, 0, -2, 3, 2 (0 for any other
+// code), plus 1 with free water.
+KESTHOST_C int64_t SARQ_NPHASE(const int64_t& phase, const int64_t& water_comp);
+
 
 // Appends one non-zero: counter := counter + 1, then eqn and var go to that
 // element of nz_eqns and nz_vars. (a1, a2, a3, a4) are the builder's attribute
@@ -124,6 +150,143 @@ KESTHOST_C void SARQ_FLASHVAR(void* a1, void* a2, void* a3, void* a4, void* a5, 
                               void* a13, void* codes, void* a15, void* a16, void* a17, void* a18,
                               int64_t l1, int64_t l2, int64_t l3, int64_t l4, int64_t l5,
                               int64_t l6, int64_t l7, int64_t l8, int64_t l9, int64_t l10);
+extern "C" {
+// Layout of the flash laid out last (SARQ_FLASHENT_IDX): word k is
+// FLASHENT_IDX[k], k = 1..100, each an absolute variable position (0 = the
+// item is absent) or, for words 1-3, an outlet flag.
+KESTHOST_API extern int64_t FLASHENT_IDX[101];
+// Chemistry of the last inquiry (SARQ_INQ_CHEMISTRY): words 1-5 counts of
+// reactions, equilibrium, dissociation and salt reactions and salts; 6, 7, 11,
+// 15 store offsets (class codes, salt components, keys, stoichiometry).
+KESTHOST_API extern int64_t CHEMISTRY_IDX[101];
+// Inlet-mixer layout (SARQ_IMIX1IDX, re-pointed by SARQ_IMIX1IDX1): word k is
+// IMIX1_IDX[k].
+KESTHOST_API extern int64_t IMIX1_IDX[101];
+}
+
+// Lays one flash out after nvar, fills FLASHENT_IDX and advances nvar past
+// it. All 100 words are zeroed first; the same arguments give the same table.
+// Without chemistry CHEMISTRY_IDX is zeroed too.
+KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int64_t& strm_class,
+                                  const int64_t* ncomp, const int64_t& phase,
+                                  const int64_t& water_comp, const int64_t& chem_flag,
+                                  const int64_t& chem_id, const int64_t* options,
+                                  const int64_t& mass_flag, const int64_t& vol_flag,
+                                  const int64_t& ent_liq_vap, const int64_t& ent_wat_vap,
+                                  const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
+                                  const int64_t& ent_wat_liq, const int64_t& sol_outlet);
+
+// Fills CHEMISTRY_IDX for a chemistry handle. The reference host has no
+// chemistry yet: the table is all 0.
+KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& chem_id, const int64_t* ncomp);
+
+// Submodel appenders. Each appends its equations at neqn + 1, ... (their
+// names were written there by the caller), records their non-zeroes and
+// advances both counters. Position arguments are variable positions; a term
+// on a position of 0 or less is left out. Every non-zero of a submodel
+// carries the attribute words (-1, -1, 1, 0).
+//
+// SARQ_FUGAS and SARQ_FUGAS_E: one equation per component i = 1..n (n = the
+// first element of ncomp): fug + i - 1, comp + i - 1, temp, pres.
+KESTHOST_C void SARQ_FUGAS(const int64_t& opt4, const int64_t* ncomp, const int64_t* comp_ids,
+                           int64_t* thermo_rec, const int64_t& phase_arg, const int64_t& temp,
+                           const int64_t& pres, const int64_t& comp, const int64_t& fug,
+                           int64_t& neqn, int64_t& nnz, int64_t* nz_eqns, int64_t* nz_vars);
+KESTHOST_C void SARQ_FUGAS_E(const int64_t& opt4, const int64_t* ncomp, const int64_t* class_codes,
+                             int64_t* thermo_rec, const int64_t& phase_arg, const int64_t& temp,
+                             const int64_t& pres, const int64_t& comp, const int64_t& fug,
+                             int64_t& neqn, int64_t& nnz, int64_t* nz_eqns, int64_t* nz_vars);
+// SARQ_ACTAS_E: one equation per component: logact + i - 1, comp + i - 1,
+// temp, pres.
+KESTHOST_C void SARQ_ACTAS_E(const int64_t& opt4, const int64_t* ncomp, const int64_t* class_codes,
+                             int64_t* thermo_rec, const int64_t& temp, const int64_t& pres,
+                             const int64_t& comp, const int64_t& logact, int64_t& neqn,
+                             int64_t& nnz, int64_t* nz_eqns, int64_t* nz_vars);
+// SARQ_FUGAS1: one equation for component w = water_comp:
+// fug_base + w - 1, comp + w - 1, temp, pres (the first two only for
+// 1 <= w <= n).
+KESTHOST_C void SARQ_FUGAS1(const int64_t& opt4, const int64_t* ncomp, const int64_t* comp_ids,
+                            const int64_t& water_comp, int64_t* thermo_rec,
+                            const int64_t& phase_arg, const int64_t& temp, const int64_t& pres,
+                            const int64_t& comp, const int64_t& fug_base, int64_t& neqn,
+                            int64_t& nnz, int64_t* nz_eqns, int64_t* nz_vars);
+
+// SARQ_FLASHAS: the non-zeroes of an embedded flash's 4n + 13 equations (plus
+// 9 with free water) that the flash namer named after neqn, in its order, and
+// the flash terms of the caller's enthalpy and molar-volume equations. It
+// names nothing; neqn is left past those equations, nnz past the non-zeroes.
+// Note nz_vars comes before nz_eqns here.
+//
+// Positions (arguments 21-47 are the flash layout words): F = feed (moles,
+// temp, pres, enth, mvol, comp), V = words 14-21 and L = words 25-32 (moles,
+// temp, pres, enth, mvol, comp, sum, fug), X = words 47-52 (moles, temp, pres,
+// enth, mvol, water fraction), w5 vapour fraction, w8 Murphree, w7 water
+// fraction, w56 water vapour pressure, w57 HC vapour fraction; n = ncomp(1),
+// w = water_comp, element i of a group at g is g + i - 1.
+// For P = V, then P = L (2n + 6 equations each):
+//   MOLE_RATE     P.moles, F.moles, w5
+//   TEMPERATURE   P.temp, F.temp
+//   PRESSURE      P.pres, F.pres
+//   ENTHALPY      P.enth, P.temp, P.pres, P.comp(1..n)
+//   MOLAR_VOLUME  P.mvol, P.temp, P.pres, P.comp(1..n)
+//   component i   P.comp(i), F.comp(i), w5
+//   sum           P.sum, P.comp(1..n)
+//   fugacity i    P.fug(i), P.comp(i), P.temp, P.pres
+// Equilibrium:    w5, w8, V.sum, L.sum
+// With free water (w >= 1), 9 equations:
+//   MOLE_RATE     X.moles, F.moles, w7
+//   TEMPERATURE   X.temp, F.temp
+//   PRESSURE      X.pres, F.pres
+//   ENTHALPY      X.enth, X.temp, X.pres
+//   MOLAR_VOLUME  X.mvol, X.temp, X.pres
+//   water         X.water, F.comp(w), w7
+//   water-vapour equilibrium  w56, V.comp(w), V.pres
+//   water vapour pressure     w56, X.temp
+//   HC vapour fraction        w57, w5, V.comp(w)
+// h_eqn > 0: V.moles, V.enth, L.moles, L.enth (and X.moles, X.enth with free
+// water); v_eqn > 0: the same with mvol.
+// Terms on a layout word holding 0 are left out.
+KESTHOST_C void SARQ_FLASHAS(
+    const int64_t* ncomp, const int64_t* comp_ids, int64_t* thermo_rec, const int64_t& phase,
+    const int64_t& water_comp, const int64_t& opt7, const int64_t& opt29, const int64_t& opt4,
+    const int64_t& h_eqn, const int64_t& v_eqn, int64_t& neqn, int64_t& nnz, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, const int64_t& w5, const int64_t& w8, const int64_t& w14,
+    const int64_t& w15, const int64_t& w16, const int64_t& w17, const int64_t& w18,
+    const int64_t& w19, const int64_t& w20, const int64_t& w21, const int64_t& w25,
+    const int64_t& w26, const int64_t& w27, const int64_t& w28, const int64_t& w29,
+    const int64_t& w30, const int64_t& w31, const int64_t& w32, const int64_t& w47,
+    const int64_t& w48, const int64_t& w49, const int64_t& w50, const int64_t& w51,
+    const int64_t& w52, const int64_t& w7, const int64_t& w56, const int64_t& w57);
+
+// Inlet-mixer layout. N = option word 28 inlets; `ncomp` has nsub rows (plus
+// the solid row with solid_flag 1) and N + 1 columns (inlets, then the mixed
+// stream); comp_ids has max_comp entries per (substream, stream).
+// From nvar + 1 each inlet k gets, in turn, the blocks of its substreams with
+// ncomp(s, k) > 0 (MOLES, TEMP, PRES, ENTH, MVOL, components) and then its
+// pressure drop; with N > 1 words 35 (minimum inlet pressure) and 36 (mixer
+// pressure drop) follow. nvar ends at the last position laid out.
+// The mixed stream is the caller's: element 1 of `layout` holds the position
+// of its first MOLES, and from it: substream blocks one after another
+// (5 + count each; a substream with count 0 takes no room), words 9-14 the
+// first substream's MOLES, TEMP, PRES, ENTH, MVOL, first component; right
+// after the mixed stream the solid part (solid components > 0): 15 inert
+// fraction, 16-20 solid MOLES..MVOL, 21 first solid component, 22 the solid
+// sum after the solid components; words 23-28 equal 9-14. Without a mixed
+// position (element 1 not above 0) these words are 0.
+KESTHOST_C void SARQ_IMIX1IDX(int64_t& nvar, const int64_t* layout, const int64_t* options,
+                              const int64_t& nsub, const int64_t& strm_class,
+                              const int64_t& solid_flag, const int64_t* ncomp,
+                              const int64_t* comp_ids, const int64_t& max_comp);
+// Selects inlet k (1..N) and substream s of the last layout: words 2, 5, 7 the
+// substream's MOLES, ENTH and first component (0 for an absent substream;
+// for s = 1 word 2 is always the inlet's first position), word 4 the PRES of
+// the inlet's first block, word 8 its pressure drop. k = 0 selects mixed
+// substream s: words 29-34 (MOLES..first component; an absent substream
+// gets the position where its block would start). Selecting an inlet leaves
+// 29-34 alone and k = 0 leaves 2-8 alone; an inlet outside 1..N zeroes 2-8.
+KESTHOST_C void SARQ_IMIX1IDX1(const int64_t& k, const int64_t& s);
 
 extern "C" {
 // Layout of the flash laid out last (SARQ_FLASHENT_IDX): word k is
