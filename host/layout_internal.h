@@ -41,7 +41,23 @@ inline int64_t positive(int64_t n) { return n > 0 ? n : 0; }
 // The formulation of one flash, as the host lays it out and sizes it. It
 // repeats the flash builder's selection for the formulations the host
 // knows; every other one is Other.
-enum class FlashForm { Closed, StdVapLiq, StdLiqWater, StdThreePhase, Other };
+enum class FlashForm {
+  Closed,
+  StdVapLiq,
+  StdLiqWater,
+  StdThreePhase,
+  ChemLiquid,      // chemistry, phase code -1
+  ChemVapour,      // 1
+  ChemVapLiq,      // 0
+  ChemLiqLiq,      // -2
+  ChemThreePhase,  // 3
+  Other
+};
+inline bool is_chemistry(FlashForm f) {
+  return f == FlashForm::ChemLiquid || f == FlashForm::ChemVapour ||
+         f == FlashForm::ChemVapLiq || f == FlashForm::ChemLiqLiq ||
+         f == FlashForm::ChemThreePhase;
+}
 struct FlashSelection {
   FlashForm form;
   // Free water as the flash uses it: a three-phase formulation (phase 3, any
@@ -57,5 +73,22 @@ FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t p
 // for any other form. `a.water_comp` is the flash's free water as
 // select_flash gives it.
 Counts standard_variant_counts(const FlashArgs& a, FlashForm form);
+
+// Reaction and salt numbers of a chemistry for n components; all 0 for an
+// unknown one.
+struct ChemSizes {
+  int64_t na = 0, nb = 0, nc = 0, ns = 0;
+};
+ChemSizes chemistry_sizes(int64_t chem_id, int64_t n);
+
+// The chemistry formulations' own section (phase slots, their groups, the
+// chemistry section and the true-species equations): variables, equations
+// and non-zeroes, submodel equations included; further substreams, free
+// water, entrainment and outlets are not in it. 0 for any other form.
+Counts chemistry_variant_counts(const FlashArgs& a, FlashForm form);
+
+// Salt terms of the outlet equations of the first substream (0 without
+// chemistry).
+int64_t chemistry_outlet_terms(const FlashArgs& a, bool out_vap, bool out_liq, bool out_wat);
 
 }  // namespace kesthost::detail

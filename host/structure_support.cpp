@@ -11,7 +11,16 @@ namespace kesthost::detail {
 FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t phase,
                             int64_t water_comp) {
   FlashForm form = FlashForm::Other;
-  if (chem_flag == 0 && word(options, 32) == 0) {
+  if (chem_flag != 0) {
+    switch (phase) {
+      case -1: form = FlashForm::ChemLiquid; break;
+      case 1: form = FlashForm::ChemVapour; break;
+      case 0: form = FlashForm::ChemVapLiq; break;
+      case -2: form = FlashForm::ChemLiqLiq; break;
+      case 3: form = FlashForm::ChemThreePhase; break;
+      default: break;
+    }
+  } else if (word(options, 32) == 0) {
     if (word(options, 30) == 0)
       form = FlashForm::Closed;
     else if (phase == -1 && water_comp > 0)

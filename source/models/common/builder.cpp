@@ -99,18 +99,6 @@ void Builder::name_equation(int64_t e, std::string_view name) {
   if (eqn_ok(e)) kest::text::put_element(a_.eqn_names, e, kNameWidth, name);
 }
 
-void Builder::nz(const NzAttr& attr, int64_t e, int64_t v) {
-  // The host advances the counter and keeps the pair inside the lists.
-  SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
-}
-
-int64_t Builder::equation(std::string_view name, const NzAttr& attr,
-                          std::initializer_list<int64_t> vars) {
-  const int64_t e = equation(name);
-  for (int64_t v : vars) nz(attr, e, v);
-  return e;
-}
-
 void mismatch_box(int64_t unit, const Counts& made, const Counts& expected,
                   const BoxLayout& layout) {
   const std::string pad(static_cast<std::size_t>(std::max(0, layout.indent)), ' ');

@@ -83,11 +83,12 @@ std::string_view Abbrevs::operator[](int64_t i) const {
 }
 
 Writer::Writer(char* var_names, int64_t* var_types, char* spec_letters, int64_t* port_codes,
-               char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz)
+               char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz,
+               double* var_init)
     : nz_vars_(nz_vars),
       nz_eqns_(nz_eqns),
       nnz_(nnz),
-      b_(kest::build::Arrays{nullptr, nullptr, nullptr, nullptr, nullptr, nz_vars, nz_eqns,
+      b_(kest::build::Arrays{var_init, nullptr, nullptr, nullptr, nullptr, nz_vars, nz_eqns,
                              var_names, eqn_names, nullptr, spec_letters, port_codes, nullptr,
                              var_types},
          kest::build::current_limits(), nvar_unused_, neqn, nnz) {}
@@ -95,6 +96,51 @@ Writer::Writer(char* var_names, int64_t* var_types, char* spec_letters, int64_t*
 void Writer::nz(const kest::build::NzAttr& attr, int64_t e, int64_t v) {
   if (v == 0) return;
   SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, nz_eqns_, nz_vars_, v);
+}
+
+}  // namespace kest::flash::detail
+
+namespace kest::flash::detail {
+
+std::string flash_item(std::string_view prefix, std::string_view text) {
+  if (prefix.empty()) return std::string(text);
+  return std::string(prefix) + " " + std::string(text);
+}
+
+std::string phase_item(std::string_view prefix, std::string_view text) {
+  return std::string(prefix) + " " + std::string(text);
+}
+
+std::string true_prefix(std::string_view prefix) {
+  return prefix.empty() ? std::string("True ") : std::string(prefix) + " True ";
+}
+
+std::string section_prefix(const char* text, int64_t len) {
+  std::string s(kest::text::trim_left(kest::text::view(text, len)));
+  if (static_cast<int64_t>(s.size()) > kBufWidth) s.resize(kBufWidth);
+  return trimmed(s);
+}
+
+std::string abbr12(std::string_view abbr32) { return kest::text::fit(abbr32, 12); }
+
+kest::flash::Range equilibrium_range(const int64_t* thermo_rec, int64_t opt4, int64_t n) {
+  if (opt4 == 3) return kest::flash::Range{1, n};
+  return kest::flash::thermo_range(thermo_rec, n);
+}
+
+ThermoLastOverride::ThermoLastOverride(int64_t* thermo_rec, int64_t value)
+    : rec_(thermo_rec), saved_(thermo_rec ? thermo_rec[13] : 0) {
+  if (rec_) rec_[13] = value;
+}
+
+ThermoLastOverride::~ThermoLastOverride() {
+  if (rec_) rec_[13] = saved_;
+}
+
+EntryFlags entry_flags(int64_t mass_flag, int64_t vol_flag, int64_t water_comp, int64_t phase,
+                       bool closed) {
+  return EntryFlags{std::min<int64_t>(mass_flag, 2), std::max<int64_t>(vol_flag, 0),
+                    phase == 3 && !closed ? 0 : water_comp};
 }
 
 }  // namespace kest::flash::detail

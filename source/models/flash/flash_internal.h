@@ -10,6 +10,7 @@
 
 #include "host/wikest.h"
 #include "models/common/builder.h"
+#include "models/flash/flash.h"
 
 namespace kest::flash::detail {
 
@@ -67,8 +68,10 @@ class Abbrevs {
 // absent item) is not recorded.
 class Writer {
  public:
+  // var_init may be null when nothing receives an initial value.
   Writer(char* var_names, int64_t* var_types, char* spec_letters, int64_t* port_codes,
-         char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz);
+         char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz,
+         double* var_init = nullptr);
 
   kest::build::Builder& b() { return b_; }
   int64_t equation(std::string_view name) { return b_.equation(name); }
@@ -84,5 +87,59 @@ class Writer {
   int64_t& nnz_;
   kest::build::Builder b_;
 };
+
+// ---- shared by the equilibrium formulations -----------------------------------
+
+// Name forms inside a flash section. A flash item is the trimmed flash name,
+// one blank and the text (the text alone for a blank name); a phase item is
+// the trimmed phase name, one blank and the text, the blank kept also for a
+// blank name; the true-species prefix is "<flash> True " or "True ".
+std::string flash_item(std::string_view prefix, std::string_view text);
+std::string phase_item(std::string_view prefix, std::string_view text);
+std::string true_prefix(std::string_view prefix);
+// A text as a section prefix: ends at its first NUL, left-trimmed, cut to 48
+// characters, trailing blanks dropped.
+std::string section_prefix(const char* text, int64_t len);
+// An abbreviation cut or padded to 12 characters (fugacity equation names).
+std::string abbr12(std::string_view abbr32);
+
+// The components that take part in the phase equilibrium: all of them with
+// option word 4 = 3, else words 13 and 14 of the thermodynamic record
+// clamped to 1..n. The bounds may cross; then no component lies inside.
+kest::flash::Range equilibrium_range(const int64_t* thermo_rec, int64_t opt4, int64_t n);
+
+// Sets word 14 of the thermodynamic record for one submodel call and puts
+// the entry value back when it goes out of scope.
+class ThermoLastOverride {
+ public:
+  ThermoLastOverride(int64_t* thermo_rec, int64_t value);
+  ~ThermoLastOverride();
+  ThermoLastOverride(const ThermoLastOverride&) = delete;
+  ThermoLastOverride& operator=(const ThermoLastOverride&) = delete;
+
+ private:
+  int64_t* rec_;
+  int64_t saved_;
+};
+
+// A host submodel that appends its own equations: their names go at the
+// next equation numbers first, the counter steps back before them, and the
+// submodel (called with the counter) appends them and advances both counters.
+template <class Call>
+void append_submodel(Writer& w, int64_t& neqn, const std::vector<std::string>& names,
+                     Call&& call) {
+  for (const std::string& name : names) w.equation(name);
+  neqn -= static_cast<int64_t>(names.size());
+  call();
+}
+
+// Flow flags and free water as the flash builder uses them: mass_flag above
+// 2 counts as 2, vol_flag below 0 as 0, and a three-phase formulation (phase
+// code 3, any but the closed one) has no free water.
+struct EntryFlags {
+  int64_t mass_flag, vol_flag, water_comp;
+};
+EntryFlags entry_flags(int64_t mass_flag, int64_t vol_flag, int64_t water_comp, int64_t phase,
+                       bool closed);
 
 }  // namespace kest::flash::detail

@@ -100,8 +100,9 @@ TEST_F(FlashMatrix, CountsLayoutNamesAndPortsAgreeWithTheHost) {
   EXPECT_EQ(runs, 6 * 2 * 3 * 2 * 4 * 2 * 2 * 2);
 }
 
-// The formulation each option set selects; the layout lays out the closed
-// flash exactly for the closed selection, a selection without a formulation
+// The formulation each option set selects; the layout has a first-phase
+// fraction exactly for the closed selection and the chemistry ones with a
+// phase split, a selection without a formulation
 // builds quietly, and one not built yet says so and fails the create.
 TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
   for (int64_t chem : {0, 1})
@@ -120,8 +121,15 @@ TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
             const FlashResult r = run_flash(c);
             SCOPED_TRACE(::testing::Message() << "chem " << chem << " opt32 " << opt32 << " opt30 "
                                               << opt30 << " phase " << phase << " W " << water);
-            EXPECT_EQ(r.layout[5] != 0, v == Variant::Closed);
-            const bool missing = v != Variant::Closed && v != Variant::None;
+            const bool chemistry = v == Variant::ChemLiquid || v == Variant::ChemVapour ||
+                                   v == Variant::ChemVapLiq || v == Variant::ChemLiqLiq ||
+                                   v == Variant::ChemThreePhase;
+            // The closed layout and the chemistry ones with a phase split have a
+            // first-phase fraction.
+            EXPECT_EQ(r.layout[5] != 0, v == Variant::Closed || v == Variant::ChemVapLiq ||
+                                            v == Variant::ChemLiqLiq ||
+                                            v == Variant::ChemThreePhase);
+            const bool missing = v != Variant::Closed && v != Variant::None && !chemistry;
             EXPECT_EQ(r.history.find("!! nuv_flash_build:\n   flash variant not available for "
                                      "these options\n") != std::string::npos,
                       missing)
