@@ -55,6 +55,7 @@ int64_t own_variables(const FlashConfig& c, int64_t nsolid) {
   for (int64_t n : c.ncomp)
     if (n != 0) v += bases + 5 + std::max<int64_t>(0, n);
   if (nsolid > 0) v += 1 + 5 + nsolid + 1;
+  if (c.true_inlet) v += bases + 5 + std::max<int64_t>(0, c.ncomp[0]);
   return v;
 }
 
@@ -170,6 +171,18 @@ FlashResult run_flash(const FlashConfig& c) {
     for (int64_t j = 1; j <= in.nsolid; ++j) b.variable("SOL C" + std::to_string(j), 0);
     b.variable("SOL SUM", 0);
   }
+  int64_t in_mass = feed_mass, in_volume = feed_volume, in_moles = feed_moles, in_comp = feed_comp;
+  if (c.true_inlet) {
+    in_mass = bases >= 1 ? b.variable("IN MASS", build::kTypeMassFlow) : 0;
+    in_volume = bases == 2 ? b.variable("IN VOLUME", build::kTypeVolumeFlow) : 0;
+    in_moles = b.variable("IN MOLES", build::kTypeMoleFlow);
+    for (const char* q : {"TEMP", "PRES", "ENTH", "MVOL"}) b.variable(std::string("IN ") + q, 0);
+    in_comp = nvar + 1;
+    for (int64_t i = 1; i <= std::max<int64_t>(0, c.ncomp[0]); ++i)
+      b.variable("IN C" + std::to_string(i), build::kTypeMoleFraction);
+    if (in_mass == 0) in_mass = in_moles;
+    if (in_volume == 0) in_volume = in_moles;
+  }
   if (c.h_eqn) b.equation("PROBE ENTHALPY");
   if (c.v_eqn) b.equation("PROBE MOLAR_VOLUME");
   r.feed_moles = feed_moles;
@@ -196,9 +209,10 @@ FlashResult run_flash(const FlashConfig& c) {
                   wn.data(), lp.data(), vp.data(), wp.data(), a.var_names, a.var_types, a.init,
                   a.spec_letters, a.port_codes, c.outlet_ports, a.eqn_names, a.nz_vars,
                   a.nz_eqns, feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp,
-                  feed_mass, feed_volume, feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol,
-                  feed_comp, sol_frac, sol_moles, sol_enth, sol_mvol, sol_comp, 32, 40, 40, 40, 40,
+                  in_mass, in_volume, in_moles, in_moles + 1, in_moles + 2, in_moles + 3,
+                  in_moles + 4, in_comp, sol_frac, sol_moles, sol_enth, sol_mvol, sol_comp, 32, 40, 40, 40, 40,
                   40, 40, 65, 1, 65);
+  if (c.thermo_after) *c.thermo_after = thermo;
   r.layout_end = nvar;
   std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), r.layout.begin());
   r.nvar = nvar;
@@ -226,11 +240,13 @@ FlashResult run_flash(const FlashConfig& c) {
   r.spec.assign(1, ' ');
   r.ports.assign(1, 0);
   r.types.assign(1, 0);
+  r.init.assign(1, 0.0);
   for (int64_t i = 1; i <= nv; ++i) {
     r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
     r.spec.push_back(a.spec_letters[i - 1]);
     r.ports.push_back(a.port_codes[i - 1]);
     r.types.push_back(a.var_types[i - 1]);
+    r.init.push_back(a.init[i - 1]);
   }
   r.eqn_names.assign(1, "");
   for (int64_t i = 1; i <= ne; ++i)
