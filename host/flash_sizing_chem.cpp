@@ -89,14 +89,9 @@ struct Terms {
     vq = b2i(a.v_eqn > 0);
     ns = b2i(a.nsolid > 0);
     S = c.nc;
-    if (word(a.options, 4) == 3) {
-      f = 1;
-      l = n;
-    } else {
-      const Range r = thermo_range(a.thermo_rec, n);
-      f = r.first;
-      l = r.last;
-    }
+    const Range r = equilibrium_range(a.thermo_rec, a.options, n);
+    f = r.first;
+    l = r.last;
     l1 = positive(l);
     l2 = positive(n - f + 1);
     if (a.phase == -2 || a.phase == 3) key = std::llabs(word(a.options, 33));

@@ -30,6 +30,9 @@ struct Range {
   int64_t last;
 };
 Range thermo_range(const int64_t* thermo_rec, int64_t n);
+// The equilibrium range of a formulation: 1..n with option word 4 = 3, else
+// thermo_range.
+Range equilibrium_range(const int64_t* thermo_rec, const int64_t* options, int64_t n);
 
 // Name of substream s of a stream class, trailing blanks dropped. Answered by
 // the host's substream table when this build has one; otherwise substream 1

@@ -40,6 +40,11 @@ Range thermo_range(const int64_t* thermo_rec, int64_t n) {
   return Range{std::max<int64_t>(1, w13), std::min<int64_t>(n, w14)};
 }
 
+Range equilibrium_range(const int64_t* thermo_rec, const int64_t* options, int64_t n) {
+  if (word(options, 4) == 3) return Range{1, n};
+  return thermo_range(thermo_rec, n);
+}
+
 std::string substream_name(int64_t strm_class, int64_t s) {
   char buf[32];
   SARQ_INQ_SSNAME(strm_class, s, buf, sizeof buf);

@@ -206,8 +206,8 @@ extern "C" void nuv_flash_build(
     ChemistryArgs ca{neqn,      nnz,       nsub >= 1 ? ncomp[0] : 0, comp_ids, nsolid, thermo_rec,
                      phase,     opt4,      opt32,    opt33x,    opt35,  mass_flag,  vol_flag,
                      h_eqn,     v_eqn,     flash_name, flash_name_len, liq_buf,  vap_buf,
-                     wat_buf,   var_names, var_types, var_init,  spec_letters, eqn_names,
-                     nz_vars,   nz_eqns,
+                     wat_buf,
+                     {var_names, var_types, var_init, spec_letters, eqn_names, nz_vars, nz_eqns},
                      {feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp},
                      {sol_frac, sol_moles, sol_enth, sol_mvol},
                      {in_mass, in_volume, in_moles, in_temp, in_pres, in_enth, in_mvol, in_comp}};

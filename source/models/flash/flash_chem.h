@@ -201,13 +201,7 @@ struct ChemistryArgs {
   const std::string& liq_buf;
   const std::string& vap_buf;
   const std::string& wat_buf;
-  char* var_names;
-  int64_t* var_types;
-  double* var_init;
-  char* spec_letters;
-  char* eqn_names;
-  int64_t* nz_vars;
-  int64_t* nz_eqns;
+  ChemArrays arrays;
   Feed feed;
   Solids sol;
   Inlet in;

@@ -30,14 +30,15 @@ void chemistry_variant(Variant v, const ChemistryArgs& a) {
   const Feed& f = a.feed;
   const Solids& s = a.sol;
   const Inlet& in = a.in;
+  const ChemArrays& x = a.arrays;
   switch (v) {
     case Variant::ChemVapLiq:
     case Variant::ChemLiquid: {
       auto* fn = v == Variant::ChemVapLiq ? &nuv_flash_build_vle_chem : &nuv_flash_build_l_chem;
       fn(a.neqn, a.nnz, ncomp, a.comp_ids, classes, a.nsolid, a.thermo_rec, a.phase, w[1], w[2],
          w[3], w[4], keys, coef, a.opt35, a.mass_flag, a.vol_flag, a.opt32, a.opt4, a.h_eqn,
-         a.v_eqn, a.flash_name, a.liq_buf.data(), a.vap_buf.data(), a.var_names, a.var_types,
-         a.var_init, a.spec_letters, a.eqn_names, a.nz_vars, a.nz_eqns, f.moles, f.temp, f.pres,
+         a.v_eqn, a.flash_name, a.liq_buf.data(), a.vap_buf.data(), x.var_names, x.var_types,
+         x.var_init, x.spec_letters, x.eqn_names, x.nz_vars, x.nz_eqns, f.moles, f.temp, f.pres,
          f.enth, f.mvol, f.comp, s.frac, s.moles, s.enth, s.mvol, in.mass, in.volume, in.moles,
          in.temp, in.pres, in.enth, in.mvol, in.comp, a.flash_name_len, kBuf, kBuf, kName, 1,
          kName);
@@ -47,8 +48,8 @@ void chemistry_variant(Variant v, const ChemistryArgs& a) {
       nuv_flash_build_lle_chem(
           a.neqn, a.nnz, ncomp, a.comp_ids, classes, a.opt33x, a.nsolid, a.thermo_rec, a.phase,
           w[1], w[2], w[3], w[4], keys, coef, a.opt35, a.mass_flag, a.vol_flag, a.opt32, a.opt4,
-          a.h_eqn, a.v_eqn, a.flash_name, a.liq_buf.data(), a.vap_buf.data(), a.var_names,
-          a.var_types, a.var_init, a.spec_letters, a.eqn_names, a.nz_vars, a.nz_eqns, f.moles,
+          a.h_eqn, a.v_eqn, a.flash_name, a.liq_buf.data(), a.vap_buf.data(), x.var_names,
+          x.var_types, x.var_init, x.spec_letters, x.eqn_names, x.nz_vars, x.nz_eqns, f.moles,
           f.temp, f.pres, f.enth, f.mvol, f.comp, s.frac, s.moles, s.enth, s.mvol, in.mass,
           in.volume, in.moles, in.temp, in.pres, in.enth, in.mvol, in.comp, a.flash_name_len,
           kBuf, kBuf, kName, 1, kName);
@@ -58,16 +59,16 @@ void chemistry_variant(Variant v, const ChemistryArgs& a) {
           a.neqn, a.nnz, ncomp, a.comp_ids, classes, a.opt33x, a.nsolid, a.thermo_rec, a.phase,
           w[1], w[2], w[3], w[4], keys, coef, a.opt35, a.mass_flag, a.vol_flag, a.opt32, a.opt4,
           a.h_eqn, a.v_eqn, a.flash_name, a.liq_buf.data(), a.vap_buf.data(), a.wat_buf.data(),
-          a.var_names, a.var_types, a.var_init, a.spec_letters, a.eqn_names, a.nz_vars,
-          a.nz_eqns, f.moles, f.temp, f.pres, f.enth, f.mvol, f.comp, s.frac, s.moles, s.enth,
+          x.var_names, x.var_types, x.var_init, x.spec_letters, x.eqn_names, x.nz_vars,
+          x.nz_eqns, f.moles, f.temp, f.pres, f.enth, f.mvol, f.comp, s.frac, s.moles, s.enth,
           s.mvol, in.mass, in.volume, in.moles, in.temp, in.pres, in.enth, in.mvol, in.comp,
           a.flash_name_len, kBuf, kBuf, kBuf, kName, 1, kName);
       break;
     case Variant::ChemVapour:
       nuv_flash_build_v_chem(a.neqn, a.nnz, ncomp, a.comp_ids, classes, w[5], salt_comps,
                              a.mass_flag, a.vol_flag, a.h_eqn, a.v_eqn, a.flash_name,
-                             a.liq_buf.data(), a.vap_buf.data(), a.var_names, a.var_types,
-                             a.var_init, a.spec_letters, a.eqn_names, a.nz_vars, a.nz_eqns,
+                             a.liq_buf.data(), a.vap_buf.data(), x.var_names, x.var_types,
+                             x.var_init, x.spec_letters, x.eqn_names, x.nz_vars, x.nz_eqns,
                              f.moles, f.temp, f.pres, f.enth, f.mvol, f.comp, a.flash_name_len,
                              kBuf, kBuf, kName, 1, kName);
       break;

@@ -72,6 +72,48 @@ void sum_equation(ChemContext& c, const Slot& s, int sum_word, int64_t first, in
   for (int64_t i = first; i <= last; ++i) c.nz(kNzA, e, s.comp(i));
 }
 
+// The first phase's distribution equation of each component: below the range
+// the balance liquid's composition alone, above it the phase's own; inside,
+// the phase's composition, the fugacity terms of class ±1 and what `more`
+// adds (key and activity terms).
+template <class More>
+void first_phase_components(ChemContext& c, const Common& k, const Slot& s, int64_t f, int64_t l,
+                            More&& more) {
+  for (int64_t i = 1; i <= c.n(); ++i) {
+    const int64_t e = c.eqn(s.item(c.ab(i)));
+    if (i < f) {
+      c.nz(kNzD, e, F(30, i));
+    } else if (i <= l) {
+      c.nz(kNzB, e, s.comp(i));
+      if (by_fugacity(cls(k, i))) c.nz(kNzB, e, {F(21, i), F(30, i), F(32, i)});
+      more(e, i);
+    } else {
+      c.nz(kNzD, e, s.comp(i));
+    }
+  }
+}
+
+// The balance liquid's component equations: below the range the feed and the
+// first phase; inside as balance_inside with the terms `distributed` and
+// `activity` give; above the range the feed, the liquids and the generation
+// (`above`).
+template <class Distributed, class Activity, class Above>
+void balance_components(ChemContext& c, const Common& k, const Slot& s, int64_t f, int64_t l,
+                        Distributed&& distributed, Activity&& activity, Above&& above) {
+  for (int64_t i = 1; i <= c.n(); ++i) {
+    const int64_t e = c.eqn(s.item(c.ab(i)));
+    if (i < f) {
+      c.nz(kNzA, e, {k.feed.moles, k.feed.comp + i - 1});
+      c.nz(kNzB, e, {F(19, i), F(14)});
+    } else if (i <= l) {
+      balance_inside(c, k, e, i, distributed(i), activity(i));
+    } else {
+      c.nz(kNzA, e, {k.feed.moles, k.feed.comp + i - 1});
+      c.nz(kNzB, e, above(i));
+    }
+  }
+}
+
 void section(ChemContext& c, const Common& k) {
   const int64_t n = c.n();
   const ChemArrays& a = k.arrays;
@@ -138,22 +180,11 @@ void two_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, bool
   c.nz(kNzA, e, F(14));
   c.nz(kNzB, e, F(25));
   state_equations(c, first, k.feed, 1, l);
-  for (int64_t i = 1; i <= n; ++i) {
-    e = c.eqn(first.item(c.ab(i)));
-    if (i < f) {
-      c.nz(kNzD, e, F(30, i));
-    } else if (i <= l) {
-      c.nz(kNzB, e, F(19, i));
-      const int64_t t = cls(k, i);
-      if (by_fugacity(t)) {
-        c.nz(kNzB, e, {F(21, i), F(30, i), F(32, i)});
-        if (liqliq && i == key) c.nz(kNzB, e, {F(10), ext ? F(9) : F(5)});
-      }
-      if (liqliq && t == 3) c.nz(kNzB, e, {F(22, i), F(30, i), F(35, i)});
-    } else {
-      c.nz(kNzD, e, F(19, i));
-    }
-  }
+  first_phase_components(c, k, first, f, l, [&](int64_t eq, int64_t i) {
+    if (!liqliq) return;
+    if (by_fugacity(cls(k, i)) && i == key) c.nz(kNzB, eq, {F(10), ext ? F(9) : F(5)});
+    if (cls(k, i) == 3) c.nz(kNzB, eq, {F(22, i), F(30, i), F(35, i)});
+  });
   sum_equation(c, first, 20, 1, l);
   fugacity_equations(c, first, 21, call, k.feed, 1);
   if (liqliq) activity_equations(c, first, 22, call, k.feed);
@@ -162,20 +193,13 @@ void two_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, bool
   flow_rate_equations(c, liq, mass, volume, 1, n);
   balance_mole_rate(c, k, liq, {F(14)});
   state_equations(c, liq, k.feed, f, n);
-  for (int64_t i = 1; i <= n; ++i) {
-    e = c.eqn(liq.item(c.ab(i)));
-    if (i < f) {
-      c.nz(kNzA, e, {k.feed.moles, k.feed.comp + i - 1});
-      c.nz(kNzB, e, {F(19, i), F(14)});
-    } else if (i <= l) {
-      const std::vector<int64_t> distributed{F(14), F(19, i), F(25), F(33, i)};
-      balance_inside(c, k, e, i, distributed,
-                     liqliq ? distributed : std::vector<int64_t>{F(25), F(33, i)});
-    } else {
-      c.nz(kNzA, e, {k.feed.moles, k.feed.comp + i - 1});
-      c.nz(kNzB, e, {F(25), F(33, i), F(44, i)});
-    }
-  }
+  const auto distributed = [](int64_t i) {
+    return std::vector<int64_t>{F(14), F(19, i), F(25), F(33, i)};
+  };
+  balance_components(
+      c, k, liq, f, l, distributed,
+      [&](int64_t i) { return liqliq ? distributed(i) : std::vector<int64_t>{F(25), F(33, i)}; },
+      [](int64_t i) { return std::vector<int64_t>{F(25), F(33, i), F(44, i)}; });
   sum_equation(c, liq, 31, f, n);
   fugacity_equations(c, liq, 32, call, k.feed, -1);
   smoothing_equations(c, liq, k.classes, f, k.opt35);
@@ -282,20 +306,9 @@ void three_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, in
   c.nz(kNzA, e, F(14));
   c.nz(kNzB, e, {F(25), F(47), F(5)});
   state_equations(c, vap, k.feed, 1, l);
-  for (int64_t i = 1; i <= n; ++i) {
-    e = c.eqn(vap.item(c.ab(i)));
-    if (i < f) {
-      c.nz(kNzD, e, F(30, i));
-    } else if (i <= l) {
-      c.nz(kNzB, e, F(19, i));
-      if (by_fugacity(cls(k, i))) {
-        c.nz(kNzB, e, {F(21, i), F(30, i), F(32, i)});
-        if (i == key) c.nz(kNzB, e, ext ? F(10) : F(6));
-      }
-    } else {
-      c.nz(kNzD, e, F(19, i));
-    }
-  }
+  first_phase_components(c, k, vap, f, l, [&](int64_t eq, int64_t i) {
+    if (by_fugacity(cls(k, i)) && i == key) c.nz(kNzB, eq, ext ? F(10) : F(6));
+  });
   sum_equation(c, vap, 20, 1, l);
   fugacity_equations(c, vap, 21, call, k.feed, 1, k.comp_ids);
 
@@ -303,19 +316,11 @@ void three_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, in
   flow_rate_equations(c, liq1, mass, volume, 1, l);
   balance_mole_rate(c, k, liq1, {F(14)}, &liq2);
   state_equations(c, liq1, k.feed, f, n);
-  for (int64_t i = 1; i <= n; ++i) {
-    e = c.eqn(liq1.item(c.ab(i)));
-    if (i < f) {
-      c.nz(kNzA, e, {k.feed.moles, k.feed.comp + i - 1});
-      c.nz(kNzB, e, {F(19, i), F(14)});
-    } else if (i <= l) {
-      balance_inside(c, k, e, i, {F(14), F(19, i), F(25), F(33, i), F(47), F(52, i)},
-                     {F(25), F(33, i), F(47), F(52, i)});
-    } else {
-      c.nz(kNzA, e, {k.feed.moles, k.feed.comp + i - 1});
-      c.nz(kNzB, e, {F(25), F(33, i), F(47), F(52, i), F(44, i)});
-    }
-  }
+  balance_components(
+      c, k, liq1, f, l,
+      [](int64_t i) { return std::vector<int64_t>{F(14), F(19, i), F(25), F(33, i), F(47), F(52, i)}; },
+      [](int64_t i) { return std::vector<int64_t>{F(25), F(33, i), F(47), F(52, i)}; },
+      [](int64_t i) { return std::vector<int64_t>{F(25), F(33, i), F(47), F(52, i), F(44, i)}; });
   sum_equation(c, liq1, 31, f, n);
   liquid_fugacities(liq1, 32);
   smoothing_equations(c, liq1, k.classes, f, k.opt35);
