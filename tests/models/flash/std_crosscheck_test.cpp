@@ -103,9 +103,9 @@ TEST_F(StdCrossCheck, OneNonZeroShortIsReportedAndNothingIsWrittenPastTheArrays)
               std::string::npos)
         << r.messages;
     std::ostringstream nz_line;
-    nz_line << "Nonzeros  =" << std::setw(8) << r.nnz << " should be " << std::setw(8)
+    nz_line << "Nonzeros  =" << std::setw(8) << r.nnz << " should be" << std::setw(8)
             << r.sized_nz;
-    EXPECT_NE(r.messages.find(nz_line.str()), std::string::npos) << r.messages;
+    EXPECT_NE(r.messages.find(nz_line.str()), std::string::npos) << nz_line.str();
     EXPECT_NE(r.messages.find("sum mole fractions"), std::string::npos) << "the listing";
     EXPECT_EQ(r.nnz, r.sized_nz + 1);
     EXPECT_EQ(kesthost::nz_overflow_count(), 1);
