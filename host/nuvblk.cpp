@@ -6,19 +6,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
+#include "placement.h"
+#include "slots.h"
 
 namespace {
 
 constexpr int kHostWords = 22;
 constexpr int kMethodsWord = 17;
+constexpr int kOwnerWord = 20;
 constexpr int kTokenWord = 21;
-constexpr int kDestroySlot = 8;
-constexpr int kRegisterSlot = 19;
-constexpr int kTypeSlot = 29;
 
 // What the host hands every port of a block (word 21). The reference host
 // has one flowsheet, so every block carries the same token.
@@ -32,19 +35,52 @@ std::set<int64_t>& live_blocks() {
   return *s;
 }
 
-// Slots without a host service of their own.
-void method_none() {}
+struct Recorded {
+  std::vector<kesthost::MethodCall> stubs;
+  std::vector<int64_t> registers;
+  std::vector<std::string> type_names;
+  int type_answer = 0;
+  bool no_table = false;
+};
+Recorded& recorded() {
+  static auto* r = new Recorded;
+  return *r;
+}
+
+// Slots without a host service of their own record that they were called,
+// each with the signature its slot has.
+template <int S>
+void stub_request(int64_t block, int64_t* /*error*/) {
+  recorded().stubs.push_back({S, block});
+}
+void stub_dim(int64_t block, int* /*nvars*/, int* /*neqns*/, int* /*nnz*/, int64_t* /*error*/) {
+  recorded().stubs.push_back({NUV_SLOT_DIM, block});
+}
+void stub_pattern(int64_t block, NuvJac* /*jacobian*/, int64_t* /*error*/) {
+  recorded().stubs.push_back({NUV_SLOT_PATTERN, block});
+}
+
+template <int... S>
+nuv_method_t request_stub(int slot, std::integer_sequence<int, S...>) {
+  nuv_method_t fn = nullptr;
+  ((slot == S ? (fn = reinterpret_cast<nuv_method_t>(&stub_request<S>), 0) : 0), ...);
+  return fn;
+}
 
 nuv_method_t host_default(int slot) {
   switch (slot) {
-    case kDestroySlot:
+    case NUV_SLOT_DIM:
+      return reinterpret_cast<nuv_method_t>(&stub_dim);
+    case NUV_SLOT_PATTERN:
+      return reinterpret_cast<nuv_method_t>(&stub_pattern);
+    case NUV_SLOT_DESTROY:
       return reinterpret_cast<nuv_method_t>(&nuvblk_base_destroy);
-    case kRegisterSlot:
+    case NUV_SLOT_REGISTER:
       return reinterpret_cast<nuv_method_t>(&nuvblk_base_typical_register);
-    case kTypeSlot:
+    case NUV_SLOT_ISOFTYPE:
       return reinterpret_cast<nuv_method_t>(&nuvblk_base_isof_type);
     default:
-      return &method_none;
+      return request_stub(slot, std::make_integer_sequence<int, NUV_METHOD_SLOTS>{});
   }
 }
 
@@ -55,9 +91,11 @@ KESTHOST_C int64_t nuvblk_base_create(int words) {
   const int64_t count = words;
   const int64_t blk = NUV_IMALLOC(count);
   if (blk == 0) return 0;
-  auto* table = new nuv_method_t[NUV_METHOD_SLOTS];
-  for (int s = 0; s < NUV_METHOD_SLOTS; ++s) table[s] = host_default(s);
-  ib0[blk + kMethodsWord] = static_cast<int64_t>(reinterpret_cast<intptr_t>(table));
+  if (!recorded().no_table) {
+    auto* table = new nuv_method_t[NUV_METHOD_SLOTS];
+    for (int s = 0; s < NUV_METHOD_SLOTS; ++s) table[s] = host_default(s);
+    ib0[blk + kMethodsWord] = static_cast<int64_t>(reinterpret_cast<intptr_t>(table));
+  }
   ib0[blk + kTokenWord] = static_cast<int64_t>(reinterpret_cast<intptr_t>(&g_token));
   live_blocks().insert(blk);
   return blk;
@@ -72,23 +110,62 @@ KESTHOST_C void nuvblk_base_destroy(int64_t block) {
     std::abort();
   }
   live_blocks().erase(it);
+  kesthost::placement::forget(block);
   delete[] reinterpret_cast<nuv_method_t*>(static_cast<intptr_t>(ib0[block + kMethodsWord]));
   NUV_IFREE(block);
 }
 
-KESTHOST_C void nuvblk_base_typical_register(int64_t /*block*/, int64_t* /*error*/) {}
-
-KESTHOST_C int nuvblk_base_isof_type(int64_t block, const char* name) {
-  return block != 0 && name != nullptr && std::strcmp(name, "NUVBLK") == 0 ? 1 : 0;
+KESTHOST_C void nuvblk_base_typical_register(int64_t block, int64_t* /*error*/) {
+  recorded().registers.push_back(block);
 }
 
-NUVBlock::NUVBlock(int64_t block) : block_(block) {}
+// The host's own type answers for itself; any other name gets the answer
+// tests configured.
+KESTHOST_C int nuvblk_base_isof_type(int64_t block, const char* name) {
+  recorded().type_names.push_back(name ? name : "");
+  if (block != 0 && name != nullptr && std::strcmp(name, "NUVBLK") == 0) return 1;
+  return recorded().type_answer;
+}
 
-NUVBlock::~NUVBlock() {
-  if (block_ == 0) return;
-  auto* table = reinterpret_cast<nuv_method_t*>(static_cast<intptr_t>(ib0[block_ + kMethodsWord]));
-  if (table == nullptr || table[kDestroySlot] == nullptr) return;
-  reinterpret_cast<void (*)(int64_t)>(table[kDestroySlot])(block_);
+namespace slots = kesthost::slots;
+
+NUVBlock::NUVBlock(int64_t block) : block_(block) {
+  if (block_ != 0) ib0[block_ + kOwnerWord] = static_cast<int64_t>(
+                       reinterpret_cast<intptr_t>(static_cast<ORVEOBlock*>(this)));
+}
+
+NUVBlock::~NUVBlock() { Destroy(); }
+
+void NUVBlock::Dim(int* nvars, int* neqns, int* nnz, int64_t* error) {
+  if (auto fn = slots::get<slots::DimFn>(block_, NUV_SLOT_DIM)) fn(block_, nvars, neqns, nnz, error);
+}
+
+namespace {
+void request(int64_t block, int slot, int64_t* error) {
+  if (auto fn = slots::get<slots::RequestFn>(block, slot)) fn(block, error);
+}
+}  // namespace
+
+void NUVBlock::Ini(int64_t* error) { request(block_, NUV_SLOT_INI, error); }
+void NUVBlock::Res(int64_t* error) { request(block_, NUV_SLOT_RES, error); }
+void NUVBlock::Jac(int64_t* error) { request(block_, NUV_SLOT_JAC, error); }
+void NUVBlock::PreSolve(int64_t* error) { request(block_, NUV_SLOT_PRESOLVE, error); }
+void NUVBlock::Init(int64_t* error) { request(block_, NUV_SLOT_INITIALIZE, error); }
+void NUVBlock::Report(int64_t* error) { request(block_, NUV_SLOT_REPORT, error); }
+
+void NUVBlock::Pattern(NuvJac* jacobian, int64_t* error) {
+  if (auto fn = slots::get<slots::PatternFn>(block_, NUV_SLOT_PATTERN)) fn(block_, jacobian, error);
+}
+
+int NUVBlock::IsOfType(const char* name) {
+  auto fn = slots::get<slots::TypeFn>(block_, NUV_SLOT_ISOFTYPE);
+  return fn ? fn(block_, name) : 0;
+}
+
+void NUVBlock::Destroy() {
+  const int64_t block = block_;
+  block_ = 0;
+  if (auto fn = slots::get<slots::DestroyFn>(block, NUV_SLOT_DESTROY)) fn(block);
 }
 
 namespace kesthost {
@@ -99,6 +176,20 @@ bool block_is_live(int64_t block) { return live_blocks().count(block) != 0; }
 
 nuv_method_t block_method_default(int slot) {
   return slot >= 0 && slot < NUV_METHOD_SLOTS ? host_default(slot) : nullptr;
+}
+
+std::vector<MethodCall> method_stub_calls() { return recorded().stubs; }
+std::vector<int64_t> typical_register_calls() { return recorded().registers; }
+std::vector<std::string> isof_type_names() { return recorded().type_names; }
+void set_isof_type_answer(int answer) { recorded().type_answer = answer; }
+void set_method_table_absent(bool absent) { recorded().no_table = absent; }
+
+void block_calls_clear() {
+  recorded().stubs.clear();
+  recorded().registers.clear();
+  recorded().type_names.clear();
+  recorded().type_answer = 0;
+  pat_ini_calls_clear();
 }
 
 int64_t block_host_token() { return static_cast<int64_t>(reinterpret_cast<intptr_t>(&g_token)); }

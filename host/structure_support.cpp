@@ -1,10 +1,10 @@
 // Small services shared by the host's layout, submodel and sizing routines.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <string>
 
+#include "host/wikest.h"
 #include "layout_internal.h"
+#include "text.h"
 
 namespace kesthost::detail {
 
@@ -31,22 +31,10 @@ Range thermo_range(const int64_t* thermo_rec, int64_t n) {
   return Range{std::max<int64_t>(1, w13), std::min<int64_t>(n, w14)};
 }
 
-// The substream table belongs to the host's stream-class service, which is
-// looked up by name so that this part of the host stands on its own.
 std::string substream_name(int64_t strm_class, int64_t s) {
-  using Inquiry = void (*)(const int64_t&, const int64_t&, char*, int64_t);
-  static const auto inquire = reinterpret_cast<Inquiry>(dlsym(RTLD_DEFAULT, "SARQ_INQ_SSNAME"));
-  if (inquire == nullptr) return s == 1 ? "MIXED" : "SUBSTREAM" + std::to_string(s);
-  char buf[33];
-  std::fill(std::begin(buf), std::end(buf), ' ');
-  inquire(strm_class, s, buf, 32);
-  std::string name(buf, 32);
-  const auto nul = name.find('\0');
-  if (nul != std::string::npos) name.resize(nul);
-  const auto end = name.find_last_not_of(' ');
-  name.resize(end == std::string::npos ? 0 : end + 1);
-  const auto begin = name.find_first_not_of(' ');
-  return begin == std::string::npos ? std::string() : name.substr(begin);
+  char buf[32];
+  SARQ_INQ_SSNAME(strm_class, s, buf, sizeof buf);
+  return std::string(text::trim(text::view(buf, sizeof buf)));
 }
 
 }  // namespace kesthost::detail

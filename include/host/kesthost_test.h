@@ -49,6 +49,44 @@ KESTHOST_API std::string device_text(NuvDevice* device);
 KESTHOST_API void device_clear(NuvDevice* device);
 KESTHOST_API void device_destroy(NuvDevice* device);
 
+// Variable status words: the specification code varSetSpec stored.
+KESTHOST_API int varInqSpec(const int64_t* status);
+
+// Calls of the equation-status utilities u3incr_c ('i') and u3rpmt_c ('r').
+struct U3Call {
+  char routine;
+  const int64_t* status;
+  int64_t flag;  // u3rpmt_c's second argument; 0 for u3incr_c
+};
+KESTHOST_API std::vector<U3Call> u3_calls();
+KESTHOST_API void u3_calls_clear();
+
+// The default solve scale the block-data library gives a physical type.
+KESTHOST_API double default_solve_scale(int64_t type);
+
+// Calls of the block library's recording services.
+struct PatIniCall {
+  int64_t block;
+  int64_t first_nz;
+};
+KESTHOST_API std::vector<PatIniCall> pat_ini_calls();
+KESTHOST_API void pat_ini_calls_clear();
+KESTHOST_API std::vector<int64_t> typical_register_calls();
+// Names nuvblk_base_isof_type was asked about, and its answer for any name
+// but the host's own (0 by default).
+KESTHOST_API std::vector<std::string> isof_type_names();
+KESTHOST_API void set_isof_type_answer(int answer);
+// Calls of the default entries of a new method table (slot, block).
+struct MethodCall {
+  int slot;
+  int64_t block;
+};
+KESTHOST_API std::vector<MethodCall> method_stub_calls();
+// New records get no method table (word 17 = 0) while set.
+KESTHOST_API void set_method_table_absent(bool absent);
+// Clears every record of the above and the configured answer.
+KESTHOST_API void block_calls_clear();
+
 // The simulation's component list. components_use makes the named table
 // components (name or alias, any case) components 1, 2, ... in that order and
 // sets word 1 of SARQ_CMPNAME to their number; an unknown or repeated name

@@ -14,6 +14,21 @@
 typedef void (*nuv_method_t)(void);
 constexpr int NUV_METHOD_SLOTS = 32;
 
+// The slots the host calls, and the signature each entry has:
+enum NuvMethodSlot : int {
+  NUV_SLOT_DIM = 0,         // (block, int* variables, int* equations, int* non-zeroes, int64_t* error)
+  NUV_SLOT_INI = 1,         // (block, int64_t* error): register variables and equations
+  NUV_SLOT_RES = 3,         // (block, int64_t* error)
+  NUV_SLOT_JAC = 4,         // (block, int64_t* error)
+  NUV_SLOT_PRESOLVE = 5,    // (block, int64_t* error)
+  NUV_SLOT_DESTROY = 8,     // (block)
+  NUV_SLOT_INITIALIZE = 15, // (block, int64_t* error)
+  NUV_SLOT_REPORT = 18,     // (block, int64_t* error)
+  NUV_SLOT_REGISTER = 19,   // (block, int64_t* error)
+  NUV_SLOT_PATTERN = 26,    // (block, NuvJac* jacobian, int64_t* error)
+  NUV_SLOT_ISOFTYPE = 29,   // int (block, const char* name)
+};
+
 // A zeroed block record of `words` integer words (at least 22: words 0-21 are
 // the host's) in the integer store; its block index b is such that word k is
 // ib0[b + k]. Word 17 points to a new method table holding the host's
@@ -29,12 +44,28 @@ KESTHOST_C int nuvblk_base_isof_type(int64_t block, const char* name);
 
 // ---- block class -------------------------------------------------------------
 
+struct NuvJac;
+
 // The host block object wrapped around a block index. It owns the block: on
 // destruction it calls the destroy entry (slot 8) of the block's method table.
+// Word 20 of the record names the object. Its operations call the slots of
+// the block's method table; without a table they do nothing.
 class KESTHOST_API NUVBlock : public virtual ORVEOBlock {
  public:
   explicit NUVBlock(int64_t block);
   ~NUVBlock() override;
+
+  void Dim(int* nvars, int* neqns, int* nnz, int64_t* error);  // slot 0
+  void Ini(int64_t* error);                                    // slot 1
+  void Res(int64_t* error);                                    // slot 3
+  void Jac(int64_t* error);                                    // slot 4
+  void PreSolve(int64_t* error);                               // slot 5
+  // Slot 8; the object owns no block afterwards.
+  void Destroy();
+  void Init(int64_t* error);                                   // slot 15
+  void Report(int64_t* error);                                 // slot 18
+  void Pattern(NuvJac* jacobian, int64_t* error);              // slot 26
+  int IsOfType(const char* name);                              // slot 29
   NUVBlock(const NUVBlock&) = delete;
   NUVBlock& operator=(const NUVBlock&) = delete;
 
@@ -49,5 +80,23 @@ class KESTHOST_API NUVBlock : public virtual ORVEOBlock {
 // Records the block's derivative type (1 or 2) with the host block.
 KESTHOST_C void NUVBLK_SET_DERIV_TYPE_F(const int64_t& block, const int64_t& type);
 
+// The block's id in its flowsheet (set at placement, "B<n>" by default); null
+// for a block in no flowsheet or one whose id was set to none.
+KESTHOST_C const char* nuvblk_blkid(int64_t block);
+// Host index of the block's first variable / first equation (words 0 and 2).
+KESTHOST_C int64_t nuvblk_inq_vstart(int64_t block);
+KESTHOST_C int64_t nuvblk_inq_estart(int64_t block);
 
 // ---- matrix lists and pattern --------------------------------------------------
+
+struct NuvVarList;
+struct NuvEqnList;
+struct NuvJac;
+
+// The lists of the matrix that holds the block; each null when absent. Any
+// of the three out-pointers may be null.
+KESTHOST_C void blk_inq_matrix(int64_t block, NuvVarList** variables, NuvEqnList** equations,
+                               NuvJac** jacobian);
+KESTHOST_C NuvVarList* blk_inq_matrix_varlst(int64_t block);
+// Prepares the block's part of the Jacobian pattern from its first non-zero.
+KESTHOST_C void nuvblk_pat_ini(int64_t block, int64_t first_nz, int64_t* error);

@@ -23,12 +23,12 @@ std::string_view trim_left(std::string_view s) {
   return k == std::string_view::npos ? std::string_view() : s.substr(k);
 }
 
-void put(char* field, std::int64_t width, std::string_view text) {
+void put(char* field, std::int64_t width, std::string_view text, char pad) {
   if (field == nullptr || width <= 0) return;
   const auto w = static_cast<std::size_t>(width);
   const std::size_t n = std::min(w, text.size());
   if (n > 0) std::memmove(field, text.data(), n);  // an empty view may have no data
-  std::memset(field + n, ' ', w - n);
+  std::memset(field + n, pad, w - n);
 }
 
 std::string fit(std::string_view text, std::int64_t width) {

@@ -91,38 +91,59 @@ void kestblk_fstr_terminate(char* text, int64_t len);
 
 // ---- method-table entries ----------------------------------------------------------
 
-namespace kest::blk {
-enum MethodSlot : int {
-  kSlotDim = 0,
-  kSlotIni = 1,
-  kSlotRes = 3,
-  kSlotJac = 4,
-  kSlotPreSolve = 5,
-  kSlotDestroy = 8,
-  kSlotInitialize = 15,
-  kSlotReport = 18,
-  kSlotRegister = 19,
-  kSlotSelfPat = 26,
-  kSlotIsOfType = 29,
-};
-}  // namespace kest::blk
+// Sizes: the low 32 bits of words 23-25; block 0 adds 1 to the error flag.
+KEST_EXPORT void KESTBLK_Dim(int64_t block, int* nvars, int* neqns, int* nnz, int64_t* error);
+// Registers the block's variables and equations in the lists of its matrix
+// under their host names, records the block's ranges, sets up its pattern and
+// attaches its ports.
+KEST_EXPORT void KESTBLK_Ini(int64_t block, int64_t* error);
+KEST_EXPORT void KESTBLK_INI_F(const int64_t& block, int64_t& error);
+// Residuals, Jacobian, pre-solve and report through the model callback
+// (word 61) with modes 2, 7, 10 and 5.
+KEST_EXPORT void KESTBLK_Res(int64_t block, int64_t* error);
+KEST_EXPORT void KESTBLK_Jac(int64_t block, int64_t* error);
+KEST_EXPORT void KESTBLK_PreSolve(int64_t block, int64_t* error);
+KEST_EXPORT void KESTBLK_Report(int64_t block, int64_t* error);
+// Initial values through the init callback (word 60), written straight into
+// the host's values.
+KEST_EXPORT void KESTBLK_Initialize(int64_t block, int64_t* error);
+// Copies the block's non-zero pattern into the host's Jacobian.
+KEST_EXPORT void KESTBLK_selfpat(int64_t block, NuvJac* jacobian, int64_t* error);
+KEST_EXPORT int KESTBLK_IsOfType(int64_t block, const char* name);
+// Destroy of the generic path: word 59's callback, then the record.
+KEST_EXPORT void KESTBLK_Destroy(int64_t block);
 
-extern "C" {
-void KESTBLK_Dim(int64_t block, int* nvars, int* neqns, int* nnz, int64_t* error);
-void KESTBLK_Ini(int64_t block, int64_t* error);
-void KESTBLK_Res(int64_t block, int64_t* error);
-void KESTBLK_Jac(int64_t block, int64_t* error);
-void KESTBLK_PreSolve(int64_t block, int64_t* error);
-void KESTBLK_Initialize(int64_t block, int64_t* error);
-void KESTBLK_Report(int64_t block, int64_t* error);
-void KESTBLK_selfpat(int64_t block, void* jacobian, int64_t* error);
-int KESTBLK_IsOfType(int64_t block, const char* name);
-void KESTBLK_Destroy(int64_t block);
-}
 // Calls the block's init callback (word 60) with (block, mode, error).
 void kestmdl_mdlmak(int64_t block, int64_t mode, int64_t* error);
+// The model callback (word 61) with the sixteen arguments of an evaluation,
+// forwarded unchanged.
+using kest_mdl_callback_t = void (*)(int64_t block, int64_t nvars, int64_t neqns, int64_t nnz,
+                                     double* values, double* residuals, double* jacobian,
+                                     int64_t* row_ptr, int64_t* nz_var, int64_t ngroups,
+                                     int64_t* groups, double* work, int64_t work_size,
+                                     int64_t* flag, int64_t mode, int64_t* error);
+using kest_init_callback_t = void (*)(int64_t block, int64_t mode, int64_t* error);
+using kest_destroy_callback_t = void (*)(int64_t block);
+void kestmdl_mdl(int64_t block, int64_t nvars, int64_t neqns, int64_t nnz, double* values,
+                 double* residuals, double* jacobian, int64_t* row_ptr, int64_t* nz_var,
+                 int64_t ngroups, int64_t* groups, double* work, int64_t work_size, int64_t* flag,
+                 int64_t mode, int64_t* error);
+// Word 59's callback with the messages of KESTBLK_Destroy; the record stays.
+void kestmdl_destroy(int64_t block);
+// The arguments an evaluation hands the model callback: the counts, the
+// slices of the lists that exist (the others left unchanged), the three array
+// addresses and the group count.
+void kestmdl_mdl_args(int64_t block, int64_t* nvars, int64_t* neqns, int64_t* nnz,
+                      double** values, double** residuals, double** jacobian, int64_t** row_ptr,
+                      int64_t** nz_var, int64_t* ngroups, int64_t** groups);
+// The default-unit switch (mode 1 install, 2 restore); true when it reported
+// no error.
+bool kestblk_set_default_units(int64_t mode);
 
 // ---- ports -----------------------------------------------------------------------
 
 // Creates the block's host ports from its port codes; false on failure.
 bool KESTBLK_CreatePorts(int64_t block);
+// Attaches the block's variables (host indexes from first_var) to its ports;
+// false on failure.
+bool KESTBLK_BuildPorts(int64_t block, NuvVarList* variables, int64_t first_var);

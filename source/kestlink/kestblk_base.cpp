@@ -12,7 +12,6 @@
 #include "kestlink/record.h"
 
 namespace rec = kest::rec;
-namespace blk = kest::blk;
 
 namespace {
 
@@ -106,17 +105,17 @@ nuv_method_t method(Fn fn) {
 void kestblk_install_methods(int64_t block, void (*destroy)(int64_t)) {
   auto* table = rec::pointer_word<nuv_method_t>(block, rec::kMethods);
   if (table == nullptr) return;
-  table[blk::kSlotDim] = method(&KESTBLK_Dim);
-  table[blk::kSlotIni] = method(&KESTBLK_Ini);
-  table[blk::kSlotRes] = method(&KESTBLK_Res);
-  table[blk::kSlotJac] = method(&KESTBLK_Jac);
-  table[blk::kSlotPreSolve] = method(&KESTBLK_PreSolve);
-  table[blk::kSlotDestroy] = method(destroy);
-  table[blk::kSlotInitialize] = method(&KESTBLK_Initialize);
-  table[blk::kSlotReport] = method(&KESTBLK_Report);
-  table[blk::kSlotRegister] = method(&nuvblk_base_typical_register);
-  table[blk::kSlotSelfPat] = method(&KESTBLK_selfpat);
-  table[blk::kSlotIsOfType] = method(&KESTBLK_IsOfType);
+  table[NUV_SLOT_DIM] = method(&KESTBLK_Dim);
+  table[NUV_SLOT_INI] = method(&KESTBLK_Ini);
+  table[NUV_SLOT_RES] = method(&KESTBLK_Res);
+  table[NUV_SLOT_JAC] = method(&KESTBLK_Jac);
+  table[NUV_SLOT_PRESOLVE] = method(&KESTBLK_PreSolve);
+  table[NUV_SLOT_DESTROY] = method(destroy);
+  table[NUV_SLOT_INITIALIZE] = method(&KESTBLK_Initialize);
+  table[NUV_SLOT_REPORT] = method(&KESTBLK_Report);
+  table[NUV_SLOT_REGISTER] = method(&nuvblk_base_typical_register);
+  table[NUV_SLOT_PATTERN] = method(&KESTBLK_selfpat);
+  table[NUV_SLOT_ISOFTYPE] = method(&KESTBLK_IsOfType);
 }
 
 int64_t kestblk_base_create(int64_t words, const char* name, int64_t nvars, int64_t neqns,
