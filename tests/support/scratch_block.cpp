@@ -17,6 +17,11 @@ ScratchBlock::ScratchBlock(int64_t nvar, int64_t neq, int64_t nnz, int64_t words
   int64_t errors = 0;
   nuv_alloc_block_arrays(block_, errors);
   word(35) = NUV_DMALLOC(nvar);
+  // The non-zero lists carry a spare element, as a base-created record's do.
+  for (int k : {36, 37}) {
+    NUV_IFREE(word(k));
+    word(k) = NUV_IMALLOC(nnz + 1);
+  }
   if (errors != 0 || word(35) == 0) throw std::runtime_error("scratch block arrays");
 }
 

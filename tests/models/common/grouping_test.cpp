@@ -27,13 +27,18 @@ std::vector<int64_t> list(const ScratchBlock& b, int word, int64_t n) {
   return std::vector<int64_t>(&ib0[b.word(word)], &ib0[b.word(word)] + n);
 }
 
-TEST(SarqGroup, KeptOrderLeavesTheListsAsBuiltAndWritesPointersAndGroups) {
-  ScratchBlock b(4, 3, 6);
-  b.give_options(0);
+// The structure above in a scratch block with the given option word 6, grouped.
+void group_with_order(ScratchBlock& b, int64_t word6) {
+  b.give_options(word6);
   fill(b);
   int64_t errors = 0;
   NUV_SARQGROUP(b.index(), errors);
   EXPECT_EQ(errors, 0);
+}
+
+TEST(SarqGroup, KeptOrderLeavesTheListsAsBuiltAndWritesPointersAndGroups) {
+  ScratchBlock b(4, 3, 6);
+  group_with_order(b, 0);
   EXPECT_EQ(list(b, 37, 6), kEqns);
   EXPECT_EQ(list(b, 36, 6), kVars);
   EXPECT_EQ(list(b, 38, 4), (std::vector<int64_t>{1, 3, 5, 7}));
@@ -44,11 +49,7 @@ TEST(SarqGroup, KeptOrderLeavesTheListsAsBuiltAndWritesPointersAndGroups) {
 
 TEST(SarqGroup, EquationOrderRebuildsTheEquationListFromTheRowPointers) {
   ScratchBlock b(4, 3, 6);
-  b.give_options(1);
-  fill(b);
-  int64_t errors = 0;
-  NUV_SARQGROUP(b.index(), errors);
-  EXPECT_EQ(errors, 0);
+  group_with_order(b, 1);
   const auto eqns = list(b, 37, 6);
   const auto row = list(b, 38, 4);
   for (int64_t k = 1; k <= 6; ++k) {
@@ -114,16 +115,35 @@ TEST(LayoutHelpers, MdlptrCapacitiesAndBlockArrays) {
   EXPECT_EQ(c3, 0);
 
   // Sizes of the arrays a block record gets from its counts.
-  ScratchBlock b(4, 3, 6);
   using kesthost::Store;
-  EXPECT_EQ(kesthost::store_allocation_size(Store::Int, b.word(38)), 4);
-  EXPECT_EQ(kesthost::store_allocation_size(Store::Int, b.word(40)), 6);
-  EXPECT_EQ(kesthost::store_allocation_size(Store::Int, b.word(42)), 5);
-  EXPECT_EQ(kesthost::store_allocation_size(Store::Int, b.word(36)), 6);
-  EXPECT_EQ(kesthost::store_allocation_size(Store::Char, b.word(45)), 4 * 65);
-  EXPECT_EQ(kesthost::store_allocation_size(Store::Char, b.word(44)), 4 * 30);
-  EXPECT_EQ(b.word(26), 4);
-  EXPECT_EQ(b.word(32), 4);
+  const int64_t before = kesthost::store_live_total();
+  const int64_t rec = NUV_IMALLOC_AND_INIT(int64_t{100}, int64_t{0});
+  ib0[rec + 23] = 4;
+  ib0[rec + 24] = 3;
+  ib0[rec + 25] = 6;
+  int64_t alloc_errors = 0;
+  nuv_alloc_block_arrays(rec, alloc_errors);
+  EXPECT_EQ(alloc_errors, 0);
+  const struct {
+    int word;
+    Store store;
+    int64_t size;
+  } arrays[] = {{27, Store::Real, 4}, {29, Store::Real, 4}, {31, Store::Real, 4}, {33, Store::Real, 4},
+                {43, Store::Real, 4}, {36, Store::Int, 6},  {37, Store::Int, 6},  {38, Store::Int, 4},
+                {40, Store::Int, 6},  {42, Store::Int, 5},  {50, Store::Int, 4},  {56, Store::Int, 4},
+                {57, Store::Int, 4},  {58, Store::Int, 4},  {44, Store::Char, 120}, {45, Store::Char, 260},
+                {46, Store::Char, 260}, {47, Store::Char, 4}, {48, Store::Char, 4}, {49, Store::Char, 4}};
+  for (const auto& x : arrays) {
+    EXPECT_EQ(kesthost::store_allocation_size(x.store, ib0[rec + x.word]), x.size) << x.word;
+    if (x.store == Store::Real) NUV_DFREE(ib0[rec + x.word]);
+    if (x.store == Store::Int) NUV_IFREE(ib0[rec + x.word]);
+    if (x.store == Store::Char) NUV_CFREE(ib0[rec + x.word]);
+  }
+  EXPECT_EQ(ib0[rec + 26], 4);
+  EXPECT_EQ(ib0[rec + 32], 4);
+  EXPECT_EQ(ib0[rec + 35], 0);  // solve scales left alone
+  NUV_IFREE(rec);
+  EXPECT_EQ(kesthost::store_live_total(), before);
 
   // A negative count: error, nothing allocated.
   const int64_t scratch = NUV_IMALLOC_AND_INIT(int64_t{100}, int64_t{0});

@@ -1,0 +1,24 @@
+// Non-zeroes of the builder layer, recorded through the host.
+#include "host/wikest.h"
+#include "models/common/builder.h"
+
+namespace kest::build {
+
+void Builder::nz(const NzAttr& attr, int64_t e, int64_t v) {
+  // Past the sized lists: counted, not written, so the self-check reports it.
+  if (nnz_ >= lim_.nz) {
+    ++nnz_;
+    ++skipped_;
+    return;
+  }
+  SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
+}
+
+int64_t Builder::equation(std::string_view name, const NzAttr& attr,
+                          std::initializer_list<int64_t> vars) {
+  const int64_t e = equation(name);
+  for (int64_t v : vars) nz(attr, e, v);
+  return e;
+}
+
+}  // namespace kest::build
