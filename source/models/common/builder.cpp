@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/quodms.h"
-#include "host/wikest.h"
 #include "kestlink/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/common/output.h"
@@ -97,18 +96,6 @@ int64_t Builder::equation(std::string_view name) {
 
 void Builder::name_equation(int64_t e, std::string_view name) {
   if (eqn_ok(e)) kest::text::put_element(a_.eqn_names, e, kNameWidth, name);
-}
-
-void Builder::nz(const NzAttr& attr, int64_t e, int64_t v) {
-  // The host advances the counter and keeps the pair inside the lists.
-  SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
-}
-
-int64_t Builder::equation(std::string_view name, const NzAttr& attr,
-                          std::initializer_list<int64_t> vars) {
-  const int64_t e = equation(name);
-  for (int64_t v : vars) nz(attr, e, v);
-  return e;
 }
 
 void mismatch_box(int64_t unit, const Counts& made, const Counts& expected,
