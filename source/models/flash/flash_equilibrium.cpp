@@ -75,6 +75,8 @@ Section::Section(const SectionArgs& a)
       mass_flag_(a.mass_flag),
       vol_flag_(a.vol_flag),
       feed_(a.feed),
+      nsolid_(a.nsolid),
+      sol_frac_(a.sol_frac),
       n_(a.ncomp ? std::max<int64_t>(0, a.ncomp[0]) : 0),
       equations_(a.neqn >= 0),
       abbr_(n_, a.comp_ids, n_),
@@ -119,6 +121,50 @@ void Section::sum_and_fugacities(const PhaseNames& phase, const Slot& slot, int6
   for (int64_t k = 0; k < count; ++k)
     w_.b().name_variable(word(slot.fug_word) + k, phase.fugacity_variable(abbrev(first + k)),
                          kDimensionless);
+}
+
+void Section::caller_terms(int64_t e, int64_t feed_property,
+                           std::initializer_list<int64_t> vars) {
+  if (e <= 0) return;
+  nz(kA, e, feed_property);
+  nz(kB, e, vars);
+}
+
+void Section::solids(int64_t e) {
+  if (nsolid_ > 0) nz(kB, e, sol_frac_);
+}
+
+void Section::liquid_component(int64_t e, int64_t i, Side side, const LiquidComponentTerms& t) {
+  auto terms = [&](const std::vector<int64_t>& vars) {
+    for (int64_t v : vars) nz(kB, e, v);
+  };
+  const int64_t feed_i = feed_.comp_at(i);
+  switch (side) {
+    case Side::Below:
+      nz(kA, e, feed_i);
+      nz(kB, e, {element(19, i), at(5)});
+      terms(t.below);
+      solids(e);
+      break;
+    case Side::Inside: {
+      nz(kB, e, element(30, i));
+      const int64_t type = comp_type(i);
+      if (type <= 1 || type == 3) {
+        nz(kA, e, feed_i);
+        nz(kB, e, at(5));
+        if (type <= 1) nz(kB, e, element(19, i));
+        solids(e);
+        terms(t.inside_typed);
+      }
+      terms(t.inside);
+      break;
+    }
+    case Side::Above:
+      nz(kA, e, feed_i);
+      terms(t.above);
+      solids(e);
+      break;
+  }
 }
 
 void Section::compositions(const kest::build::NzAttr& attr, int64_t e, const Slot& slot,

@@ -153,6 +153,16 @@ struct Feed {
   int64_t comp_at(int64_t i) const { return detail::shifted(comp, i - 1); }
 };
 
+// The variable-dependent terms (all b) of a liquid component equation that
+// couples the liquid (word 30) to the first phase (word 19) through the phase
+// fraction (word 5); see Section::liquid_component.
+struct LiquidComponentTerms {
+  std::vector<int64_t> below;         // after the feed, word 19 + i - 1 and word 5
+  std::vector<int64_t> inside_typed;  // after the solids, for types 1 or less and 3
+  std::vector<int64_t> inside;        // last, for every type
+  std::vector<int64_t> above;         // after the feed
+};
+
 // What a formulation hands to the shared pieces: the arrays, counters, feed,
 // flow flags and the first substream's components.
 struct SectionArgs {
@@ -164,6 +174,8 @@ struct SectionArgs {
   int64_t opt4;
   int64_t mass_flag, vol_flag;
   Feed feed;
+  int64_t nsolid;    // inert solids: only whether above 0
+  int64_t sol_frac;  // the caller's inert-solids fraction
   char* var_names;
   int64_t* var_types;
   char* spec_letters;
@@ -214,6 +226,17 @@ class Section {
   void nz(const kest::build::NzAttr& attr, int64_t e, std::initializer_list<int64_t> vars) {
     w_.nz(attr, e, vars);
   }
+  // The flash's terms in a caller's equation e (none when e is 0): the feed
+  // property a, then the flash variables b.
+  void caller_terms(int64_t e, int64_t feed_property, std::initializer_list<int64_t> vars);
+  // The inert-solids fraction b in equation e, when the flash has solids.
+  void solids(int64_t e);
+  // Liquid component equation e of component i on its side of the range:
+  // below f: feed a, words 19 + i - 1 and 5 b, `below`, solids;
+  // inside: word 30 + i - 1 b, then for type 1 or less or 3: feed a, word 5
+  // b, (type 1 or less) word 19 + i - 1 b, solids, `inside_typed`; then
+  // `inside`; above l: feed a, `above`, solids.
+  void liquid_component(int64_t e, int64_t i, Side side, const LiquidComponentTerms& t);
   // Element i of a slot's composition, over components from..to.
   void compositions(const kest::build::NzAttr& attr, int64_t e, const Slot& slot, int64_t from,
                     int64_t to);
@@ -254,6 +277,7 @@ class Section {
   int64_t opt4_;
   int64_t mass_flag_, vol_flag_;
   Feed feed_;
+  int64_t nsolid_, sol_frac_;
   int64_t n_;
   bool equations_;
   detail::Abbrevs abbr_;

@@ -25,7 +25,8 @@ extern "C" void nuv_flash_build_lwe(
     const int64_t& feed_comp, int64_t flash_name_len, int64_t liq_len, int64_t wat_len,
     int64_t /*var_names_len*/, int64_t /*spec_letters_len*/, int64_t /*eqn_names_len*/) {
   Section sec({neqn, nnz, ncomp, comp_ids, thermo_rec, opt4, mass_flag, vol_flag,
-               Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, var_names,
+               Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, 0, 0,
+               var_names,
                var_types, spec_letters, eqn_names, nz_vars, nz_eqns});
   const int64_t n = sec.n();
   const int64_t w = water_comp;
@@ -42,14 +43,8 @@ extern "C" void nuv_flash_build_lwe(
   if (!sec.equations()) return;
 
   // 1. The flash's terms in the caller's enthalpy and molar-volume equations.
-  if (h_eqn > 0) {
-    sec.nz(kA, h_eqn, feed_enth);
-    sec.nz(kB, h_eqn, {at(28), at(50), at(6)});
-  }
-  if (v_eqn > 0) {
-    sec.nz(kA, v_eqn, feed_mvol);
-    sec.nz(kB, v_eqn, {at(29), at(51), at(6)});
-  }
+  sec.caller_terms(h_eqn, feed_enth, {at(28), at(50), at(6)});
+  sec.caller_terms(v_eqn, feed_mvol, {at(29), at(51), at(6)});
 
   // 2. The liquid stream.
   sec.flow_rates(liq, kLiquidSlot, 1, n);

@@ -27,7 +27,8 @@ extern "C" void nuv_flash_build_vle(
     int64_t liq_len, int64_t vap_len, int64_t wat_len, int64_t /*var_names_len*/,
     int64_t /*spec_letters_len*/, int64_t /*eqn_names_len*/) {
   Section sec({neqn, nnz, ncomp, comp_ids, thermo_rec, opt4, mass_flag, vol_flag,
-               Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, var_names,
+               Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, nsolid,
+               sol_frac, var_names,
                var_types, spec_letters, eqn_names, nz_vars, nz_eqns});
   const int64_t n = sec.n();
   const FlashNames fn(flash_name, flash_name_len);
@@ -56,28 +57,20 @@ extern "C" void nuv_flash_build_vle(
   const EquilibriumRange range = equilibrium_range(thermo_rec, opt4, n);
   const int64_t k = key_component(key);
   const int64_t water_at_57 = free_water ? at(57) : 0;
-  auto solids = [&](int64_t e) {
-    if (nsolid > 0) sec.nz(kB, e, sol_frac);
-  };
+  const int64_t water_at_7 = free_water ? at(7) : 0;
 
   // 1. The flash's terms in the caller's enthalpy and molar-volume equations.
-  if (h_eqn > 0) {
-    sec.nz(kA, h_eqn, feed_enth);
-    sec.nz(kB, h_eqn, {at(5), at(17), at(28)});
-    if (free_water) sec.nz(kB, h_eqn, {at(50), at(7), at(57)});
-  }
-  if (v_eqn > 0) {
-    sec.nz(kA, v_eqn, feed_mvol);
-    sec.nz(kB, v_eqn, {at(5), at(18), at(29)});
-    if (free_water) sec.nz(kB, v_eqn, {at(51), at(7), at(57)});
-  }
+  sec.caller_terms(h_eqn, feed_enth,
+                   {at(5), at(17), at(28), free_water ? at(50) : 0, water_at_7, water_at_57});
+  sec.caller_terms(v_eqn, feed_mvol,
+                   {at(5), at(18), at(29), free_water ? at(51) : 0, water_at_7, water_at_57});
 
   // 2. The first phase stream: its balances over 1..l.
   sec.flow_rates(vap, kFirstSlot, 1, range.last);
   int64_t e = sec.equation(vap("MOLE_RATE"));
   sec.nz(kA, e, at(14));
   sec.nz(kB, e, {at(5), feed_moles, water_at_57});
-  solids(e);
+  sec.solids(e);
   sec.temperature_pressure(vap, kFirstSlot);
   sec.enthalpy_volume(vap, kFirstSlot, 1, range.last);
   for (int64_t i = 1; i <= n; ++i) {
@@ -101,37 +94,16 @@ extern "C" void nuv_flash_build_vle(
   e = sec.equation(liq("MOLE_RATE"));
   sec.nz(kC, e, {at(25), at(14), feed_moles});
   if (free_water) sec.nz(kC, e, at(47));
-  solids(e);
+  sec.solids(e);
   sec.temperature_pressure(liq, kLiquidSlot);
   sec.enthalpy_volume(liq, kLiquidSlot, range.first, n);
   for (int64_t i = 1; i <= n; ++i) {
     e = sec.equation(liq.component_equation(sec.abbrev(i)));
-    const int64_t feed_i = sec.feed().comp_at(i);
-    switch (range.side(i)) {
-      case Side::Below:
-        sec.nz(kA, e, feed_i);
-        sec.nz(kB, e, {element(19, i), at(5), water_at_57});
-        solids(e);
-        break;
-      case Side::Inside: {
-        sec.nz(kB, e, element(30, i));
-        const int64_t t = sec.comp_type(i);
-        if (t <= 1 || t == 3) {
-          sec.nz(kA, e, feed_i);
-          sec.nz(kB, e, at(5));
-          if (t <= 1) sec.nz(kB, e, element(19, i));
-          solids(e);
-        }
-        if (free_water) sec.nz(kB, e, {at(7), at(57)});
-        break;
-      }
-      case Side::Above:
-        sec.nz(kA, e, feed_i);
-        sec.nz(kB, e, {at(5), element(30, i)});
-        if (free_water) sec.nz(kB, e, {at(7), at(57)});
-        solids(e);
-        break;
-    }
+    sec.liquid_component(e, i, range.side(i),
+                         {{water_at_57},
+                          {},
+                          {water_at_7, water_at_57},
+                          {at(5), element(30, i), water_at_7, water_at_57}});
   }
   sec.sum(liq, kLiquidSlot, {at(5), water_at_57}, range.first, n);
   sec.fugacities(liq, kLiquidSlot, -1);
@@ -146,7 +118,7 @@ extern "C" void nuv_flash_build_vle(
   e = sec.equation(wat("MOLE_RATE"));
   sec.nz(kA, e, at(47));
   sec.nz(kB, e, {feed_moles, at(7)});
-  solids(e);
+  sec.solids(e);
   sec.temperature_pressure(wat, kThirdSlot);
   sec.enthalpy_volume(wat, kThirdSlot, 1, 0);
   sec.nz(kD, sec.equation(wat.component_equation(sec.abbrev(w))), at(52));
@@ -160,5 +132,5 @@ extern "C" void nuv_flash_build_vle(
   sec.nz(kB, e, feed_temp);
   e = sec.equation(fn("HC vapor fraction"));
   sec.nz(kB, e, {at(57), at(56), feed_pres, sec.feed().comp_at(w), fug_w});
-  solids(e);
+  sec.solids(e);
 }

@@ -26,7 +26,8 @@ extern "C" void nuv_flash_build_vlle(
     int64_t liq_len, int64_t vap_len, int64_t wat_len, int64_t /*var_names_len*/,
     int64_t /*spec_letters_len*/, int64_t /*eqn_names_len*/) {
   Section sec({neqn, nnz, ncomp, comp_ids, thermo_rec, opt4, mass_flag, vol_flag,
-               Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, var_names,
+               Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, nsolid,
+               sol_frac, var_names,
                var_types, spec_letters, eqn_names, nz_vars, nz_eqns});
   const int64_t n = sec.n();
   const FlashNames fn(flash_name, flash_name_len);
@@ -48,29 +49,20 @@ extern "C" void nuv_flash_build_vlle(
 
   const EquilibriumRange range = equilibrium_range(thermo_rec, opt4, n);
   const int64_t k = key_component(key);
-  auto solids = [&](int64_t e) {
-    if (nsolid > 0) sec.nz(kB, e, sol_frac);
-  };
   auto key_fractions = [&](int64_t e, int64_t i) {
     if (i == k) sec.nz(kB, e, {at(5), at(7)});
   };
 
   // 1. The flash's terms in the caller's enthalpy and molar-volume equations.
-  if (h_eqn > 0) {
-    sec.nz(kA, h_eqn, feed_enth);
-    sec.nz(kB, h_eqn, {at(17), at(28), at(50), at(5), at(7)});
-  }
-  if (v_eqn > 0) {
-    sec.nz(kA, v_eqn, feed_mvol);
-    sec.nz(kB, v_eqn, {at(18), at(29), at(51), at(5), at(7)});
-  }
+  sec.caller_terms(h_eqn, feed_enth, {at(17), at(28), at(50), at(5), at(7)});
+  sec.caller_terms(v_eqn, feed_mvol, {at(18), at(29), at(51), at(5), at(7)});
 
   // 2. The vapour: balances over 1..l.
   sec.flow_rates(vap, kFirstSlot, 1, range.last);
   int64_t e = sec.equation(vap("MOLE_RATE"));
   sec.nz(kA, e, at(14));
   sec.nz(kB, e, {feed_moles, at(5), at(7)});
-  solids(e);
+  sec.solids(e);
   sec.temperature_pressure(vap, kFirstSlot);
   sec.enthalpy_volume(vap, kFirstSlot, 1, range.last);
   for (int64_t i = 1; i <= n; ++i) {
@@ -94,36 +86,16 @@ extern "C" void nuv_flash_build_vlle(
   sec.flow_rates(liq1, kLiquidSlot, range.first, n);
   e = sec.equation(liq1("MOLE_RATE"));
   sec.nz(kC, e, {at(25), at(14), at(47), feed_moles});
-  solids(e);
+  sec.solids(e);
   sec.temperature_pressure(liq1, kLiquidSlot);
   sec.enthalpy_volume(liq1, kLiquidSlot, range.first, n);
   for (int64_t i = 1; i <= n; ++i) {
     e = sec.equation(liq1.component_equation(sec.abbrev(i)));
-    const int64_t feed_i = sec.feed().comp_at(i);
-    switch (range.side(i)) {
-      case Side::Below:
-        sec.nz(kA, e, feed_i);
-        sec.nz(kB, e, {element(19, i), at(5)});
-        solids(e);
-        break;
-      case Side::Inside: {
-        sec.nz(kB, e, element(30, i));
-        const int64_t t = sec.comp_type(i);
-        if (t <= 1 || t == 3) {
-          sec.nz(kA, e, feed_i);
-          sec.nz(kB, e, at(5));
-          if (t <= 1) sec.nz(kB, e, element(19, i));
-          solids(e);
-          sec.nz(kB, e, {element(52, i), at(7)});
-        }
-        break;
-      }
-      case Side::Above:
-        sec.nz(kA, e, feed_i);
-        sec.nz(kB, e, {element(30, i), element(52, i), at(5), at(7)});
-        solids(e);
-        break;
-    }
+    sec.liquid_component(e, i, range.side(i),
+                         {{},
+                          {element(52, i), at(7)},
+                          {},
+                          {element(30, i), element(52, i), at(5), at(7)}});
   }
   sec.sum(liq1, kLiquidSlot, {}, range.first, n);
   sec.fugacities(liq1, kLiquidSlot, -1, true);
@@ -132,7 +104,7 @@ extern "C" void nuv_flash_build_vlle(
   sec.flow_rates(liq2, kThirdSlot, range.first, n);
   e = sec.equation(liq2("MOLE_RATE"));
   sec.nz(kC, e, {at(47), feed_moles, at(7)});
-  solids(e);
+  sec.solids(e);
   sec.temperature_pressure(liq2, kThirdSlot);
   sec.enthalpy_volume(liq2, kThirdSlot, range.first, n);
   for (int64_t i = 1; i <= n; ++i) {
