@@ -12,6 +12,10 @@
 
 // Appends one flash after the caller's counters. Positions (feed, inlet and
 // solid arguments) are 1-based variable positions of the caller's block.
+// A mass_flag above 2 is taken as 2 and a vol_flag below 0 as 0 (a STDVOL
+// variable would fit no layout), and a three-phase formulation (phase 3, any
+// but the closed one) takes the flash as having no free water: its second
+// liquid holds every component where free water would go.
 // A selection that lands on a formulation this library does not build yet
 // writes a two-line message on the history device and adds 1 to the build
 // error tally (kest::build::note_build_error), which the family's self-check
