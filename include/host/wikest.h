@@ -77,14 +77,6 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
 KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
                                  const int64_t& basis, int64_t& out);
 
-// Work layout of a block's structure: with mode 1, the length of the integer
-// work array SARQ_GROUP needs and three amounts used (integer words, reals,
-// characters); error 0, or 1 for another mode or a negative count.
-KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
-                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
-                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
-                            int64_t& used_char, int64_t& error);
-
 // Appends one non-zero: counter := counter + 1, then eqn and var go to that
 // element of nz_eqns and nz_vars. (a1, a2, a3, a4) are the builder's attribute
 // words. Lists in the typed store are never written past their sized count
@@ -110,6 +102,14 @@ KESTHOST_C int64_t SARQ_ISFLASH(const int64_t& phase, const int64_t& water_comp,
 // Number of phases: 1, 1, 2, 2, 3, 0 for 1, -1, 0, -2, 3, 2 (0 for any other
 // code), plus 1 with free water.
 KESTHOST_C int64_t SARQ_NPHASE(const int64_t& phase, const int64_t& water_comp);
+
+// Work layout of a block's structure: with mode 1, the length of the integer
+// work array SARQ_GROUP needs and three amounts used (integer words, reals,
+// characters); error 0, or 1 for another mode or a negative count.
+KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int64_t& neq,
+                            const int64_t& nnz, const int64_t& std_unit, const int64_t& err_unit,
+                            int64_t& work_len, int64_t& used_int, int64_t& used_real,
+                            int64_t& used_char, int64_t& error);
 
 // ---- flash layout and submodels ----------------------------------------------
 

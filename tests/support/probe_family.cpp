@@ -12,6 +12,11 @@ namespace kesttest {
 
 namespace build = kest::build;
 
+namespace {
+// The section of the create in progress; null for the probe alone.
+const ProbeSection* g_section = nullptr;
+}  // namespace
+
 void probe_build(const int64_t& block, const int64_t& stages, double* init, double* lower,
                  double* upper, double* aux, double* scales, int64_t* nz_vars, int64_t* nz_eqns,
                  char* var_names, char* eqn_names, char* class_letters, char* spec_letters,
@@ -38,6 +43,7 @@ void probe_build(const int64_t& block, const int64_t& stages, double* init, doub
   const int64_t balance = b.equation("Total balance");
   b.nz(build::kNzA, balance, total);
   for (int64_t i = 1; i <= stages; ++i) b.nz(build::kNzC, balance, 2 * i);
+  if (g_section != nullptr && g_section->build) g_section->build(a, nvar, neqn, nnz);
 
   int64_t report = 0, message = 0, message2 = 0;
   nuv_get_luns(report, message, message2);
@@ -48,6 +54,11 @@ void probe_build(const int64_t& block, const int64_t& stages, double* init, doub
 }
 
 int64_t probe_create(int64_t stages, int64_t& errors, ProbeSizes delta) {
+  return probe_create(stages, errors, delta, ProbeSection{});
+}
+
+int64_t probe_create(int64_t stages, int64_t& errors, ProbeSizes delta,
+                     const ProbeSection& section) {
   using namespace kest::rec;
   const int64_t on = 1, off = 2;
   int64_t units_error = 0;
@@ -59,7 +70,9 @@ int64_t probe_create(int64_t stages, int64_t& errors, ProbeSizes delta) {
   NUV_GENCFG(t1, t2, t3, options, status, 4, 4, 4);
 
   const ProbeSizes s = probe_sizes(stages);
-  const int64_t nvar = s.vars + delta.vars, neq = s.eqns + delta.eqns, nnz = s.nz + delta.nz;
+  const int64_t nvar = s.vars + section.sizes.vars + delta.vars;
+  const int64_t neq = s.eqns + section.sizes.eqns + delta.eqns;
+  const int64_t nnz = s.nz + section.sizes.nz + delta.nz;
   const int64_t words = 64;
   const std::string name = "PROBE";
   const int64_t block = KESTBLK_BASE_CREATE_F(words, name.data(), nvar, neq, nnz,
@@ -75,11 +88,13 @@ int64_t probe_create(int64_t stages, int64_t& errors, ProbeSizes delta) {
   word(block, kModelZone) = stages;
 
   int64_t build_errors = 0;
+  g_section = &section;
   probe_build(block, stages, darray(block, kInit), darray(block, kLower), darray(block, kUpper),
               darray(block, kReal31), darray(block, kSolveScale), iarray(block, kNzVar),
               iarray(block, kNzEqn), carray(block, kVarNames), carray(block, kEqnNames),
               carray(block, kClass), carray(block, kSpec), iarray(block, kPort),
               carray(block, kSpecQual), iarray(block, kPhysType), build_errors, 1, 1, 1, 1, 1);
+  g_section = nullptr;
   if (build_errors == 0) NUV_SARQGROUP(block, build_errors);
   errors += build_errors;
   KESTBLK_SETDEFAULTUNITS_F(off, units_error);

@@ -3,7 +3,9 @@
 // common routines can be exercised end to end.
 #pragma once
 #include <cstdint>
+#include <functional>
 
+#include "models/common/builder.h"
 #include "support/probe_sizing.h"
 
 namespace kesttest {
@@ -16,6 +18,18 @@ inline constexpr int64_t kProbeDebugWord = 62;
 // when building or grouping failed (the block is then released); errors
 // counts the failures.
 int64_t probe_create(int64_t stages, int64_t& errors, ProbeSizes sizes_delta = {0, 0, 0});
+
+// A further section a test appends after the probe's own structure (shared
+// builders under test), with its own sizing, which the probe adds to its own.
+// build gets the block's arrays and the probe builder's counters, which it
+// advances.
+struct ProbeSection {
+  ProbeSizes sizes;
+  std::function<void(const kest::build::Arrays&, int64_t& nvar, int64_t& neqn, int64_t& nnz)>
+      build;
+};
+int64_t probe_create(int64_t stages, int64_t& errors, ProbeSizes sizes_delta,
+                     const ProbeSection& section);
 
 // The probe builder: the block, the number of stages, the fourteen arrays in
 // their fixed order, the error count, then the text lengths.

@@ -37,6 +37,16 @@ KEST_EXPORT void NUV_BLDCMN(const int64_t& block, const char* title, const char*
   NUVBLK_SET_DERIV_TYPE_F(blk, type);
 }
 
+KEST_EXPORT void NUV_EXTRACT_NAMES(const int64_t& block, char* id, char* directory,
+                                   int64_t& /*errors*/, int64_t id_len, int64_t directory_len) {
+  constexpr int64_t kIdWidth = 32;
+  NUVBLK_ID(block, id, id_len < kIdWidth ? id_len : kIdWidth);
+  // A block without a stored directory (word 52 = 0) answers a blank one.
+  const int64_t dir = word(block, kDir);
+  const int64_t width = directory_len < kDirWidth ? directory_len : kDirWidth;
+  kest::text::put(directory, width, dir == 0 ? std::string_view() : std::string_view(&cb0[dir], kDirWidth));
+}
+
 KEST_EXPORT void NUV_GENCFG(char* text1, char* text2, char* text3, int64_t* options,
                             int64_t& /*status*/, int64_t text1_len, int64_t text2_len,
                             int64_t text3_len) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/quodms.h"
-#include "host/wikest.h"
 #include "kestlink/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/common/output.h"

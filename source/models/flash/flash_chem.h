@@ -10,6 +10,7 @@
 
 #include "models/common/builder.h"
 #include "models/flash/flash.h"
+#include "models/flash/flash_equilibrium.h"
 #include "models/flash/flash_internal.h"
 
 namespace kest::flash::detail {
@@ -70,11 +71,10 @@ class ChemContext {
   }
 
   int64_t n() const { return n_; }
-  // Trimmed abbreviation of component i, and cut or padded to 12.
+  // Trimmed abbreviation of component i.
   std::string ab(int64_t i) const { return trimmed(abbr_[i]); }
-  std::string ab12(int64_t i) const { return abbr12(abbr_[i]); }
-  const std::string& p0() const { return p0_; }
-  std::string flash(std::string_view text) const { return flash_item(p0_, text); }
+  const std::string& p0() const { return names_.name(); }
+  std::string flash(std::string_view text) const { return names_(text); }
 
   void var(int64_t pos, std::string_view name, int64_t type) {
     w_.b().name_variable(pos, name, type);
@@ -92,7 +92,7 @@ class ChemContext {
   }
   template <class Call>
   void submodel(const std::vector<std::string>& names, Call&& call) {
-    append_submodel(w_, eq_, names, call);
+    kest::flash::eq::submodel(w_.b(), eq_, names, call);
   }
 
   int64_t& eq() { return eq_; }
@@ -106,7 +106,7 @@ class ChemContext {
   int64_t n_;
   ChemArrays a_;
   Abbrevs abbr_;
-  std::string p0_;
+  kest::flash::eq::FlashNames names_;
   Writer w_;
 };
 
@@ -114,7 +114,7 @@ class ChemContext {
 // or 45) and its name.
 struct Slot {
   int base;
-  std::string prefix;
+  kest::flash::eq::PhaseNames names;
   int64_t mass() const { return F(base); }
   int64_t volume() const { return F(base + 1); }
   int64_t moles() const { return F(base + 2); }
@@ -123,7 +123,7 @@ struct Slot {
   int64_t enth() const { return F(base + 5); }
   int64_t mvol() const { return F(base + 6); }
   int64_t comp(int64_t i) const { return F(base + 7, i); }
-  std::string item(std::string_view text) const { return phase_item(prefix, text); }
+  std::string item(std::string_view text) const { return names(text); }
 };
 
 // The stream variables of a slot (one substream of n components).
@@ -209,6 +209,11 @@ struct ChemistryArgs {
 bool is_chemistry(kest::flash::Variant v);
 // Calls the chemistry formulation of `v` with its argument list.
 void chemistry_variant(kest::flash::Variant v, const ChemistryArgs& a);
+
+// The true-species prefix: "<flash> True ", or "True " for a blank flash name.
+inline std::string true_prefix(const std::string& flash) {
+  return flash.empty() ? std::string("True ") : flash + " True ";
+}
 
 // An assertion line on the history device; execution continues.
 void assertion(const char* check, int line);

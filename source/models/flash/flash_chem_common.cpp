@@ -20,18 +20,17 @@ ChemContext::ChemContext(int64_t& neqn, int64_t& nnz, int64_t ncomp, const int64
       n_(std::max<int64_t>(0, ncomp)),
       a_(arrays),
       abbr_(n_, comp_ids, n_),
-      p0_(section_prefix(flash_name, flash_name_len)),
+      names_(flash_name, flash_name_len),
       w_(arrays.var_names, arrays.var_types, arrays.spec_letters, nullptr, arrays.eqn_names,
          arrays.nz_vars, arrays.nz_eqns, eq_, nz_, arrays.var_init) {}
 
 void slot_variables(ChemContext& c, const Slot& s, const int64_t* comp_ids, int64_t mass_flag,
                     int64_t vol_flag) {
   if (F(s.base) == 0) return;
-  const std::string prefix = padded_buffer(s.prefix);
   const int64_t one = 1, n = c.n();
   const int64_t no_class = 0;
   int64_t pos = F(s.base) - 1;
-  nuv_stream_vars(one, one, no_class, prefix.data(), &n, comp_ids, n, mass_flag, vol_flag, pos,
+  nuv_stream_vars(one, one, no_class, s.names.buffer(), &n, comp_ids, n, mass_flag, vol_flag, pos,
                   c.arrays().var_names, c.arrays().var_types, kBufWidth, kNameWidth);
 }
 
@@ -105,7 +104,7 @@ void activity_equations(ChemContext& c, const Slot& s, int logact_word, const Ac
 void fugacity_equations(ChemContext& c, const Slot& s, int fug_word, const ActivityCall& call,
                         const Feed& feed, int64_t indicator, const int64_t* comp_ids) {
   std::vector<std::string> names;
-  for (int64_t i = 1; i <= c.n(); ++i) names.push_back(s.item(c.ab12(i) + " fug"));
+  for (int64_t i = 1; i <= c.n(); ++i) names.push_back(s.names.fugacity_equation(c.ab(i)));
   const int64_t comp = s.comp(1), fug = F(fug_word);
   c.submodel(names, [&] {
     if (comp_ids)

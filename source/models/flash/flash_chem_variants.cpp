@@ -142,8 +142,8 @@ void two_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, bool
   const int64_t n = c.n();
   const bool ext = k.opt32 == 1;
   const bool mass = k.mass_flag > 0, volume = mass && k.vol_flag > 0;
-  const Slot first{12, section_prefix(vap_buf, vap_len)};
-  const Slot liq{23, section_prefix(liq_buf, liq_len)};
+  const Slot first{12, kest::flash::eq::PhaseNames(vap_buf, vap_len)};
+  const Slot liq{23, kest::flash::eq::PhaseNames(liq_buf, liq_len)};
   const ActivityCall call{k.opt4, &ncomp, k.classes, k.thermo_rec};
 
   // Variables.
@@ -161,15 +161,15 @@ void two_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, bool
   c.initial(F(10), 0.001);
   slot_variables(c, first, k.comp_ids, k.mass_flag, k.vol_flag);
   c.var(F(20), first.item("sum"), 44);
-  for (int64_t i = 1; i <= n; ++i) c.var(F(21, i), first.item(c.ab(i) + " fug"), 44);
+  for (int64_t i = 1; i <= n; ++i) c.var(F(21, i), first.names.fugacity_variable(c.ab(i)), 44);
   if (liqliq)
     for (int64_t i = 1; i <= n; ++i) c.var(F(22, i), first.item(c.ab(i) + " log act"), 44);
   slot_variables(c, liq, k.comp_ids, k.mass_flag, k.vol_flag);
   c.var(F(31), liq.item("sum"), 44);
-  for (int64_t i = 1; i <= n; ++i) c.var(F(32, i), liq.item(c.ab(i) + " fug"), 44);
+  for (int64_t i = 1; i <= n; ++i) c.var(F(32, i), liq.names.fugacity_variable(c.ab(i)), 44);
   liquid_composition_variables(c, liq, k.opt35);
 
-  const Range rg = equilibrium_range(k.thermo_rec, k.opt4, n);
+  const auto rg = kest::flash::eq::equilibrium_range(k.thermo_rec, k.opt4, n);
   const int64_t f = rg.first, l = rg.last;
   caller_terms(c, k.h_eqn, k.v_eqn, k.feed, {&first, &liq}, k.r.nc);
 
@@ -229,7 +229,7 @@ void liquid_only(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, co
   const int64_t n = c.n();
   // The single-phase formulation asks for the flow bases on mass_flag 1 only.
   const bool mass = k.mass_flag == 1, volume = mass && k.vol_flag != 0;
-  const Slot liq{23, section_prefix(liq_buf, liq_len)};
+  const Slot liq{23, kest::flash::eq::PhaseNames(liq_buf, liq_len)};
   const ActivityCall call{k.opt4, &ncomp, k.classes, k.thermo_rec};
 
   slot_variables(c, liq, k.comp_ids, k.mass_flag, k.vol_flag);
@@ -261,9 +261,9 @@ void three_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, in
   const int64_t n = c.n();
   const bool ext = k.opt32 == 1;
   const bool mass = k.mass_flag > 0, volume = mass && k.vol_flag > 0;
-  const Slot vap{12, section_prefix(vap_buf, vap_len)};
-  const Slot liq1{23, section_prefix(liq_buf, liq_len)};
-  const Slot liq2{45, section_prefix(wat_buf, wat_len)};
+  const Slot vap{12, kest::flash::eq::PhaseNames(vap_buf, vap_len)};
+  const Slot liq1{23, kest::flash::eq::PhaseNames(liq_buf, liq_len)};
+  const Slot liq2{45, kest::flash::eq::PhaseNames(wat_buf, wat_len)};
   const ActivityCall call{k.opt4, &ncomp, k.classes, k.thermo_rec};
 
   // Variables.
@@ -281,21 +281,21 @@ void three_phase(const Common& k, int64_t& neqn, int64_t& nnz, int64_t ncomp, in
   c.initial(F(11), 0.001);
   slot_variables(c, vap, k.comp_ids, k.mass_flag, k.vol_flag);
   c.var(F(20), vap.item("sum"), 44);
-  for (int64_t i = 1; i <= n; ++i) c.var(F(21, i), vap.item(c.ab(i) + " fug"), 44);
+  for (int64_t i = 1; i <= n; ++i) c.var(F(21, i), vap.names.fugacity_variable(c.ab(i)), 44);
   slot_variables(c, liq1, k.comp_ids, k.mass_flag, k.vol_flag);
   c.var(F(31), liq1.item("sum"), 44);
-  for (int64_t i = 1; i <= n; ++i) c.var(F(32, i), liq1.item(c.ab(i) + " fug"), 44);
+  for (int64_t i = 1; i <= n; ++i) c.var(F(32, i), liq1.names.fugacity_variable(c.ab(i)), 44);
   liquid_composition_variables(c, liq1, k.opt35);
   slot_variables(c, liq2, k.comp_ids, k.mass_flag, k.vol_flag);
   c.var(F(53), liq2.item("sum"), 44);
-  for (int64_t i = 1; i <= n; ++i) c.var(F(54, i), liq2.item(c.ab(i) + " fug"), 44);
+  for (int64_t i = 1; i <= n; ++i) c.var(F(54, i), liq2.names.fugacity_variable(c.ab(i)), 44);
   for (int64_t i = 1; i <= n; ++i) c.var(F(55, i), liq2.item(c.ab(i) + " log act"), 44);
 
-  const Range rg = equilibrium_range(k.thermo_rec, k.opt4, n);
+  const auto rg = kest::flash::eq::equilibrium_range(k.thermo_rec, k.opt4, n);
   const int64_t f = rg.first, l = rg.last;
   // The liquids' fugacity submodels cover every component.
   auto liquid_fugacities = [&](const Slot& s, int fug_word) {
-    const ThermoLastOverride all(k.thermo_rec, n);
+    const kest::flash::eq::RecordWordOverride all(k.thermo_rec, 14, n);
     fugacity_equations(c, s, fug_word, call, k.feed, -1);
   };
   caller_terms(c, k.h_eqn, k.v_eqn, k.feed, {&vap, &liq1, &liq2}, k.r.nc);
@@ -411,7 +411,7 @@ extern "C" void nuv_flash_build_lle_chem(
     const char* vap_buf, KEST_CHEM_FLASH_TAIL, int64_t flash_name_len, int64_t liq_len,
     int64_t vap_len, int64_t, int64_t, int64_t) {
   const KEST_CHEM_COMMON;
-  two_phase(k, neqn, nnz, ncomp, true, key < 0 ? -key : key, liq_buf, liq_len, vap_buf, vap_len);
+  two_phase(k, neqn, nnz, ncomp, true, kest::flash::eq::key_component(key), liq_buf, liq_len, vap_buf, vap_len);
 }
 
 extern "C" void nuv_flash_build_v_chem(
@@ -431,7 +431,7 @@ extern "C" void nuv_flash_build_v_chem(
   const int64_t ns = nsalts > 0 && salt_comps ? nsalts : 0;
   const bool mass = mass_flag == 1, volume = mass && vol_flag != 0;
   const Feed feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp};
-  const Slot vap{12, section_prefix(vap_buf, vap_len)};
+  const Slot vap{12, kest::flash::eq::PhaseNames(vap_buf, vap_len)};
   auto salt_ab = [&](int64_t i) {
     const int64_t s = salt_comps[i - 1];
     return s >= 1 && s <= n ? c.ab(s) : std::string();
@@ -487,6 +487,6 @@ extern "C" void nuv_flash_build_vlle_chem(
     const char* vap_buf, const char* wat_buf, KEST_CHEM_FLASH_TAIL, int64_t flash_name_len,
     int64_t liq_len, int64_t vap_len, int64_t wat_len, int64_t, int64_t, int64_t) {
   const KEST_CHEM_COMMON;
-  three_phase(k, neqn, nnz, ncomp, key < 0 ? -key : key, liq_buf, liq_len, vap_buf, vap_len,
+  three_phase(k, neqn, nnz, ncomp, kest::flash::eq::key_component(key), liq_buf, liq_len, vap_buf, vap_len,
               wat_buf, wat_len);
 }

@@ -87,17 +87,23 @@ extern "C" void nuv_flash_build_closed(
     int mass, volume, moles, mvol;
   };
   const PhaseWords phases[] = {{vap, 12, 13, 14, 18}, {liq, 23, 24, 25, 29}, {wat, 45, 46, 47, 51}};
+  // A flow-basis variable at its layout word and its equation; the equation
+  // is returned (0 without equations) for its further terms.
+  auto basis = [&](const std::string& name, int at_word, int64_t type) -> int64_t {
+    if (word(at_word) != 0) {
+      b.name_variable(word(at_word), name, type);
+      b.spec(word(at_word), 'B');
+    }
+    if (neqn < 0) return 0;
+    const int64_t e = w.equation(name);
+    w.nz(kNzA, e, at(at_word));
+    return e;
+  };
   if (mass_flag > 0) {
     for (int p = 0; p < (water_comp > 0 ? 3 : 2); ++p) {
       const PhaseWords& ph = phases[p];
       const std::string prefix = trimmed(ph.buffer) + " ";
-      if (word(ph.mass) != 0) {
-        b.name_variable(word(ph.mass), prefix + "MASS", kest::build::kTypeMassFlow);
-        b.spec(word(ph.mass), 'B');
-      }
-      if (neqn >= 0) {
-        const int64_t e = w.equation(prefix + "MASS");
-        w.nz(kNzA, e, at(ph.mass));
+      if (const int64_t e = basis(prefix + "MASS", ph.mass, kest::build::kTypeMassFlow)) {
         w.nz(kNzB, e, at(ph.moles));
         if (p == 0)
           for (int64_t k = 1; k <= range.last; ++k) w.nz(kNzB, e, at(19, k - 1));
@@ -107,15 +113,8 @@ extern "C" void nuv_flash_build_closed(
           w.nz(kNzB, e, at(52));
       }
       if (vol_flag <= 0) continue;
-      if (word(ph.volume) != 0) {
-        b.name_variable(word(ph.volume), prefix + "VOLUME", kest::build::kTypeVolumeFlow);
-        b.spec(word(ph.volume), 'B');
-      }
-      if (neqn >= 0) {
-        const int64_t e = w.equation(prefix + "VOLUME");
-        w.nz(kNzA, e, at(ph.volume));
+      if (const int64_t e = basis(prefix + "VOLUME", ph.volume, kest::build::kTypeVolumeFlow))
         w.nz(kNzB, e, {at(ph.moles), at(ph.mvol)});
-      }
     }
   }
 

@@ -33,6 +33,11 @@ Variant select_variant(int64_t chem_flag, int64_t opt32, int64_t opt30, int64_t 
   return Variant::Closed;
 }
 
+bool three_phase(Variant v) {
+  return v == Variant::ExtThreePhase || v == Variant::StdThreePhase ||
+         v == Variant::ChemThreePhase;
+}
+
 Range thermo_range(const int64_t* thermo_rec, int64_t n) {
   const int64_t w13 = thermo_rec ? thermo_rec[12] : -1;
   const int64_t w14 = thermo_rec ? thermo_rec[13] : -1;
@@ -100,47 +105,3 @@ void Writer::nz(const kest::build::NzAttr& attr, int64_t e, int64_t v) {
 
 }  // namespace kest::flash::detail
 
-namespace kest::flash::detail {
-
-std::string flash_item(std::string_view prefix, std::string_view text) {
-  if (prefix.empty()) return std::string(text);
-  return std::string(prefix) + " " + std::string(text);
-}
-
-std::string phase_item(std::string_view prefix, std::string_view text) {
-  return std::string(prefix) + " " + std::string(text);
-}
-
-std::string true_prefix(std::string_view prefix) {
-  return prefix.empty() ? std::string("True ") : std::string(prefix) + " True ";
-}
-
-std::string section_prefix(const char* text, int64_t len) {
-  std::string s(kest::text::trim_left(kest::text::view(text, len)));
-  if (static_cast<int64_t>(s.size()) > kBufWidth) s.resize(kBufWidth);
-  return trimmed(s);
-}
-
-std::string abbr12(std::string_view abbr32) { return kest::text::fit(abbr32, 12); }
-
-kest::flash::Range equilibrium_range(const int64_t* thermo_rec, int64_t opt4, int64_t n) {
-  if (opt4 == 3) return kest::flash::Range{1, n};
-  return kest::flash::thermo_range(thermo_rec, n);
-}
-
-ThermoLastOverride::ThermoLastOverride(int64_t* thermo_rec, int64_t value)
-    : rec_(thermo_rec), saved_(thermo_rec ? thermo_rec[13] : 0) {
-  if (rec_) rec_[13] = value;
-}
-
-ThermoLastOverride::~ThermoLastOverride() {
-  if (rec_) rec_[13] = saved_;
-}
-
-EntryFlags entry_flags(int64_t mass_flag, int64_t vol_flag, int64_t water_comp, int64_t phase,
-                       bool closed) {
-  return EntryFlags{std::min<int64_t>(mass_flag, 2), std::max<int64_t>(vol_flag, 0),
-                    phase == 3 && !closed ? 0 : water_comp};
-}
-
-}  // namespace kest::flash::detail

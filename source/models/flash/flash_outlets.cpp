@@ -49,11 +49,10 @@ class Outlets {
       const std::string ss = substream_name(a_.strm_class, s_, 16);
       prefix_ = trimmed(name) + " " + (ss == "MIXED" ? std::string() : ss + "_");
       const Abbrevs abbr(n, &a_.comp_ids[(s_ - 1) * a_.max_comp], std::max(a_.max_comp, n));
-      switch (ph) {
-        case kVap: vapour(n, abbr); break;
-        case kLiq: liquid(n, abbr); break;
-        default: water(n, abbr); break;
-      }
+      if (ph == kWat)
+        water(n, abbr);
+      else
+        vapour_or_liquid(ph, n, abbr);
     }
   }
 
@@ -168,24 +167,6 @@ class Outlets {
     salts(e, q);
   }
 
-  void vapour(int64_t n, const Abbrevs& abbr) {
-    flow_bases_equations(kVap, n, kNzB, false);
-    int64_t e = eq("MOLE_RATE");
-    nz(e, {X(kVap, kMoles), P(kVap, kMoles)});
-    vapour_terms(e, kNone);
-    state_equations(kVap);
-    for (int q : {kEnth, kMvol}) {
-      e = eq(q == kEnth ? "ENTHALPY" : "MOLAR_VOLUME");
-      nz(e, {X(kVap, kMoles), X(kVap, q), P(kVap, kMoles), P(kVap, q)});
-      vapour_terms(e, q);
-    }
-    for (int64_t m = 1; m <= n; ++m) {
-      e = w_.equation(prefix_ + std::string(abbr[m]));
-      nz(e, {X(kVap, kMoles), X(kVap, kComp, m), P(kVap, kMoles), P(kVap, kComp, m)});
-      vapour_terms(e, kComp, m);
-    }
-  }
-
   // ---- liquid outlet ----
   void liquid_terms(int64_t e, int q, int64_t m = 1) {
     drain(e, kFlv, a_.ent_liq_vap);
@@ -202,21 +183,30 @@ class Outlets {
     inert(e, q);
   }
 
-  void liquid(int64_t n, const Abbrevs& abbr) {
-    flow_bases_equations(kLiq, n, kNzA, false);
+  // The vapour and the liquid outlet: the same equations, each with the
+  // terms of what enters and leaves it. The vapour MASS_RATE and VOLUME_RATE
+  // take their mole flow and molar volume plain.
+  void vapour_or_liquid(int ph, int64_t n, const Abbrevs& abbr) {
+    auto terms = [&](int64_t e, int q, int64_t m) {
+      if (ph == kVap)
+        vapour_terms(e, q, m);
+      else
+        liquid_terms(e, q, m);
+    };
+    flow_bases_equations(ph, n, ph == kVap ? kNzB : kNzA, false);
     int64_t e = eq("MOLE_RATE");
-    nz(e, {X(kLiq, kMoles), P(kLiq, kMoles)});
-    liquid_terms(e, kNone);
-    state_equations(kLiq);
+    nz(e, {X(ph, kMoles), P(ph, kMoles)});
+    terms(e, kNone, 1);
+    state_equations(ph);
     for (int q : {kEnth, kMvol}) {
       e = eq(q == kEnth ? "ENTHALPY" : "MOLAR_VOLUME");
-      nz(e, {X(kLiq, kMoles), X(kLiq, q), P(kLiq, kMoles), P(kLiq, q)});
-      liquid_terms(e, q);
+      nz(e, {X(ph, kMoles), X(ph, q), P(ph, kMoles), P(ph, q)});
+      terms(e, q, 1);
     }
     for (int64_t m = 1; m <= n; ++m) {
       e = w_.equation(prefix_ + std::string(abbr[m]));
-      nz(e, {X(kLiq, kMoles), X(kLiq, kComp, m), P(kLiq, kMoles), P(kLiq, kComp, m)});
-      liquid_terms(e, kComp, m);
+      nz(e, {X(ph, kMoles), X(ph, kComp, m), P(ph, kMoles), P(ph, kComp, m)});
+      terms(e, kComp, m);
     }
   }
 

@@ -27,13 +27,18 @@ std::vector<int64_t> list(const ScratchBlock& b, int word, int64_t n) {
   return std::vector<int64_t>(&ib0[b.word(word)], &ib0[b.word(word)] + n);
 }
 
-TEST(SarqGroup, KeptOrderLeavesTheListsAsBuiltAndWritesPointersAndGroups) {
-  ScratchBlock b(4, 3, 6);
-  b.give_options(0);
+// The structure above in a scratch block with the given option word 6, grouped.
+void group_with_order(ScratchBlock& b, int64_t word6) {
+  b.give_options(word6);
   fill(b);
   int64_t errors = 0;
   NUV_SARQGROUP(b.index(), errors);
   EXPECT_EQ(errors, 0);
+}
+
+TEST(SarqGroup, KeptOrderLeavesTheListsAsBuiltAndWritesPointersAndGroups) {
+  ScratchBlock b(4, 3, 6);
+  group_with_order(b, 0);
   EXPECT_EQ(list(b, 37, 6), kEqns);
   EXPECT_EQ(list(b, 36, 6), kVars);
   EXPECT_EQ(list(b, 38, 4), (std::vector<int64_t>{1, 3, 5, 7}));
@@ -44,11 +49,7 @@ TEST(SarqGroup, KeptOrderLeavesTheListsAsBuiltAndWritesPointersAndGroups) {
 
 TEST(SarqGroup, EquationOrderRebuildsTheEquationListFromTheRowPointers) {
   ScratchBlock b(4, 3, 6);
-  b.give_options(1);
-  fill(b);
-  int64_t errors = 0;
-  NUV_SARQGROUP(b.index(), errors);
-  EXPECT_EQ(errors, 0);
+  group_with_order(b, 1);
   const auto eqns = list(b, 37, 6);
   const auto row = list(b, 38, 4);
   for (int64_t k = 1; k <= 6; ++k) {

@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/flowsheet.h"
 #include "host/kesthost_test.h"
+#include "host/tavsolv.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
+#include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/common/common.h"
 #include "support/host_fixture.h"
+#include "support/listing_text.h"
 #include "support/probe_family.h"
+#include "support/test_block.h"
 
 namespace {
 
 using namespace kest::rec;
 
-std::string pad(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+using kesttest::pad40;
+std::string pad(const std::string& s) { return pad40(s); }
 
 class ProbeFamily : public kest::test::HostTest {
  protected:
@@ -74,7 +81,7 @@ TEST_F(ProbeFamily, WrongSizingWritesListingAndBoxAndFails) {
   const int64_t block = kesttest::probe_create(1, errors, {0, 0, 1});
   EXPECT_EQ(block, 0);
   EXPECT_EQ(errors, 3);
-  const std::string m(10, ' '), b(5, ' ');
+  const std::string m(10, ' ');
   const std::string expected =
       "\n" + m + "NUMBER OF VARIABLES =    3\n" + m + "NUMBER OF EQUATIONS =    2\n" + m +
       "NUMBER OF NONZEROES =    4\n"
@@ -87,14 +94,9 @@ TEST_F(ProbeFamily, WrongSizingWritesListingAndBoxAndFails) {
       m + "   1     1     1  " + pad("Stage 1") + "  " + pad("In 1") + "\n" +
       m + "   2     1     2  " + pad("Stage 1") + "  " + pad("Out 1") + "\n" +
       m + "   3     2     3  " + pad("Total balance") + "  " + pad("Total") + "\n" +
-      m + "   4     2     2  " + pad("Total balance") + "  " + pad("Out 1") + "\n"
-      "\n" + b + "+---------------------- ERROR ---------------------+\n\n" + b +
-      "  Sparsity generated does not match the calculated  \n" + b + "  sizes:" + std::string(35, ' ') +
-      "\n\n" + b + "        Variables =       3 should be       3\n" + b +
-      "        Equations =       2 should be       2\n" + b +
-      "        Nonzeros  =       4 should be       5\n\n" + b +
-      "  Action : Contact Morvane for assistance. \n\n" + b +
-      "+--------------------------------------------------+\n\n";
+      m + "   4     2     2  " + pad("Total balance") + "  " + pad("Out 1") + "\n" +
+      kesttest::box_text("      3 should be       3", "      2 should be       2",
+                         "      4 should be       5");
   EXPECT_EQ(kesthost::unit_text(message), expected);
 }
 
@@ -122,6 +124,65 @@ TEST_F(ProbeFamily, DebugWordListsTheStructureAloneWhenTheSizesAgree) {
   EXPECT_EQ(out.substr(0, 38), "\n" + std::string(10, ' ') + "NUMBER OF VARIABLES =    3\n");
   EXPECT_NE(out.find("Total balance"), std::string::npos);
   EXPECT_EQ(out.find("ERROR"), std::string::npos);
+  kesttest::probe_destroy(block);
+}
+
+TEST_F(ProbeFamily, PlacedInAFlowsheetTheModelSeesTheHostsGrouping) {
+  int64_t errors = 0;
+  const int64_t block = kesttest::probe_create(2, errors);
+  ASSERT_NE(block, 0);
+  set_code_word(block, kModelCb, &testblk::model_callback);
+  testblk::clear_calls();
+  {
+    kesthost::Flowsheet fs;
+    fs.add(block);
+    EXPECT_EQ(fs.place(), 0);
+    EXPECT_EQ(fs.request(kesthost::Step::Res, block), 0);
+  }
+  ASSERT_EQ(testblk::model_calls().size(), 1u);
+  const testblk::ModelCall& call = testblk::model_calls()[0];
+
+  // The host's grouping of the pattern the builder recorded.
+  const int64_t nvar = 5, neq = 3, nnz = 7;
+  std::vector<int64_t> eqns = {1, 1, 2, 2, 3, 3, 3}, vars = {1, 2, 3, 4, 5, 2, 4};
+  std::vector<int64_t> row(neq + 1), col(nvar + 2), groups(nvar + 1), work(64);
+  int64_t count = 0, info = 0, lower = 0, len = 64;
+  SARQ_GROUP(neq, nvar, nnz, eqns.data(), vars.data(), groups.data(), count, lower, info,
+             row.data(), col.data(), work.data(), len);
+  ASSERT_EQ(info, 1);
+  EXPECT_EQ(call.nv, nvar);
+  EXPECT_EQ(call.ne, neq);
+  EXPECT_EQ(call.nz, nnz);
+  EXPECT_EQ(std::vector<int64_t>(call.row_ptr, call.row_ptr + neq + 1), row);
+  EXPECT_EQ(std::vector<int64_t>(call.nz_var, call.nz_var + nnz), vars);
+  EXPECT_EQ(call.ngroups, count);
+  EXPECT_EQ(std::vector<int64_t>(call.groups, call.groups + nvar), std::vector<int64_t>(groups.begin(), groups.begin() + nvar));
+  kesttest::probe_destroy(block);
+}
+
+TEST_F(ProbeFamily, ExtractNamesGivesTheHostIdAndTheStoredDirectory) {
+  int64_t errors = 0;
+  const int64_t block = kesttest::probe_create(1, errors);
+  ASSERT_NE(block, 0);
+  char id[33], dir[48];
+  std::memset(dir, '#', sizeof dir);
+  NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+  EXPECT_EQ(std::string(id, 32), std::string(32, ' '));  // in no flowsheet: no id
+  EXPECT_EQ(std::string(dir, 48), std::string(48, ' '));  // no directory stored
+  {
+    kesthost::Flowsheet fs;
+    fs.add(block);
+    NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+    EXPECT_EQ(std::string(id, 32), "B1" + std::string(30, ' '));
+    fs.set_id(block, "A-BLOCK-ID-THAT-IS-LONGER-THAN-32-CHARACTERS");
+    NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+    EXPECT_EQ(std::string(id, 32), "A-BLOCK-ID-THAT-IS-LONGER-THAN-3");
+  }
+  const std::string path = "/data/models";
+  EXPECT_EQ(KESTBLK_SETDIR_F(block, path.data(), static_cast<int64_t>(path.size())), 1);
+  NUV_EXTRACT_NAMES(block, id, dir, errors, 32, 48);
+  EXPECT_EQ(std::string(dir, 48), path + std::string(48 - path.size(), ' '));
+  EXPECT_EQ(errors, 0);
   kesttest::probe_destroy(block);
 }
 

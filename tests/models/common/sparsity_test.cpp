@@ -6,6 +6,7 @@
 #include "host/kesthost_test.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"
+#include "support/listing_text.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ std::string names65(std::initializer_list<std::string> names) {
   return s;
 }
 
-std::string pad(std::string s, size_t n) { return s + std::string(n - s.size(), ' '); }
 
 class Listing : public testing::Test {
  protected:
@@ -40,23 +40,23 @@ TEST_F(Listing, ThreeByThreeWithDuplicateBadRowBadColumnAndNulName) {
       "\n" + m + "NUMBER OF VARIABLES =    3\n" + m + "NUMBER OF EQUATIONS =    3\n" + m +
       "NUMBER OF NONZEROES =    6\n"
       "\n" + m + "VARIABLES\n" + m + "#     NAME " + std::string(37, ' ') + "STR\n" +
-      m + "   1  " + pad("FLOW", 40) + "   101\n" +
-      m + "   2  " + pad("TEMP", 40) + "  -101\n" +
+      m + "   1  " + kesttest::pad40("FLOW") + "   101\n" +
+      m + "   2  " + kesttest::pad40("TEMP") + "  -101\n" +
       m + "   3  " + longname + "     0\n"
       "\n" + m + "EQUATIONS\n" + m + "#     NAME \n" +
-      m + "   1  " + pad("Balance", 40) + "\n" +
-      m + "   2  " + pad("", 40) + "\n" +
-      m + "   3  " + pad("Energy", 40) + "\n"
+      m + "   1  " + kesttest::pad40("Balance") + "\n" +
+      m + "   2  " + kesttest::pad40("") + "\n" +
+      m + "   3  " + kesttest::pad40("Energy") + "\n"
       "\n" + m + "NON-ZEROES\n" + m + "#     Row   Col   EQUATION" + std::string(34, ' ') + "VARIABLE\n"
       "Duplicate entry found: 2\n" +
-      m + "   1     1     1  " + pad("Balance", 40) + "  " + pad("FLOW", 40) + "\n" +
-      m + "   2     1     2  " + pad("Balance", 40) + "  " + pad("TEMP", 40) + "\n" +
-      m + "   3     2     3  " + pad("", 40) + "  " + longname + "\n"
+      m + "   1     1     1  " + kesttest::pad40("Balance") + "  " + kesttest::pad40("FLOW") + "\n" +
+      m + "   2     1     2  " + kesttest::pad40("Balance") + "  " + kesttest::pad40("TEMP") + "\n" +
+      m + "   3     2     3  " + kesttest::pad40("") + "  " + longname + "\n"
       "Bad row!!\n" +
-      m + "   4     0     1  " + pad("   0", 40) + "  " + pad("FLOW", 40) + "\n" +
-      m + "   5     1     2  " + pad("Balance", 40) + "  " + pad("TEMP", 40) + "\n"
+      m + "   4     0     1  " + kesttest::pad40("   0") + "  " + kesttest::pad40("FLOW") + "\n" +
+      m + "   5     1     2  " + kesttest::pad40("Balance") + "  " + kesttest::pad40("TEMP") + "\n"
       "Bad column!!\n" +
-      m + "   6     3     4  " + pad("Energy", 40) + "  " + pad("   4", 40) + "\n";
+      m + "   6     3     4  " + kesttest::pad40("Energy") + "  " + kesttest::pad40("   4") + "\n";
   EXPECT_EQ(kesthost::unit_text(kUnit), expected);
 }
 
@@ -71,7 +71,7 @@ TEST_F(Listing, EveryRepeatedPairNamesItsFirstPositionAndWideNumbersShowStars) {
   const std::string out = kesthost::unit_text(kUnit);
   EXPECT_NE(out.find("Duplicate entry found: 1\nDuplicate entry found: 1\nDuplicate entry found: 2\n"),
             std::string::npos);
-  EXPECT_NE(out.find(pad("X", 40) + "  ****\n"), std::string::npos);
+  EXPECT_NE(out.find(kesttest::pad40("X") + "  ****\n"), std::string::npos);
 }
 
 TEST_F(Listing, StoredLimitsKeepTheListingInsideTheArrays) {
@@ -88,22 +88,15 @@ TEST_F(Listing, StoredLimitsKeepTheListingInsideTheArrays) {
   EXPECT_NE(out.find("NUMBER OF VARIABLES =    3"), std::string::npos);
   EXPECT_NE(out.find("NUMBER OF NONZEROES =    5"), std::string::npos);
   EXPECT_EQ(out.find(std::string(10, ' ') + "   3  "), std::string::npos);
-  EXPECT_EQ(out.find(std::string(10, ' ') + "   2  " + pad("", 40) + "\n"), std::string::npos);
+  EXPECT_EQ(out.find(std::string(10, ' ') + "   2  " + kesttest::pad40("") + "\n"), std::string::npos);
 }
 
 TEST_F(Listing, MismatchBoxLayout) {
   const int64_t v = 5, e1 = 3, e2 = 4, z1 = 12, z2 = 1234567;
   nuv_sparsity_box(kUnit, v, v, e1, e2, z1, z2);
-  const std::string b(5, ' ');
-  const std::string expected =
-      "\n" + b + "+---------------------- ERROR ---------------------+\n\n" + b +
-      "  Sparsity generated does not match the calculated  \n" + b + "  sizes:" + std::string(35, ' ') +
-      "\n\n" + b + "        Variables =       5 should be       5\n" + b +
-      "        Equations =       3 should be       4\n" + b +
-      "        Nonzeros  =      12 should be 1234567\n\n" + b +
-      "  Action : Contact Morvane for assistance. \n\n" + b +
-      "+--------------------------------------------------+\n\n";
-  EXPECT_EQ(kesthost::unit_text(kUnit), expected);
+  EXPECT_EQ(kesthost::unit_text(kUnit),
+            kesttest::box_text("      5 should be       5", "      3 should be       4",
+                               "     12 should be 1234567"));
 }
 
 TEST_F(Listing, BoxLayoutOfOtherFamilies) {
