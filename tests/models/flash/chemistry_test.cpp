@@ -391,6 +391,61 @@ TEST_F(ChemFlash, ClassCodesKeysAndRangeShapeTheDistributionEquations) {
   }
 }
 
+// ---- the liquid-only and three-phase formulations' own cases ------------------------------
+
+TEST_F(ChemFlash, LiquidOnlyFlowBasesLogGroupsAndLoneClassFour) {
+  // Component 2 is of class 4 but no salt's: feed and generation only.
+  Chemistry chem;
+  chem.classes = {1, 4, 4};
+  chem.salt = {{3, {0.0, 0.0, 1.0}}};
+  ASSERT_TRUE(kesthost::chemistry_add(40, chem));
+  struct Row {
+    int64_t mass, opt35;
+    bool mass_rate, logs;
+  };
+  for (const Row& row : {Row{2, 0, false, false}, Row{1, 2, true, true}, Row{1, 1, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << "mass " << row.mass << " opt35 " << row.opt35);
+    FlashConfig c = config(40, -1, 3);
+    c.mass_flag = row.mass;
+    c.options[34] = row.opt35;
+    const FlashResult r = run_flash(c);
+    ASSERT_TRUE(r.check_ok) << r.messages;
+    EXPECT_EQ(r.eqn("LIQOUT MASS_RATE") != 0, row.mass_rate);
+    EXPECT_EQ(r.eqn("FL True MASS_RATE") != 0, row.mass_rate);
+    EXPECT_EQ(r.eqn("LIQOUT log CH4") != 0, row.logs);
+    EXPECT_EQ(r.var("LIQOUT log CH4") != 0, row.logs);
+    EXPECT_EQ(r.vars_of(r.eqn("LIQOUT C2H6")),
+              (std::vector<int64_t>{r.feed_moles, r.feed_moles + 6, r.layout[44] + 1}));
+    EXPECT_TRUE(contains(r.vars_of(r.eqn("LIQOUT C3H8")), r.layout[39]));
+  }
+}
+
+TEST_F(ChemFlash, ThreePhaseWithoutTheExtendedForm) {
+  ASSERT_TRUE(kesthost::chemistry_add(41, make({1, 3, 5, 4}, 0, 0, 1)));
+  FlashConfig c = config(41, 3, 4);
+  c.options[3] = 3;
+  const FlashResult r = run_flash(c);
+  ASSERT_TRUE(r.check_ok) << r.messages;
+  const auto& L = r.layout;
+  EXPECT_EQ(L[9], 0);
+  EXPECT_EQ(L[10], 0);
+  EXPECT_EQ(r.var("FL Vap Slack"), 0);
+  EXPECT_EQ(r.eqn("FL Liq1 Slack"), 0);
+  EXPECT_EQ(r.vars_of(r.eqn("FL VL1 Equilibrium")),
+            (std::vector<int64_t>{L[31], L[20], L[5], L[6]}));
+  EXPECT_EQ(r.vars_of(r.eqn("FL VL2 Equilibrium")),
+            (std::vector<int64_t>{L[53], L[20], L[11], L[5]}));
+  EXPECT_EQ(r.vars_of(r.eqn("FL Extended vapor fraction")),
+            (std::vector<int64_t>{L[4], L[5], L[11], L[6]}));
+  EXPECT_EQ(r.vars_of(r.eqn("FL Sum of fractions")), (std::vector<int64_t>{L[5], L[6], L[7]}));
+  EXPECT_EQ(r.init[L[11]], 0.001);
+  // Class 3: no vapour terms; class 5: the raw composition in the first
+  // liquid, its own composition in the second.
+  EXPECT_EQ(r.vars_of(r.eqn("VAPOUT C2H6")), std::vector<int64_t>{L[19] + 1});
+  EXPECT_EQ(r.vars_of(r.eqn("LIQOUT C3H8")), std::vector<int64_t>{L[33] + 2});
+  EXPECT_EQ(r.vars_of(r.eqn("WATOUT C3H8")), std::vector<int64_t>{L[52] + 2});
+}
+
 // ---- the vapour-only formulation ------------------------------------------------------
 
 TEST_F(ChemFlash, VapourOnlyMatchesSaltsToClassFourByOrder) {
