@@ -1,17 +1,28 @@
 // Layout of an embedded flash (FLASHENT_IDX) and the chemistry table.
 //
 // The flash's variables follow the caller's variable counter in a fixed
-// order. The closed formulation (no chemistry, option words 30 and 32 both 0)
-// lays out: the vapour fraction (word 5), the Murphree efficiency (word 8,
-// option word 7 = 1 only), the first phase slot, its sum (20) and fugacities
-// (21, one per component), the liquid slot, its sum (31) and fugacities (32),
-// and with free water the water slot (first block one component) followed by
-// the water fraction (7), water vapour pressure (56) and hydrocarbon vapour
-// fraction (57); phase code 3 without free water gets an unnamed third slot
-// after word 32. Any other formulation lays out only the slots its phase code
-// has. Then come the entrainment fractions (82, 83, 84, 85: one for option 1,
-// one per substream for option 2 or more; 87 one) and the outlet streams
-// (58, 66, 74).
+// order, by formulation:
+// - closed (no chemistry, option words 30 and 32 both 0) and the open-equation
+//   vapour-liquid formulation: the vapour fraction (word 5), the Murphree
+//   efficiency (word 8, option word 7 = 1 only), the first phase slot, its sum
+//   (20) and fugacities (21, one per component), the liquid slot, its sum (31)
+//   and fugacities (32), and with free water the water slot (first block one
+//   component) followed by the water fraction (7), water vapour pressure (56)
+//   and hydrocarbon vapour fraction (57); the closed phase code 3 without free
+//   water gets an unnamed third slot after word 32;
+// - open-equation liquid with free water: the liquid fraction (6), the liquid
+//   slot, its sum (31) and the water fugacity (32, one), the water slot (first
+//   block one component), its sum (53) and water fugacity (54, one);
+// - open-equation vapour-liquid-liquid: the fractions 4, 5, 6, 7, then each of
+//   the three slots (all components) followed by its sum and fugacities (20
+//   and 21, 31 and 32, 53 and 54);
+// - any other formulation: only the slots its phase code has.
+// A three-phase formulation (phase code 3, any but the closed one) has no
+// free water: its second liquid takes the third slot with every component,
+// whatever water_comp says.
+// Then come the entrainment fractions (82, 83, 84, 85: one for option 1, one
+// per substream for option 2 or more; 87 one) and the outlet streams (58, 66,
+// 74).
 //
 // A slot, or an outlet stream, is a run of substream blocks: B flow bases
 // (B = 0, 1 MASS, 2 MASS and VOLUME), MOLES, TEMP, PRES, ENTH, MVOL and the
@@ -105,12 +116,84 @@ class Layout {
   const int64_t* ncomp_;
 };
 
+// The chemistry formulations: the fractions and slacks, the phase slots each
+// followed by its own groups, then the chemistry section's groups. With free
+// water (never for phase code 3) an unnamed water slot follows the phases.
+void chemistry_layout(Layout& lay, kesthost::detail::FlashForm form,
+                      const kesthost::detail::ChemSizes& c, const int64_t* options, int64_t n,
+                      bool vap, bool liq, bool w) {
+  using kesthost::detail::FlashForm;
+  using kesthost::detail::word;
+  const bool e = word(options, 32) == 1;
+  const bool g = word(options, 35) == 2;
+  auto group = [&](int k, int64_t count) { FLASHENT_IDX[k] = lay.take(count); };
+  auto liquid_groups = [&] {  // the liquid slot's sum, fugacities and compositions
+    lay.one(31);
+    group(32, n);
+    group(33, n);
+    if (g) group(34, n);
+    group(35, n);
+  };
+  switch (form) {
+    case FlashForm::ChemLiquid:
+      lay.slot(23, n, liq);
+      group(33, n);
+      if (g) group(34, n);
+      group(35, n);
+      break;
+    case FlashForm::ChemVapour:
+      lay.slot(12, n, vap);
+      for (int k : {37, 39, 40, 41}) group(k, c.ns);
+      break;
+    case FlashForm::ChemVapLiq:
+    case FlashForm::ChemLiqLiq:
+      lay.one(4);
+      lay.one(5);
+      if (e) lay.one(9);
+      lay.one(10);
+      lay.slot(12, n, vap);
+      lay.one(20);
+      group(21, n);
+      if (form == FlashForm::ChemLiqLiq) group(22, n);
+      lay.slot(23, n, liq);
+      liquid_groups();
+      break;
+    case FlashForm::ChemThreePhase:
+      for (int k : {4, 5, 6, 7}) lay.one(k);
+      if (e) {
+        lay.one(9);
+        lay.one(10);
+      }
+      lay.one(11);
+      lay.slot(12, n, vap);
+      lay.one(20);
+      group(21, n);
+      lay.slot(23, n, liq);
+      liquid_groups();
+      lay.slot(45, n, true);
+      lay.one(53);
+      group(54, n);
+      group(55, n);
+      break;
+    default: break;
+  }
+  if (w && form != FlashForm::ChemThreePhase) lay.slot(45, 1, true);
+  if (form == FlashForm::ChemVapour) return;
+  if (e) group(36, c.nc);
+  group(37, c.nc);
+  if (e) group(38, c.nc);
+  for (int k : {39, 40, 41}) group(k, c.nc);
+  group(42, c.na + c.nc);
+  group(43, c.na + c.nb + c.nc);
+  group(44, n);
+}
+
 }  // namespace
 
 KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int64_t& /*strm_class*/,
                                   const int64_t* ncomp, const int64_t& phase,
                                   const int64_t& water_comp, const int64_t& chem_flag,
-                                  const int64_t& /*chem_id*/, const int64_t* options,
+                                  const int64_t& chem_id, const int64_t* options,
                                   const int64_t& mass_flag, const int64_t& vol_flag,
                                   const int64_t& ent_liq_vap, const int64_t& ent_wat_vap,
                                   const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
@@ -124,14 +207,16 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
   const int64_t* counts = (ncomp != nullptr && n_sub >= 1) ? ncomp : &kNoComponents;
   const int64_t n = positive(n_sub >= 1 ? counts[0] : 0);
   const int64_t b = mass_flag > 0 ? (vol_flag > 0 ? 2 : 1) : 0;
-  const bool w = water_comp > 0;
+  using kesthost::detail::FlashForm;
+  const kesthost::detail::FlashSelection sel =
+      kesthost::detail::select_flash(chem_flag, options, phase, water_comp);
+  const bool w = sel.water_comp > 0;
   const bool vap = SARQ_ISVAPOR(phase) != 0;
   const bool liq = SARQ_ISLIQUID(phase) != 0;
   const bool third = w || phase == 3;
-  const bool closed = chem_flag == 0 && word(options, 32) == 0 && word(options, 30) == 0;
 
   Layout lay(nvar, b, n_sub >= 1 ? n_sub : 0, counts);
-  if (closed) {
+  if (sel.form == FlashForm::Closed || sel.form == FlashForm::StdVapLiq) {
     lay.one(5);
     if (word(options, 7) == 1) lay.one(8);
     lay.slot(12, n, vap);
@@ -148,6 +233,28 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
     } else if (third) {
       lay.slot(45, n, true);
     }
+  } else if (sel.form == FlashForm::StdLiqWater) {
+    lay.one(6);
+    lay.slot(23, n, liq);
+    lay.one(31);
+    lay.one(32);
+    lay.slot(45, 1, third);
+    lay.one(53);
+    lay.one(54);
+  } else if (sel.form == FlashForm::StdThreePhase) {
+    for (int k : {4, 5, 6, 7}) lay.one(k);
+    struct Slot {
+      int base, sum, fug;
+      bool further;
+    };
+    for (const Slot& s : {Slot{12, 20, 21, vap}, Slot{23, 31, 32, liq}, Slot{45, 53, 54, third}}) {
+      lay.slot(s.base, n, s.further);
+      lay.one(s.sum);
+      FLASHENT_IDX[s.fug] = lay.take(n);
+    }
+  } else if (kesthost::detail::is_chemistry(sel.form)) {
+    chemistry_layout(lay, sel.form, kesthost::detail::chemistry_sizes(chem_id, n), options, n,
+                     vap, liq, w);
   } else {
     if (vap) lay.slot(12, n, true);
     if (liq) lay.slot(23, n, true);
@@ -174,10 +281,6 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
   if (FLASHENT_IDX[2]) lay.outlet(74, w ? 1 : n);
 
   nvar = lay.last();
-}
-
-KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& /*chem_id*/, const int64_t* /*ncomp*/) {
-  std::fill(std::begin(CHEMISTRY_IDX), std::end(CHEMISTRY_IDX), 0);
 }
 
 namespace kesthost {

@@ -81,8 +81,8 @@ KESTHOST_API extern int64_t SARQ_CMPNAME[2];
 // count <= 0 writes nothing.
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len);
-// A component's type: 1 conventional, 3 non-volatile (stays in the liquid),
-// 5 inert solid; 0 for an unknown identifier.
+// A component's type: 1 conventional, 2 non-condensable (a light gas), 3
+// non-volatile (stays in the liquid), 5 inert solid; 0 for an unknown identifier.
 KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
 // The identifier of the component whose abbreviation is the name (a
 // fixed-width text; any case), or 0; result gets the same. The flag is only
@@ -187,8 +187,13 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
                                   const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
                                   const int64_t& ent_wat_liq, const int64_t& sol_outlet);
 
-// Fills CHEMISTRY_IDX for a chemistry handle. The reference host has no
-// chemistry yet: the table is all 0.
+// Fills CHEMISTRY_IDX for a chemistry handle and the component count (first
+// element of ncomp): words 1-5 NR, nA, nB, nC and nS (= nC), words 6, 7, 11
+// and 15 the integer-store offsets of the class codes (N), the salt
+// components (nS), the reaction keys (NR) and the real-store offset of the
+// coefficients (NR * N, reaction k's row from element (k - 1) * N + 1). An
+// unknown handle or another component count gives a table of 0 and an
+// assertion line on the history device.
 KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& chem_id, const int64_t* ncomp);
 
 // Submodel appenders. Each appends its equations at neqn + 1, ... (their

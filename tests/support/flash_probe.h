@@ -16,6 +16,7 @@ struct FlashConfig {
   std::vector<int64_t> comp_ids;        // max_comp per substream; empty: 1..n each
   std::vector<int64_t> solid_ids;       // inert solids; a solid section when not empty
   std::vector<int64_t> thermo;          // empty: 100 words, 13 and 14 at -1
+  std::vector<int64_t>* thermo_after = nullptr;  // receives the record after the build
   std::array<int64_t, 100> options{};   // option words 1..100 at [0..99]
   int64_t phase = 0;
   int64_t water_comp = 0;
@@ -30,6 +31,8 @@ struct FlashConfig {
   bool h_eqn = false, v_eqn = false;    // the probe's own enthalpy / volume equations
   int64_t outlet_ports = 0;
   int64_t neqn_start = 0;               // -1: names only
+  bool true_inlet = false;              // a stream of its own for the true species
+                                        // (else the feed stands for it)
   std::string flash_name = "FL";
   std::string liq_name = "LIQOUT", vap_name = "VAPOUT", wat_name = "WATOUT";
   std::string liq_phase = "LIQ", vap_phase = "VAP", wat_phase = "WAT";
@@ -40,6 +43,7 @@ struct FlashConfig {
 struct NonZero {
   int64_t eqn, var;
   int64_t a1, a2, a3, a4;
+  std::string origin;  // "SARQ_NEXT_NZ" or the host submodel that recorded it
 };
 
 struct FlashResult {
@@ -58,8 +62,10 @@ struct FlashResult {
   std::vector<std::string> var_names, eqn_names;
   std::vector<char> spec;
   std::vector<int64_t> ports, types;
+  std::vector<double> init;            // initial values (word 43)
   std::vector<NonZero> nz;             // in recording order
-  int64_t feed_moles = 0, sol_moles = 0;
+  int64_t feed_moles = 0, sol_moles = 0, sol_frac = 0;
+  std::vector<int64_t> thermo_after;   // the thermodynamic record after the build
 
   // Position of the variable named exactly so; 0 when none.
   int64_t var(const std::string& name) const;
