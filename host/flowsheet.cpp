@@ -203,6 +203,15 @@ std::string Flowsheet::dump() const {
       const auto i = static_cast<size_t>(k - 1);
       out << "  " << k << " eqn=" << jac_->equation[i] << " var=" << jac_->variable[i] << "\n";
     }
+  // Each block's ports, kept under the block's host word.
+  for (int64_t blk : blocks_) {
+    const std::string ports = ports_dump(ib0[blk + 21]);
+    if (ports.empty()) continue;
+    const char* id = nuvblk_blkid(blk);
+    out << "ports of " << (id ? id : "?") << "\n";
+    std::istringstream lines(ports);
+    for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+  }
   return out.str();
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "placement.h"
+#include "ports_internal.h"
 #include "slots.h"
 
 namespace {
@@ -23,12 +26,26 @@ constexpr int kMethodsWord = 17;
 constexpr int kOwnerWord = 20;
 constexpr int kTokenWord = 21;
 
-// What the host hands every port of a block (word 21). The reference host
-// has one flowsheet, so every block carries the same token.
+constexpr int kPortCountWord = 14;
+constexpr int kPortTableWord = 15;
+
+// What the host hands every port of a block (word 21): the block it belongs
+// to, in the reference host's one flowsheet. The ports are kept by it.
 struct HostToken {
   int flowsheet = 1;
+  int64_t block = 0;
 };
-HostToken g_token;
+std::map<int64_t, std::unique_ptr<HostToken>>& tokens() {
+  static auto* t = new std::map<int64_t, std::unique_ptr<HostToken>>;
+  return *t;
+}
+int64_t token_word(const HostToken* t) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(t)); }
+
+// Holders of each block: NUVBlock objects that share it (copies share).
+std::map<int64_t, int>& holders() {
+  static auto* h = new std::map<int64_t, int>;
+  return *h;
+}
 
 std::set<int64_t>& live_blocks() {
   static std::set<int64_t>* s = new std::set<int64_t>;
@@ -96,7 +113,10 @@ KESTHOST_C int64_t nuvblk_base_create(int words) {
     for (int s = 0; s < NUV_METHOD_SLOTS; ++s) table[s] = host_default(s);
     ib0[blk + kMethodsWord] = static_cast<int64_t>(reinterpret_cast<intptr_t>(table));
   }
-  ib0[blk + kTokenWord] = static_cast<int64_t>(reinterpret_cast<intptr_t>(&g_token));
+  auto& token = tokens()[blk];
+  token = std::make_unique<HostToken>();
+  token->block = blk;
+  ib0[blk + kTokenWord] = token_word(token.get());
   live_blocks().insert(blk);
   return blk;
 }
@@ -111,6 +131,12 @@ KESTHOST_C void nuvblk_base_destroy(int64_t block) {
   }
   live_blocks().erase(it);
   kesthost::placement::forget(block);
+  // The block's ports, which drop their component lists, and its port table.
+  kesthost::release_block_ports(ib0[block + kTokenWord]);
+  NUV_IFREE(ib0[block + kPortTableWord]);
+  ib0[block + kPortCountWord] = 0;
+  ib0[block + kPortTableWord] = 0;
+  tokens().erase(block);
   delete[] reinterpret_cast<nuv_method_t*>(static_cast<intptr_t>(ib0[block + kMethodsWord]));
   NUV_IFREE(block);
 }
@@ -129,9 +155,30 @@ KESTHOST_C int nuvblk_base_isof_type(int64_t block, const char* name) {
 
 namespace slots = kesthost::slots;
 
-NUVBlock::NUVBlock(int64_t block) : block_(block) {
+NUVBlock::NUVBlock() : block_(0) {}
+
+NUVBlock::NUVBlock(int64_t block) : block_(0) {
+  SetBlockIndex(block);
   if (block_ != 0) ib0[block_ + kOwnerWord] = static_cast<int64_t>(
                        reinterpret_cast<intptr_t>(static_cast<ORVEOBlock*>(this)));
+}
+
+NUVBlock::NUVBlock(const NUVBlock& other) : ORVEOBlock(other), block_(0) { SetBlockIndex(other.block_); }
+
+NUVBlock& NUVBlock::operator=(const NUVBlock& other) {
+  if (this != &other && block_ != other.block_) {
+    const int64_t block = other.block_;
+    Destroy();
+    SetBlockIndex(block);
+  }
+  return *this;
+}
+
+void NUVBlock::SetBlockIndex(int64_t block) {
+  if (block == block_) return;
+  Destroy();
+  block_ = block;
+  if (block_ != 0) ++holders()[block_];
 }
 
 NUVBlock::~NUVBlock() { Destroy(); }
@@ -165,6 +212,11 @@ int NUVBlock::IsOfType(const char* name) {
 void NUVBlock::Destroy() {
   const int64_t block = block_;
   block_ = 0;
+  if (block == 0) return;
+  // Another copy still holds the block: it goes with the last one.
+  auto held = holders().find(block);
+  if (held != holders().end() && --held->second > 0) return;
+  if (held != holders().end()) holders().erase(held);
   if (auto fn = slots::get<slots::DestroyFn>(block, NUV_SLOT_DESTROY)) fn(block);
 }
 
@@ -192,6 +244,15 @@ void block_calls_clear() {
   pat_ini_calls_clear();
 }
 
-int64_t block_host_token() { return static_cast<int64_t>(reinterpret_cast<intptr_t>(&g_token)); }
+int64_t block_host_token(int64_t block) {
+  auto it = tokens().find(block);
+  return it == tokens().end() ? 0 : token_word(it->second.get());
+}
+
+const char* port_block_id(int64_t host_word) {
+  for (const auto& [block, token] : tokens())
+    if (token_word(token.get()) == host_word) return nuvblk_blkid(block);
+  return nullptr;
+}
 
 }  // namespace kesthost

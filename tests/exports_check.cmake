@@ -7,7 +7,8 @@ set(required
   orvdll_kestlink_init orvdll_kestlink_unload orvdll_kestlink_version
   orvdll_kestlink_interface orvdll_kestlink_identity kestlink_autoload kestlink_autounload
   KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
-  KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F
+  KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
+  _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
   _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
@@ -17,7 +18,9 @@ endforeach()
 set(internal
   kestblk_base_create kestblk_base_destroy kestblk_setdir kestblk_fstr_to_cstr
   kestmdl_create kestblk_create_prepare KESTTypeString2Type KESTType2Description
-  kest_new_factory kestblk_units_install KESTBLK_CreatePorts create_wrappers EOMixerFact)
+  kest_new_factory kestblk_units_install KESTBLK_CreatePorts create_wrappers EOMixerFact
+  KESTBLK_BuildPorts KESTBLK_MapPortIncidence kestblk_port_compare KESTBLK_AddVarsToPort
+  KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

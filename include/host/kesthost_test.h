@@ -10,6 +10,8 @@
 #include "host/hostapi.h"
 
 struct NuvDevice;
+class orv_port;
+class orv_std_complist;
 
 namespace kesthost {
 
@@ -152,6 +154,54 @@ KESTHOST_API int64_t deriv_type(int64_t block);
 // switch that makes SARQ_THERMOP report failure.
 KESTHOST_API void set_kestinit_status(int64_t status);
 KESTHOST_API void thermop_force_failure(bool fail);
+// ---- ports and component lists ----------------------------------------------
+
+// Calls of SARQ_COMPINDX: the name as read and the flag.
+struct CompindxCall {
+  std::string name;
+  int64_t flag;
+};
+KESTHOST_API std::vector<CompindxCall> compindx_calls();
+KESTHOST_API void compindx_clear();
+
+// Live component lists (created and not yet freed).
+KESTHOST_API int64_t complists_live();
+// Live ports (created and not yet freed with their block).
+KESTHOST_API int64_t ports_live();
+
+struct SubstreamView {
+  std::string name;
+  int value = 0;
+  const orv_std_complist* list = nullptr;
+  std::vector<int32_t> components;  // the list's component numbers
+  std::vector<int> map;             // port position of component j; -1 = unmapped
+};
+
+struct PortView {
+  std::string name;
+  int type = 0, direction = 0, basis = 0;
+  int64_t host_word = 0;
+  std::vector<int64_t> vars;  // host index per position
+  const orv_std_complist* list = nullptr;
+  std::vector<int32_t> components;
+  std::vector<int> map;
+  std::vector<SubstreamView> substreams;
+};
+
+// Everything a port has recorded.
+KESTHOST_API PortView port_view(const orv_port* port);
+// The ports given the host word, in creation order; 0 gives the ports not
+// given to any block yet.
+KESTHOST_API std::vector<orv_port*> block_ports(int64_t host_word);
+// "Put variable" fails for these host indexes from now on (empty: never).
+KESTHOST_API void port_refuse_puts(std::vector<int64_t> host_indexes);
+// Stream prefix of one port; null goes back to the default (the owning
+// block's id).
+KESTHOST_API void port_set_prefix(orv_port* port, const char* prefix);
+// Free the ports given the host word, dropping their list references.
+KESTHOST_API void release_block_ports(int64_t host_word);
+// Lines describing the ports of a block, for the flowsheet dump.
+KESTHOST_API std::string ports_dump(int64_t host_word);
 
 }  // namespace kesthost
 
@@ -163,8 +213,9 @@ KESTHOST_API int64_t blocks_live();
 KESTHOST_API bool block_is_live(int64_t block);
 // What the host puts into slot `slot` of a new method table.
 KESTHOST_API nuv_method_t block_method_default(int slot);
-// The token the host puts into word 21 of every record.
-KESTHOST_API int64_t block_host_token();
+// The token the host puts into word 21 of a block's record (each block has
+// its own; it names the block to the block's ports); 0 for no live block.
+KESTHOST_API int64_t block_host_token(int64_t block);
 }  // namespace kesthost
 
 // ---- units -------------------------------------------------------------------

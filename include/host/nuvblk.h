@@ -48,11 +48,18 @@ struct NuvJac;
 
 // The host block object wrapped around a block index. It owns the block: on
 // destruction it calls the destroy entry (slot 8) of the block's method table.
-// Word 20 of the record names the object. Its operations call the slots of
-// the block's method table; without a table they do nothing.
+// Copies share the block, which goes with the last of them. Word 20 of the
+// record names the object made from the index. Its operations call the slots
+// of the block's method table; without a table they do nothing. Only the part
+// of the framework's block interface that the reference host serves is
+// declared here (and in ORVEOBlock).
 class KESTHOST_API NUVBlock : public virtual ORVEOBlock {
  public:
+  // An object holding no block (index 0).
+  NUVBlock();
   explicit NUVBlock(int64_t block);
+  NUVBlock(const NUVBlock& other);
+  NUVBlock& operator=(const NUVBlock& other);
   ~NUVBlock() override;
 
   void Dim(int* nvars, int* neqns, int* nnz, int64_t* error);  // slot 0
@@ -66,12 +73,14 @@ class KESTHOST_API NUVBlock : public virtual ORVEOBlock {
   void Report(int64_t* error);                                 // slot 18
   void Pattern(NuvJac* jacobian, int64_t* error);              // slot 26
   int IsOfType(const char* name);                              // slot 29
-  NUVBlock(const NUVBlock&) = delete;
-  NUVBlock& operator=(const NUVBlock&) = delete;
 
   int64_t BlockIndex() const { return block_; }
 
  protected:
+  // For derived classes that make their block after construction: the object
+  // gives up the block it holds and holds this one. Word 20 is left alone.
+  void SetBlockIndex(int64_t block);
+
   int64_t block_;
 };
 

@@ -62,6 +62,11 @@ KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* te
 // A component's type: 1 conventional, 2 non-condensable (a light gas), 3
 // non-volatile (stays in the liquid), 5 inert solid; 0 for an unknown identifier.
 KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
+// The identifier of the component whose abbreviation is the name (a
+// fixed-width text; any case), or 0; result gets the same. The flag is only
+// recorded.
+KESTHOST_C int64_t SARQ_COMPINDX(const char* name, const int64_t& flag, int64_t& result,
+                                 int64_t name_len);
 
 // ---- structure services (non-zeroes, substreams) ----------------------------
 

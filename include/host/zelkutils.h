@@ -58,6 +58,12 @@ KESTHOST_C int nuveqnlst_set_eqn_blockptr(NuvEqnList* list, int64_t index, ORVEO
 KESTHOST_C double* nuvjac_vec_bj(NuvJac* jac);
 KESTHOST_C int nuvjac_set_nz_eqnnum(NuvJac* jac, int64_t k, int64_t equation);
 KESTHOST_C int nuvjac_set_nz_varnum(NuvJac* jac, int64_t k, int64_t variable);
+// Host name of variable index (the list keeps it), or null outside the list;
+// an index not named yet gives an empty name.
+KESTHOST_C const char* nuvvarlst_lookup_var_name(NuvVarList* list, int64_t index);
+// Status word of variable index (specification and physical type); 0 outside
+// the list.
+KESTHOST_C int64_t nuvvarlst_inq_var_status(NuvVarList* list, int64_t index);
 
 // ---- variable specification and physical type --------------------------------
 

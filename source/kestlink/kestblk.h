@@ -142,8 +142,11 @@ bool kestblk_set_default_units(int64_t mode);
 
 // ---- ports -----------------------------------------------------------------------
 
-// Creates the block's host ports from its port codes; false on failure.
+// Creates the block's host ports from its port codes and its port table
+// (words 14 and 15); false for block 0, a block without variables or no table.
 bool KESTBLK_CreatePorts(int64_t block);
-// Attaches the block's variables (host indexes from first_var) to its ports;
-// false on failure.
+// The same for the model families: 1 or 0.
+KEST_EXPORT int64_t KESTBLK_CREATEPORTS_F(const int64_t& block);
+// Attaches the block's variables (host indexes from first_var) to its ports
+// and gives material ports their component lists; always true.
 bool KESTBLK_BuildPorts(int64_t block, NuvVarList* variables, int64_t first_var);

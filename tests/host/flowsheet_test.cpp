@@ -236,7 +236,7 @@ TEST_F(HostFlowsheet, NewRecordsHaveRecordingDefaultsOrNoTable) {
   const int64_t bare = nuvblk_base_create(63);
   kesthost::set_method_table_absent(false);
   EXPECT_EQ(ib0[bare + 17], 0);
-  EXPECT_EQ(ib0[bare + 21], kesthost::block_host_token());
+  EXPECT_EQ(ib0[bare + 21], kesthost::block_host_token(bare));
   NUVBlock bare_obj(bare);
   bare_obj.Res(&error);  // no table: nothing to call
   EXPECT_EQ(bare_obj.IsOfType("NUVBLK"), 0);

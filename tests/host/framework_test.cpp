@@ -81,7 +81,7 @@ TEST_F(BlockRecords, RecordIsZeroedWithHostWordsAndDefaultMethods) {
     if (k != 17 && k != 21) {
       EXPECT_EQ(ib0[blk + k], 0) << "word " << k;
     }
-  EXPECT_EQ(ib0[blk + 21], kesthost::block_host_token());
+  EXPECT_EQ(ib0[blk + 21], kesthost::block_host_token(blk));
   auto* table = reinterpret_cast<nuv_method_t*>(static_cast<intptr_t>(ib0[blk + 17]));
   ASSERT_NE(table, nullptr);
   for (int s = 0; s < NUV_METHOD_SLOTS; ++s) {

@@ -69,7 +69,7 @@ TEST_F(BaseCreate, RecordHoldsTheCountsAndEveryArray) {
     EXPECT_EQ(rec::delem(rec::word(blk, rec::kSolveScale), i), 1e35);
     EXPECT_EQ(rec::delem(rec::word(blk, rec::kLower), i), 0.0);
   }
-  EXPECT_EQ(rec::word(blk, rec::kHostToken), kesthost::block_host_token());
+  EXPECT_EQ(rec::word(blk, rec::kHostToken), kesthost::block_host_token(blk));
   kestblk_base_destroy(blk);
 }
 

@@ -14,6 +14,8 @@ void HostTest::SetUp() {
   reals_ = kesthost::store_live(Store::Real);
   chars_ = kesthost::store_live(Store::Char);
   blocks_ = kesthost::blocks_live();
+  ports_ = kesthost::ports_live();
+  lists_ = kesthost::complists_live();
 }
 
 void HostTest::TearDown() {
@@ -22,6 +24,8 @@ void HostTest::TearDown() {
   EXPECT_EQ(kesthost::store_live(Store::Real), reals_) << "real allocations left behind";
   EXPECT_EQ(kesthost::store_live(Store::Char), chars_) << "character allocations left behind";
   EXPECT_EQ(kesthost::blocks_live(), blocks_) << "block records left behind";
+  EXPECT_EQ(kesthost::ports_live(), ports_) << "ports left behind";
+  EXPECT_EQ(kesthost::complists_live(), lists_) << "component lists left behind";
   EXPECT_TRUE(kesthost::store_guard_untouched());
 }
 

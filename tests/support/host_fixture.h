@@ -1,6 +1,7 @@
 // A test on the reference host that starts from a clean history and the
-// host's own unit set, and fails when it leaves store allocations or block
-// records behind or writes into the store's guard zone.
+// host's own unit set, and fails when it leaves store allocations, block
+// records, ports or component lists behind or writes into the store's guard
+// zone.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class HostTest : public ::testing::Test {
   static std::string history();
 
  private:
-  int64_t ints_ = 0, reals_ = 0, chars_ = 0, blocks_ = 0;
+  int64_t ints_ = 0, reals_ = 0, chars_ = 0, blocks_ = 0, ports_ = 0, lists_ = 0;
 };
 
 }  // namespace kest::test

@@ -53,6 +53,7 @@ int64_t make(const Spec& s) {
     rec::celem(rec::word(b, rec::kSpec), j) = v.spec;
     rec::celem(rec::word(b, rec::kSpecQual), j) = v.qualifier;
     rec::ielem(rec::word(b, rec::kPhysType), j) = v.type;
+    rec::ielem(rec::word(b, rec::kPort), j) = v.port;
   }
   for (int64_t i = 1; i <= ne; ++i)
     kest::text::put_element(rec::carray(b, rec::kEqnNames), i, rec::kNameWidth,

@@ -16,6 +16,7 @@ struct Var {
   char spec = 'N';
   char qualifier = ' ';
   int64_t type = 0;
+  int64_t port = 0;  // port code
 };
 
 struct Nz {
