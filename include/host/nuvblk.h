@@ -86,19 +86,19 @@ class KESTHOST_API NUVBlock : public virtual ORVEOBlock {
 
 // ---- block ids and inquiries -------------------------------------------------
 
-// The block's id in its flowsheet (set at placement, "B<n>" by default); null
-// for a block in no flowsheet or one whose id was set to none.
-KESTHOST_C const char* nuvblk_blkid(int64_t block);
-// Host index of the block's first variable / first equation (words 0 and 2).
-KESTHOST_C int64_t nuvblk_inq_vstart(int64_t block);
-KESTHOST_C int64_t nuvblk_inq_estart(int64_t block);
-
 // Records the block's derivative type (1 or 2) with the host block.
 KESTHOST_C void NUVBLK_SET_DERIV_TYPE_F(const int64_t& block, const int64_t& type);
 
 // The block's id as nuvblk_blkid gives it, blank-padded or cut to id_len
 // (all blanks for a block without an id).
 KESTHOST_C void NUVBLK_ID(const int64_t& block, char* id, int64_t id_len);
+
+// The block's id in its flowsheet (set at placement, "B<n>" by default); null
+// for a block in no flowsheet or one whose id was set to none.
+KESTHOST_C const char* nuvblk_blkid(int64_t block);
+// Host index of the block's first variable / first equation (words 0 and 2).
+KESTHOST_C int64_t nuvblk_inq_vstart(int64_t block);
+KESTHOST_C int64_t nuvblk_inq_estart(int64_t block);
 
 // ---- matrix lists and pattern --------------------------------------------------
 

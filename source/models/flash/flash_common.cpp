@@ -89,17 +89,13 @@ std::string_view Abbrevs::operator[](int64_t i) const {
 
 Writer::Writer(char* var_names, int64_t* var_types, char* spec_letters, int64_t* port_codes,
                char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz)
-    : nz_vars_(nz_vars),
-      nz_eqns_(nz_eqns),
-      nnz_(nnz),
-      b_(kest::build::Arrays{nullptr, nullptr, nullptr, nullptr, nullptr, nz_vars, nz_eqns,
+    : b_(kest::build::Arrays{nullptr, nullptr, nullptr, nullptr, nullptr, nz_vars, nz_eqns,
                              var_names, eqn_names, nullptr, spec_letters, port_codes, nullptr,
                              var_types},
          kest::build::current_limits(), nvar_unused_, neqn, nnz) {}
 
 void Writer::nz(const kest::build::NzAttr& attr, int64_t e, int64_t v) {
-  if (v == 0) return;
-  SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, nz_eqns_, nz_vars_, v);
+  if (v != 0) b_.nz(attr, e, v);
 }
 
 }  // namespace kest::flash::detail

@@ -79,9 +79,6 @@ class Writer {
 
  private:
   int64_t nvar_unused_ = 0;
-  int64_t* nz_vars_;
-  int64_t* nz_eqns_;
-  int64_t& nnz_;
   kest::build::Builder b_;
 };
 

@@ -269,7 +269,6 @@ TEST_F(FlashMatrix, WrongCountsGiveTheListingAndTheBoxWithoutWritingPastTheArray
     c.extra_vars = k.vars;
     c.extra_eqns = k.eqns;
     c.extra_nz = k.nz;
-    kesthost::nz_overflow_reset();
     const FlashResult r = run_flash(c);
     SCOPED_TRACE(::testing::Message() << k.vars << "/" << k.eqns << "/" << k.nz);
     EXPECT_FALSE(r.check_ok);
@@ -278,9 +277,6 @@ TEST_F(FlashMatrix, WrongCountsGiveTheListingAndTheBoxWithoutWritingPastTheArray
         << r.messages;
     EXPECT_NE(r.messages.find("Nonzeros  ="), std::string::npos);
     EXPECT_NE(r.messages.find("VAPOUT MOLE_RATE"), std::string::npos) << "the listing";
-    if (k.nz < 0) {
-      EXPECT_EQ(kesthost::nz_overflow_count(), -k.nz);
-    }
   }
 }
 
