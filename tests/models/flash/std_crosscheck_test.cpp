@@ -107,8 +107,13 @@ TEST_F(StdCrossCheck, OneNonZeroShortIsReportedAndNothingIsWrittenPastTheArrays)
             << r.sized_nz;
     EXPECT_NE(r.messages.find(nz_line.str()), std::string::npos) << nz_line.str();
     EXPECT_NE(r.messages.find("sum mole fractions"), std::string::npos) << "the listing";
+    // The counter runs one past the lists; the extra non-zero never reaches
+    // them (the host fixture checks the store's guard zone as well).
     EXPECT_EQ(r.nnz, r.sized_nz + 1);
-    EXPECT_EQ(kesthost::nz_overflow_count(), 1);
+    const auto log = kesthost::nz_log();
+    EXPECT_EQ(static_cast<int64_t>(log.size()), r.sized_nz);
+    for (const auto& z : log) EXPECT_TRUE(z.written);
+    EXPECT_EQ(kesthost::nz_overflow_count(), 0);
   }
 }
 
