@@ -107,11 +107,13 @@ TEST_F(StdCrossCheck, OneNonZeroShortIsReportedAndNothingIsWrittenPastTheArrays)
             << r.sized_nz;
     EXPECT_NE(r.messages.find(nz_line.str()), std::string::npos) << nz_line.str();
     EXPECT_NE(r.messages.find("sum mole fractions"), std::string::npos) << "the listing";
+    // The counter runs one past the lists; the extra non-zero never reaches
+    // them (the host fixture checks the store's guard zone as well).
     EXPECT_EQ(r.nnz, r.sized_nz + 1);
-    // The last pair was not stored: the builder or the host refused it.
-    int64_t stored = 0;
-    for (const kesthost::NzLogEntry& z : kesthost::nz_log()) stored += z.written ? 1 : 0;
-    EXPECT_EQ(stored, r.sized_nz);
+    const auto log = kesthost::nz_log();
+    EXPECT_EQ(static_cast<int64_t>(log.size()), r.sized_nz);
+    for (const auto& z : log) EXPECT_TRUE(z.written);
+    EXPECT_EQ(kesthost::nz_overflow_count(), 0);
   }
 }
 
