@@ -77,6 +77,18 @@ TEST_F(ThermoCheck, FreeWaterWithoutWaterIsAnError) {
 
 namespace {
 
+// Hands a statement to SARQ_THERMCFG as a three-word reader does; returns the
+// taken flag.
+int64_t thermcfg(const kesttest::Statement& s, std::array<int64_t, 75>& thermo, int64_t* words,
+                 int64_t& errors) {
+  char text[16];
+  int64_t taken = 0;
+  SARQ_THERMCFG("MIX1", taken, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
+                s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
+                words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
+  return taken;
+}
+
 TEST(ThermoConfig, TakesMethodAndComponentCounts) {
   kesthost::config_err_clear();
   kesttest::StatementFile f(
@@ -90,17 +102,9 @@ TEST(ThermoConfig, TakesMethodAndComponentCounts) {
   std::array<int64_t, 75> thermo;
   thermo.fill(-1);
   int64_t words[2] = {0, 0};
-  char text[16];
   int64_t errors = 0;
   std::vector<int64_t> taken;
-  for (int k = 0; k < 7; ++k) {
-    const kesttest::Statement s = f.next(3);
-    int64_t t = 0;
-    SARQ_THERMCFG("MIX1", t, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
-                  s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
-                  words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
-    taken.push_back(t);
-  }
+  for (int k = 0; k < 7; ++k) taken.push_back(thermcfg(f.next(3), thermo, words, errors));
   EXPECT_EQ(taken, (std::vector<int64_t>{1, 1, 1, 1, 1, 0, 0}));
   EXPECT_EQ(thermo[0], 2);
   EXPECT_EQ(thermo[12], 3);
@@ -112,10 +116,6 @@ TEST(ThermoConfig, TakesMethodAndComponentCounts) {
                      "       Valid methods are IDEAL.\n"),
             std::string::npos);
 }
-
-}  // namespace
-
-namespace {
 
 // A configuration file's unit statements land where SARQ_THERMOP puts the
 // library's defaults, through the same keywords and units.
@@ -148,12 +148,8 @@ TEST(ThermoConfig, UnitStatementsShareTheThermoOptionTable) {
     from_file.fill(-1);
     std::array<int64_t, 75> from_options = from_file;
     int64_t words[2] = {0, 0};
-    char text[16];
-    int64_t taken = 0;
     int64_t errors = 0;
-    SARQ_THERMCFG("MIX1", taken, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
-                  s.value_first, s.value_last, s.words, s.words + 4, s.words + 8,
-                  from_file.data(), words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
+    const int64_t taken = thermcfg(s, from_file, words, errors);
     EXPECT_EQ(taken, c.taken);
     if (c.unit != nullptr) {
       int64_t zero = 0, work = 0, status = 0;
@@ -182,13 +178,8 @@ TEST(ThermoConfig, WrongUnitIsBoxedWithTheStatementsClass) {
   std::array<int64_t, 75> thermo;
   thermo.fill(-1);
   int64_t words[2] = {0, 0};
-  char text[16];
-  int64_t taken = 0;
   int64_t errors = 4;
-  SARQ_THERMCFG("MIX1", taken, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
-                s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
-                words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
-  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(thermcfg(s, thermo, words, errors), 1);
   EXPECT_EQ(errors, 5);
   EXPECT_EQ(kesthost::config_err_text(),
             "\n     +---------------------- ERROR ---------------------+\n\n"
