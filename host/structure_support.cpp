@@ -4,7 +4,7 @@
 
 #include "host/wikest.h"
 #include "layout_internal.h"
-#include "text.h"
+#include "kestlink/fixed_text.h"
 
 namespace kesthost::detail {
 
@@ -48,7 +48,7 @@ Range equilibrium_range(const int64_t* thermo_rec, const int64_t* options, int64
 std::string substream_name(int64_t strm_class, int64_t s) {
   char buf[32];
   SARQ_INQ_SSNAME(strm_class, s, buf, sizeof buf);
-  return std::string(text::trim(text::view(buf, sizeof buf)));
+  return std::string(kest::text::trim(kest::text::view(buf, sizeof buf)));
 }
 
 }  // namespace kesthost::detail
