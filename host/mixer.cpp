@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/kesthost_sizing.h"
+#include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
 
@@ -13,6 +14,8 @@ KESTHOST_API int64_t MIXER_IDX[39] = {};
 }
 
 namespace {
+
+int64_t g_nz_offset = 0;
 
 struct Layout {
   int64_t idx[39] = {};
@@ -162,7 +165,12 @@ KESTHOST_C void SARQ_MIXERNMZ(const int64_t* options, const int64_t* thermo, con
     nnz = z;
   }
   if (DMS_DBGOUT[55] == 1) nnz = neqn * nvar;
+  nnz += g_nz_offset;
 }
+
+namespace kesthost {
+KESTHOST_API void mixer_nmz_offset(int64_t delta) { g_nz_offset = delta; }
+}  // namespace kesthost
 
 KESTHOST_C void SARQ_MIXERIDX(int64_t& work, const int64_t& nsub, const int64_t&,
                               const int64_t& inlets, const int64_t& max_stream,

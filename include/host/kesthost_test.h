@@ -175,6 +175,8 @@ KESTHOST_API std::vector<EvalCall> eval_calls();
 KESTHOST_API void eval_calls_clear();
 // The next evaluation call fails (status 1) without writing anything.
 KESTHOST_API void eval_fail_next(bool fail = true);
+// Added to every non-zero count SARQ_MIXERNMZ returns (a sizing that is off).
+KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // ---- ports and component lists ----------------------------------------------
 
 // Calls of SARQ_COMPINDX: the name as read and the flag.
