@@ -95,6 +95,10 @@ kesthost::Counts flash_part(const int64_t* thermo, int64_t phase, int64_t free_w
   a.ent_vap_liq = option(options, 17);
   a.ent_wat_liq = option(options, 18);
   a.sol_outlet = option(options, 20);
+  // The mixed stream's enthalpy and molar-volume equations exist: the flash
+  // puts its own terms on them.
+  a.h_eqn = 1;
+  a.v_eqn = 1;
   (void)l;
   return kesthost::flash_counts(a);
 }

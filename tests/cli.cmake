@@ -27,7 +27,7 @@ endif()
 
 # Every mixer example is created, placed, initialised, evaluated, reported
 # and destroyed with no live store allocation left.
-foreach(model MIX2V FLASH1 MIXVOL)
+foreach(model MIX2V FLASH1 FLASHVL FREEWAT MIXVOL)
   add_test(NAME kestrun_create_mixer_${model}
     COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
             "-DARGS=create;eomixer;${model};examples/mixer"
