@@ -314,3 +314,61 @@ TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
 }
 
 }  // namespace
+
+extern "C" void NUV_MIXER_BASE_CREATE(
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
+    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
+    const int64_t&, const double&, const double&, const double&, const int64_t*,
+    const int64_t&, const char*, const char*, const char*, const char*, const char*,
+    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
+    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
+    int64_t, int64_t, int64_t, int64_t);
+
+namespace {
+
+// A heat mixer made by host code.
+int64_t heat_mixer(int64_t words, int64_t inlets) {
+  const int64_t counts[8] = {}, ids[8] = {};
+  int64_t thermo[75];
+  std::fill(std::begin(thermo), std::end(thermo), -1);
+  int64_t options[100] = {};
+  char blank[80];
+  std::memset(blank, ' ', sizeof blank);
+  const char model[32] = "HEATMIX";
+  const int64_t nsub = 1, zero = 0, one = 1, sign = -1, limit = 1;
+  const double f = 1.0;
+  int64_t block = 0;
+  NUV_MIXER_BASE_CREATE(words, nsub, zero, inlets, blank, counts, ids, limit, inlets, sign, one,
+                        thermo, zero, one, zero, zero, zero, zero, zero, zero, blank, blank, zero,
+                        zero, f, f, f, options, zero, blank, blank, blank, blank, blank, blank,
+                        blank, model, blank, blank, zero, block, zero, 80, 8, 32, 32, 32, 32,
+                        32, 32, 32, 7, 48, 80);
+  return block;
+}
+
+TEST_F(Mixer, HeatMixerByHostCode) {
+  int64_t b = heat_mixer(50, 2);
+  ASSERT_NE(b, 0) << history();
+  EXPECT_EQ(rec::word(b, rec::kNumVars), 3);
+  const char* names[] = {"Heat 1", "Heat 2", "Outlet Heat"};
+  const int64_t ports[] = {201, 202, -203};
+  for (int64_t v = 1; v <= 3; ++v) {
+    EXPECT_EQ(var_name(b, v), names[v - 1]);
+    EXPECT_EQ(port(b, v), ports[v - 1]);
+  }
+  EXPECT_EQ(rec::word(b, rec::kNumEqns), 1);
+  EXPECT_EQ(eqn_name(b, 1), "Heat Summation");
+  EXPECT_EQ(rec::word(b, rec::kNumNz), 3);
+  EXPECT_EQ(rec::word(b, 67), 0);  // no ids copy for a heat mixer
+  // Its init writes nothing and reports success.
+  int64_t mode = 0, status = 9;
+  kest::mixer::init(b, mode, status);
+  EXPECT_EQ(status, 0);
+  kest::mixer::destroy(b);
+  int64_t none = 0;
+  kest::mixer::destroy(none);  // nothing happens
+}
+
+}  // namespace
