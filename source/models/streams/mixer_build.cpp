@@ -229,22 +229,18 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
       b.nz(TT, e, idx[11]);
     }
     const bool flash = SARQ_ISFLASH(sphase, in.free_water, in.chem_flag) != 0;
-    e = b.equation(prefix + "ENTHALPY");
-    if (mixed) h_eqn = e;
-    if (!flash) {
-      b.nz(FF, e, E(10));
-      b.nz(FF, e, E(11));
-      b.nz(FT, e, E(12));
-      for (int64_t ci = 1; ci <= ds; ++ci) b.nz(FF, e, E(14) + ci - 1);
-    }
-    e = b.equation(prefix + "MOLAR_VOLUME");
-    if (mixed) v_eqn = e;
-    if (!flash) {
-      b.nz(FF, e, E(10));
-      b.nz(FF, e, E(11));
-      b.nz(FT, e, E(13));
-      for (int64_t ci = 1; ci <= ds; ++ci) b.nz(FF, e, E(14) + ci - 1);
-    }
+    // Enthalpy and molar volume: with a flash their terms are the flash's.
+    const auto property = [&](const char* name, int entry, int64_t& kept) {
+      const int64_t eq = b.equation(prefix + name);
+      if (mixed) kept = eq;
+      if (flash) return;
+      b.nz(FF, eq, E(10));
+      b.nz(FF, eq, E(11));
+      b.nz(FT, eq, E(entry));
+      for (int64_t ci = 1; ci <= ds; ++ci) b.nz(FF, eq, E(14) + ci - 1);
+    };
+    property("ENTHALPY", 12, h_eqn);
+    property("MOLAR_VOLUME", 13, v_eqn);
     for (int64_t ci = 1; ci <= ds; ++ci) {
       e = b.equation(prefix + text::str(comp_names + (ci - 1) * kText, kText));
       b.nz(FF, e, E(9));

@@ -51,28 +51,36 @@ class Mixer : public kest::test::HostTest {
     HostTest::TearDown();
   }
   // Creates from a file written into the scratch tree.
-  int64_t create(const std::string& model, const std::string& text) {
+  // The file written into the scratch tree, and the blank-padded directory
+  // and model name.
+  struct Texts {
+    char dir[48];
+    char name[32];
+    int64_t dir_len, name_len;
+  };
+  Texts file(const std::string& model, const std::string& text) {
     tree_.write(model + ".CFG", text);
-    char dir[48], name[32];
-    std::memset(dir, ' ', sizeof dir);
-    std::memset(name, ' ', sizeof name);
+    Texts t;
+    std::memset(t.dir, ' ', sizeof t.dir);
+    std::memset(t.name, ' ', sizeof t.name);
     const std::string d = tree_.dir();
     EXPECT_LT(d.size(), 48u);
-    std::memcpy(dir, d.data(), d.size());
-    std::memcpy(name, model.data(), model.size());
+    std::memcpy(t.dir, d.data(), d.size());
+    std::memcpy(t.name, model.data(), model.size());
+    t.dir_len = static_cast<int64_t>(d.size());
+    t.name_len = static_cast<int64_t>(model.size());
+    return t;
+  }
+  int64_t create(const std::string& model, const std::string& text) {
+    Texts t = file(model, text);
     int64_t value = 4, block = 0;
-    kest::mixer::create_cfg(dir, name, value, block, static_cast<int64_t>(d.size()),
-                            static_cast<int64_t>(model.size()));
+    kest::mixer::create_cfg(t.dir, t.name, value, block, t.dir_len, t.name_len);
     return block;
   }
   Config read(const std::string& model, const std::string& text) {
-    tree_.write(model + ".CFG", text);
-    char dir[48], name[32];
-    std::memset(dir, ' ', sizeof dir);
-    std::memset(name, ' ', sizeof name);
-    const std::string d = tree_.dir();
-    std::memcpy(dir, d.data(), d.size());
-    std::memcpy(name, model.data(), model.size());
+    Texts t = file(model, text);
+    const char* dir = t.dir;
+    const char* name = t.name;
     Config c(5);
     const int64_t su = SARQ_INT("STD", 3), eu = SARQ_INT("ERR", 3);
     kest::mixer::read_cfg(dir, name, 1, c, su, eu);
