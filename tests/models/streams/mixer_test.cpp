@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class Mixer : public kest::test::HostTest {
     kesthost::mixer_nmz_offset(0);
     kesthost::eval_fail_next(false);
     DMS_DBGOUT[62] = 0;
+    DMS_DBGOUT[55] = 0;
     kesthost::components_use_all();
     HostTest::TearDown();
   }
@@ -232,6 +234,25 @@ TEST_F(Mixer, DebugWord62ListsAndStillCreates) {
   EXPECT_EQ(err.find("ERROR"), std::string::npos);
   int64_t block = b;
   kest::mixer::destroy(block);
+}
+
+TEST_F(Mixer, DebugWord55GivesTheFullPattern) {
+  DMS_DBGOUT[55] = 1;
+  int64_t b = create("MIX", kTwoInlets);
+  DMS_DBGOUT[55] = 0;
+  ASSERT_NE(b, 0) << history();
+  const int64_t nv = rec::word(b, rec::kNumVars), ne = rec::word(b, rec::kNumEqns);
+  ASSERT_EQ(rec::word(b, rec::kNumNz), nv * ne);
+  // Every equation on every variable, each once.
+  std::vector<int> seen(static_cast<std::size_t>(nv * ne), 0);
+  for (int64_t k = 1; k <= nv * ne; ++k) {
+    const int64_t e = rec::ielem(rec::word(b, rec::kNzEqn), k);
+    const int64_t v = rec::ielem(rec::word(b, rec::kNzVar), k);
+    ASSERT_TRUE(e >= 1 && e <= ne && v >= 1 && v <= nv);
+    seen[static_cast<std::size_t>((e - 1) * nv + v - 1)] += 1;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), nv * ne);
+  kest::mixer::destroy(b);
 }
 
 TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
