@@ -158,7 +158,8 @@ void create_cfg(char* dir, char* model, int64_t&, int64_t& block, int64_t dir_le
   Config c(NUV_MAXCOMP());
   c.max_stream = 0;
   read_cfg(dirbuf, modelbuf, 1, c, std_unit, err_unit);
-  if (c.errors == 0) read_cfg(dirbuf, modelbuf, 2, c, std_unit, err_unit);
+  // Only the second pass's count decides (a wrong model type is boxed twice).
+  read_cfg(dirbuf, modelbuf, 2, c, std_unit, err_unit);
   if (c.errors != 0) {
     cfg::report_read_failure("nuv_mixer_create_cfg");
     KESTBLK_SETDEFAULTUNITS_F(two, errors);

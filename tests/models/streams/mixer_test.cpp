@@ -340,6 +340,12 @@ TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
             0);
   EXPECT_NE(history().find("!! nuv_mixer_create_cfg:\n   Error while reading the CFG file."),
             std::string::npos);
+  // The model-type box comes once per pass.
+  const std::string err = kesthost::config_err_text();
+  const std::string line = "  but a MIXER model was called.";
+  const auto first = err.find(line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(err.find(line, first + 1), std::string::npos);
 }
 
 }  // namespace
