@@ -24,3 +24,14 @@ if(KEST_NM)
     COMMAND ${CMAKE_COMMAND} -DNM=${KEST_NM} -DLIB=$<TARGET_FILE:kestlink>
             -P ${CMAKE_CURRENT_SOURCE_DIR}/exports_check.cmake)
 endif()
+
+# Every mixer example is created, placed, initialised, evaluated, reported
+# and destroyed with no live store allocation left.
+foreach(model MIX2V FLASH1 FLASHVL FREEWAT MIXVOL)
+  add_test(NAME kestrun_create_mixer_${model}
+    COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
+            "-DARGS=create;eomixer;${model};examples/mixer"
+            -DEXPECT_RC=0 "-DEXPECT=NUMBER OF NONZEROES;request 5: error flag 0;live allocations: 0"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+endforeach()

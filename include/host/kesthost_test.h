@@ -162,6 +162,21 @@ KESTHOST_API int64_t deriv_type(int64_t block);
 // switch that makes SARQ_THERMOP report failure.
 KESTHOST_API void set_kestinit_status(int64_t status);
 KESTHOST_API void thermop_force_failure(bool fail);
+// ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
+// One recorded call of a host evaluation routine: its name, its scalar
+// arguments in order and the array handles it received.
+struct EvalCall {
+  std::string name;
+  std::vector<int64_t> scalars;
+  std::vector<const void*> arrays;
+  int64_t written = 0;  // residuals, Jacobian values or report lines written
+};
+KESTHOST_API std::vector<EvalCall> eval_calls();
+KESTHOST_API void eval_calls_clear();
+// The next evaluation call fails (status 1) without writing anything.
+KESTHOST_API void eval_fail_next(bool fail = true);
+// Added to every non-zero count SARQ_MIXERNMZ returns (a sizing that is off).
+KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // ---- ports and component lists ----------------------------------------------
 
 // Calls of SARQ_COMPINDX: the name as read and the flag.

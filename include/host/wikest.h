@@ -375,3 +375,68 @@ KESTHOST_C void SARQ_IMIX1NMZ(const int64_t& nsub, const int64_t& strm_class,
                               const int64_t* comp_ids, const int64_t& max_comp,
                               const int64_t* thermo_rec, const int64_t* options, int64_t& nvar,
                               int64_t& neqn, int64_t& nnz);
+
+// Mixer sizing: variables, equations and non-zeroes of a mixer block (heat or
+// work when strm_class is not 0). counts and ids in the block's slot layout
+// ((nsub + 1) positions per slot, the outlet in slot max_stream + 1). With
+// debug word 55 the non-zero count is equations x variables.
+KESTHOST_C void SARQ_MIXERNMZ(const int64_t* options, const int64_t* thermo, const int64_t& phase,
+                              const int64_t& free_water, const int64_t& chem_flag,
+                              const int64_t& chem_rec, const int64_t& nsub,
+                              const int64_t& subset, const int64_t& inlets,
+                              const int64_t& max_stream, const int64_t* counts,
+                              const int64_t* ids, const int64_t& max_comp,
+                              const int64_t& volume_unit, const int64_t& strm_class,
+                              const int64_t& flash_option, int64_t& nvar, int64_t& neqn,
+                              int64_t& nnz);
+// Mixer layout: MIXER_IDX entries 1-38 (positions within the block, 0 for an
+// item the block does not have).
+KESTHOST_C void SARQ_MIXERIDX(int64_t& work, const int64_t& nsub, const int64_t& subset,
+                              const int64_t& inlets, const int64_t& max_stream,
+                              const int64_t* counts, const int64_t& phase,
+                              const int64_t& free_water, const int64_t& chem_flag,
+                              const int64_t& chem_rec, const int64_t& volume_unit,
+                              const int64_t* options);
+extern "C" {
+KESTHOST_API extern int64_t MIXER_IDX[39];
+}
+// Mixer evaluation. Each call is recorded (kesthost::eval_calls); a residual
+// per equation and a Jacobian value per non-zero of the row pointers are
+// written deterministically, the report writes a line per variable on the
+// report unit. kesthost::eval_fail_next makes the next call return status 1.
+KESTHOST_C void SARQ_MIXERRES(
+    const char* id, const double* values, double* residuals, const int64_t& nsub,
+    const int64_t& subset, const int64_t& inlets, const int64_t& max_stream,
+    const int64_t* counts, const int64_t* ids, const int64_t& limit, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t& flash_option, const int64_t& l73,
+    const int64_t& l74, const int64_t& sign, const int64_t& volume_unit, const double& mf,
+    const double& vf, const double& df, const int64_t* options, const int64_t& strm_class,
+    double* w1, double* w2, double* w3, double* w4, double* w5, double* w6, double* w7,
+    double* w8, double* chem_work, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len);
+KESTHOST_C void SARQ_MIXERJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& zero_word, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t& nsub, const int64_t& subset,
+    const int64_t& inlets, const int64_t& max_stream, const int64_t* counts, const int64_t* ids,
+    const int64_t& limit, const int64_t* thermo, const int64_t& phase, const int64_t& free_water,
+    const int64_t& chem_flag, const int64_t& chem_rec, const int64_t& flash_option,
+    const int64_t& l73, const int64_t& l74, const int64_t& sign, const int64_t& volume_unit,
+    const double& mf, const double& vf, const double& df, const int64_t* options,
+    const int64_t& strm_class, double* w1, double* w2, double* w3, double* w4, double* w5,
+    double* w6, double* w7, double* w8, double* chem_work, const int64_t& chem_len,
+    const int64_t& mu1, const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_MIXERRPT(
+    const char* id, const char* title, const int64_t* counts, const int64_t& inlets,
+    char* names, const int64_t* counts2, const int64_t* ids, const int64_t& max_stream,
+    const int64_t& limit, int64_t* int_work, const int64_t& sign, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& mass_unit,
+    const int64_t& volume_unit, const int64_t* options, const double* values,
+    const char* general_text, const char* thermo_text, double* w5, const int64_t& mu1,
+    const int64_t& mu2, const int64_t& report_unit, int64_t& status, int64_t id_len,
+    int64_t title_len, int64_t names_len, int64_t general_len, int64_t thermo_len);
+// Molecular weight of a mixture: the sum of x[i] times the weight of ids[i].
+KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const double* x,
+                              double& mw);

@@ -3,13 +3,15 @@
 // type takes the generic path, which makes no block.
 #include "kestlink/kestblk.h"
 
+extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
+
 namespace kest::blk {
 
 kest_create_wrapper_t* create_wrappers() {
   static kest_create_wrapper_t table[kWrapperTypes] = {
       nullptr,  // 1 eostrm: nuv_stream_create_c
       nullptr,  // 2 eosplit: nuv_split_create_c
-      nullptr,  // 3 eomixer: nuv_mixer_create_c
+      &nuv_mixer_create_c,  // 3 eomixer
       nullptr,  // 4 eocompr: nuv_ccomp_create_c
       nullptr,  // 5 eocsplit: nuv_csplit_create_c
       nullptr,  // 6 eomeas: nuv_meas_create_c

@@ -11,16 +11,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/kesthost_test.h"
 #include "host/zelkcore.h"
 #include "host/zelkutils.h"
+#include "kestrun.h"
 
 namespace {
 
 constexpr int kInterfaceCount = 5;
 
-void usage() { std::fprintf(stderr, "usage: kestrun info [--plugin PATH]\n"); }
+void usage() {
+  std::fprintf(stderr,
+               "usage: kestrun info [--plugin PATH]\n"
+               "       kestrun create TYPE MODEL [DIR] [--plugin PATH]\n");
+}
 
 std::string default_plugin() {
   char exe[PATH_MAX];
@@ -33,15 +39,6 @@ std::string default_plugin() {
                                     : dir.substr(0, slash + 1) + KEST_DEFAULT_PLUGIN;
 }
 
-// The plug-in's entries, looked up by name.
-struct Plugin {
-  void* handle = nullptr;
-  orvdll_init_fn init = nullptr;
-  orvdll_unload_fn unload = nullptr;
-  orvdll_version_fn version = nullptr;
-  orvdll_interface_fn interface = nullptr;
-  orvdll_identity_fn identity = nullptr;
-};
 
 template <class Fn>
 bool find(void* handle, const char* name, Fn* out, const std::string& path) {
@@ -109,16 +106,23 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   std::string plugin = default_plugin();
+  std::vector<std::string> operands;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
       plugin = argv[++i];
+    } else if (command == "create" && argv[i][0] != '-') {
+      operands.push_back(argv[i]);
     } else {
       std::fprintf(stderr, "kestrun: unknown option %s\n", argv[i]);
       usage();
       return 2;
     }
   }
-  if (command != "info") {
+  if (command == "create" && (operands.size() < 2 || operands.size() > 3)) {
+    usage();
+    return 2;
+  }
+  if (command != "info" && command != "create") {
     std::fprintf(stderr, "kestrun: unknown command %s\n", command.c_str());
     usage();
     return 2;
@@ -128,7 +132,9 @@ int main(int argc, char** argv) {
     if (p.handle) dlclose(p.handle);
     return 1;
   }
-  const int rc = info(p);
+  const int rc = command == "info" ? info(p)
+                                   : kestrun_create(p, operands[0], operands[1],
+                                                    operands.size() > 2 ? operands[2] : "");
   dlclose(p.handle);
   return rc;
 }

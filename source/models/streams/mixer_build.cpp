@@ -1,0 +1,399 @@
+// The mixer's structure: heat or work summation, or the material mixer with
+// its mixed stream, balances, pressure equations and outlet flash.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "host/quodms.h"
+#include "host/wikest.h"
+#include "kestlink/fixed_text.h"
+#include "models/common/builder.h"
+#include "models/common/stream_vars.h"
+#include "models/flash/flash.h"
+#include "models/streams/mixer.h"
+
+namespace kest::mixer {
+namespace {
+
+using build::Builder;
+using build::NzAttr;
+
+constexpr int64_t kText = 32;
+// The two leading flags of a non-zero: T is all bits set.
+constexpr NzAttr TT{-1, -1, 1, 0};
+constexpr NzAttr FT{0, -1, 1, 0};
+constexpr NzAttr FF{0, 0, 1, 0};
+
+struct Counters {
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+};
+
+int64_t opt(const BuildInput& in, int k) { return in.options ? in.options[k - 1] : 0; }
+
+std::string text_or(const char* t, int64_t k, std::string_view fallback) {
+  if (t == nullptr) return std::string(fallback);
+  std::string s = text::str(t + (k - 1) * kText, kText);
+  s = std::string(text::trim_left(s));
+  return s.empty() ? std::string(fallback) : s;
+}
+
+struct Slots {
+  const BuildInput& in;
+  int64_t per() const { return in.nsub + 1; }
+  int64_t count(int64_t slot, int64_t p = 1) const { return in.counts[per() * (slot - 1) + p - 1]; }
+  const int64_t* ids(int64_t slot, int64_t p = 1) const {
+    return in.ids + in.limit * (per() * (slot - 1) + p - 1);
+  }
+};
+
+void heat_mixer(Builder& b, const BuildInput& in) {
+  const bool heat = in.strm_class == 1;
+  const std::string word = heat ? "Heat" : "Work";
+  const int64_t type = heat ? 13 : 19;
+  const bool given = opt(in, 31) != 0;
+  const int64_t n = in.inlets;
+  for (int64_t k = 1; k <= n; ++k) {
+    const std::string name = given ? text_or(in.heat_names, k, "") + " " + word
+                                   : word + " " + std::to_string(k);
+    const int64_t v = b.variable(name, type);
+    b.spec(v, 'N');
+    b.port(v, build::energy_inlet(k));
+  }
+  const int64_t out = b.variable(
+      given ? text_or(in.outlet_heat_name, 1, "") + " " + word : "Outlet " + word, type);
+  b.spec(out, 'B');
+  b.port(out, build::energy_outlet(n + 1));
+  const int64_t e = b.equation(word + " Summation");
+  for (int64_t v = 1; v <= n + 1; ++v) b.nz(FF, e, v);
+}
+
+void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_names) {
+  const Slots sl{in};
+  const int64_t n = in.inlets;
+  const int64_t outlet = in.max_stream + 1;
+  const int64_t d = sl.count(outlet);
+  const bool given = opt(in, 31) != 0, given1 = opt(in, 31) == 1;
+  const bool o30 = opt(in, 30) == 1, o52 = opt(in, 52) == 1, o10 = opt(in, 10) == 1;
+  const int64_t ow11 = opt(in, 11), ow12 = opt(in, 12);
+  const int64_t v = in.volume_unit > 0 ? 1 : 0;
+
+  // Names.
+  std::string outname = given1 ? text_or(in.outlet_name, 1, "Outlet") : "Prod";
+  std::string ph[3] = {"Vap", "Liq", "Wat"}, eq[3] = {"Veq", "Leq", "Weq"};
+  if (in.phase == -2) {
+    ph[0] = "Liq1"; ph[1] = "Liq2"; eq[0] = "Leq1"; eq[1] = "Leq2";
+    if (given1) { ph[2] = "Wat"; eq[2] = "Weq"; }
+  } else if (in.phase == 3 && given1) {
+    ph[0] = "Vap"; ph[1] = "Liq1"; ph[2] = "Liq2"; eq[0] = "Veq"; eq[1] = "Leq1"; eq[2] = "Leq2";
+  }
+  if (given1)
+    for (int i = 0; i < 3; ++i) {
+      ph[i] = text_or(in.phase_names, i + 1, outname + " " + ph[i]);
+      eq[i] = outname + " " + eq[i];
+    }
+  const auto inlet_name = [&](int64_t k) {
+    return given ? text_or(in.inlet_names, k, "") : "Strm_" + std::to_string(k);
+  };
+
+  // 1. Layout.
+  int64_t work = 0;
+  SARQ_MIXERIDX(work, in.nsub, in.subset, n, in.max_stream, in.counts, in.phase, in.free_water,
+                in.chem_flag, in.chem_rec, in.volume_unit, in.options);
+  int64_t idx[39];
+  std::copy(std::begin(MIXER_IDX), std::end(MIXER_IDX), idx);
+  (void)work;
+
+  // Start of each inlet's block.
+  std::vector<int64_t> start(static_cast<std::size_t>(n + 2), 1);
+  for (int64_t k = 1; k <= n; ++k) start[k + 1] = start[k] + sl.count(k) + 6;
+  const auto pdrop = [&](int64_t k) { return start[k + 1] - 1; };
+  const auto pres = [&](int64_t k) { return start[k] + 2; };
+
+  // 2-4. Specification letters and ports of the inlets and product.
+  if (!o52)
+    for (int64_t k = 2; k <= n; ++k) b.spec(pdrop(k), 'B');
+  for (int64_t p = idx[7]; p <= idx[14] + d - 1; ++p) b.spec(p, 'B');
+  for (int64_t k = 1; k <= n; ++k)
+    for (int64_t p = start[k]; p < pdrop(k); ++p) b.port(p, build::material_inlet(k));
+  for (int64_t p = idx[25]; p < idx[25] + d + 5; ++p) b.port(p, build::material_outlet(n + 1));
+
+  // 5. Heat ports.
+  const int64_t h = std::max<int64_t>(11, n + 2 + SARQ_NPHASE(in.phase, in.free_water));
+  int64_t heat_code = in.sign >= 0 ? 200 + h : -(200 + h);
+  if (o30) {
+    for (int64_t i = 1; i <= ow11; ++i) b.port(idx[3] + i - 1, 200 + h + i);
+    if (ow12 > 0) b.port(idx[6], -(200 + h + ow11 + 1));
+    if (ow11 > 0 || ow12 > 0) heat_code = in.sign >= 0 ? h : -h;
+  }
+  b.port(idx[4], heat_code);
+
+  // 6. Inlet streams.
+  for (int64_t k = 1; k <= n; ++k) {
+    const std::string name = inlet_name(k);
+    const int64_t one = 1, kind = 0;
+    nuv_stream_vars(in.nsub, one, in.subset, name.data(), in.counts + sl.per() * (k - 1),
+                    sl.ids(k), in.limit, kind, in.volume_unit, c.nvar, b.arrays().var_names,
+                    b.arrays().var_types, static_cast<int64_t>(name.size()), 65);
+    b.variable(name + (given ? "_PDROP" : "_DP"), build::kTypePressureDrop);
+  }
+
+  // 7. Heat variables.
+  if (!o30) {
+    b.name_variable(idx[4], in.sign < 0 ? "Heat loss" : "Heat gain", 13);
+  } else {
+    if (n > 1 && !o52) b.name_variable(idx[1], "Min Inlet Pres", build::kTypePressure);
+    if (n > 1 || o52) b.name_variable(idx[2], "PDrop", build::kTypePressureDrop);
+    for (int64_t i = 1; i <= ow11; ++i)
+      b.name_variable(idx[3] + i - 1,
+                      given ? text_or(in.heat_names, i, "") + "_Heat" : "Heat_" + std::to_string(i),
+                      13);
+    b.name_variable(idx[4], "Heat Duty", 13);
+  }
+  if (ow11 >= 1 && ow12 > 0) b.name_variable(idx[5], "Net Duty", 13);
+  if (o30 && ow12 > 0)
+    b.name_variable(idx[6], given ? text_or(in.outlet_heat_name, 1, "") + " Heat" : "OUTLET HEAT",
+                    13);
+
+  // 8. The mixed stream (and the true-species stream).
+  int64_t status = 0;
+  SARQ_COMPABBR(d, sl.ids(outlet), comp_names, status, kText);
+  c.nvar = idx[7] - 1;
+  {
+    const int64_t one = 1, kind = o10 ? 3 : 1;
+    nuv_stream_vars(in.nsub, one, in.subset, outname.data(), in.counts + sl.per() * (outlet - 1),
+                    sl.ids(outlet), in.limit, kind, in.volume_unit, c.nvar, b.arrays().var_names,
+                    b.arrays().var_types, static_cast<int64_t>(outname.size()), 65);
+    if (SARQ_ISTRUE(in.phase, in.chem_flag) != 0) {
+      const std::string tn = outname + "_TRUE";
+      c.nvar = idx[15] - 1;
+      const int64_t k1 = 1;
+      nuv_stream_vars(in.nsub, one, in.subset, tn.data(), in.counts + sl.per() * (outlet - 1),
+                      sl.ids(outlet), in.limit, k1, in.volume_unit, c.nvar,
+                      b.arrays().var_names, b.arrays().var_types,
+                      static_cast<int64_t>(tn.size()), 65);
+    }
+  }
+
+  // Per inlet: position of each component id (literal id matching would
+  // cost inlets x components squared).
+  std::vector<std::unordered_map<int64_t, std::vector<int64_t>>> where(
+      static_cast<std::size_t>(n + 1));
+  for (int64_t k = 1; k <= n; ++k)
+    for (int64_t i = 1; i <= sl.count(k); ++i) where[k][sl.ids(k)[i - 1]].push_back(i);
+
+  // 9. Equations of the mixed stream (first substream).
+  int64_t a = 0, h_eqn = 0, v_eqn = 0;
+  for (int64_t s = 1; s <= in.nsub; ++s) {
+    char ssname[16];
+    SARQ_INQ_SSNAME(in.subset, s, ssname, 16);
+    const std::string ss = text::str(ssname, 16);
+    const bool mixed = ss == "MIXED" || ss.empty();
+    const std::string prefix = outname + "_" + (mixed ? "" : ss + "_");
+    const int64_t ds = sl.count(outlet, s);
+    SARQ_COMPABBR(ds, sl.ids(outlet, s), comp_names, status, kText);
+    const int64_t sphase = mixed ? in.phase : -4;
+    const auto E = [&](int e) { return idx[e] + a; };
+    int64_t e = b.equation(prefix + "MASS_RATE");
+    b.nz(FT, e, E(7));
+    b.nz(FF, e, E(9));
+    for (int64_t ci = 1; ci <= ds; ++ci) b.nz(FF, e, E(14) + ci - 1);
+    if (v) {
+      e = b.equation(prefix + "VOLUME_RATE");
+      b.nz(FT, e, E(8));
+      b.nz(FF, e, E(9));
+      b.nz(FF, e, E(13));
+    }
+    if (o10) {
+      e = b.equation(prefix + "STDVOL");
+      b.nz(FT, e, idx[38] + a);
+      b.nz(FF, e, E(9));
+      for (int64_t ci = 1; ci <= ds; ++ci) b.nz(FF, e, E(14) + ci - 1);
+    }
+    e = b.equation(prefix + "MOLE_RATE");
+    b.nz(TT, e, E(9));
+    std::vector<int64_t> sub_moles(static_cast<std::size_t>(n + 1), 0);
+    for (int64_t k = 1; k <= n; ++k) {
+      if (sl.count(k, s) < 1) continue;
+      const int64_t sm1 = s - 1, zero = 0;
+      int64_t off = 0;
+      SARQ_INQ_LSTREAM(sm1, in.counts + sl.per() * (k - 1), zero, zero, off);
+      sub_moles[k] = start[k] + off;
+      b.nz(TT, e, sub_moles[k]);
+    }
+    if (s > 1) {
+      e = b.equation(prefix + "TEMPERATURE");
+      b.nz(TT, e, E(10));
+      b.nz(TT, e, idx[10]);
+      e = b.equation(prefix + "PRESSURE");
+      b.nz(TT, e, E(11));
+      b.nz(TT, e, idx[11]);
+    }
+    const bool flash = SARQ_ISFLASH(sphase, in.free_water, in.chem_flag) != 0;
+    // Enthalpy and molar volume: with a flash their terms are the flash's.
+    const auto property = [&](const char* name, int entry, int64_t& kept) {
+      const int64_t eq = b.equation(prefix + name);
+      if (mixed) kept = eq;
+      if (flash) return;
+      b.nz(FF, eq, E(10));
+      b.nz(FF, eq, E(11));
+      b.nz(FT, eq, E(entry));
+      for (int64_t ci = 1; ci <= ds; ++ci) b.nz(FF, eq, E(14) + ci - 1);
+    };
+    property("ENTHALPY", 12, h_eqn);
+    property("MOLAR_VOLUME", 13, v_eqn);
+    for (int64_t ci = 1; ci <= ds; ++ci) {
+      e = b.equation(prefix + text::str(comp_names + (ci - 1) * kText, kText));
+      b.nz(FF, e, E(9));
+      b.nz(FF, e, E(14) + ci - 1);
+      const int64_t id = sl.ids(outlet, s)[ci - 1];
+      for (int64_t k = 1; k <= n; ++k) {
+        if (s != 1 || sub_moles[k] == 0) continue;
+        const auto it = where[k].find(id);
+        if (it == where[k].end()) continue;
+        for (int64_t pos : it->second) {
+          b.nz(FF, e, sub_moles[k]);
+          b.nz(FF, e, sub_moles[k] + 4 + pos);
+        }
+      }
+    }
+    a += ds + 6 + v + (o10 ? 1 : 0);
+  }
+
+  // 10. Enthalpy balance.
+  {
+    const int64_t e = b.equation("Enthalpy balance");
+    b.nz(FT, e, idx[4]);
+    int64_t off = 0;
+    for (int64_t s = 1; s <= in.nsub; ++s) {
+      b.nz(FF, e, idx[25] + off);
+      b.nz(FF, e, idx[28] + off);
+      for (int64_t k = 1; k <= n; ++k) {
+        if (sl.count(k, s) < 1) continue;
+        const int64_t sm1 = s - 1, zero = 0;
+        int64_t o = 0;
+        SARQ_INQ_LSTREAM(sm1, in.counts + sl.per() * (k - 1), zero, zero, o);
+        b.nz(FF, e, start[k] + o);
+        b.nz(FF, e, start[k] + o + 3);
+      }
+      off += sl.count(outlet, s) + 6 + v + (o10 ? 1 : 0);
+    }
+  }
+
+  // 11. Heat streams.
+  if (o30 && (ow11 > 0 || ow12 > 0)) {
+    const int64_t e = b.equation("Heat stream balance");
+    for (int64_t i = 1; i <= ow11; ++i) b.nz(FT, e, idx[3] + i - 1);
+    b.nz(FT, e, idx[4]);
+    if (ow12 > 0) b.nz(FT, e, idx[6]);
+    if (ow11 > 0 && ow12 > 0) {
+      const int64_t e2 = b.equation("Net Duty");
+      b.nz(TT, e2, idx[6]);
+      b.nz(TT, e2, idx[5]);
+    }
+  }
+
+  // 12. Pressure equations.
+  const auto pname = [&](int64_t k) {
+    if (given) return text_or(in.inlet_names, k, "") + " PRESSURE";
+    const std::string num = k > 99 ? std::to_string(k) : text::int_field(k, 2);
+    return "Strm" + num + " PRESSURE";
+  };
+  if (o52) {
+    if (o30) {
+      const int64_t e = b.equation("Pressure balance");
+      for (int64_t p : {idx[11], idx[2], pres(1), pdrop(1)}) b.nz(FF, e, p);
+    }
+    for (int64_t k = 2; k <= n; ++k) {
+      const int64_t e = b.equation(pname(k));
+      for (int64_t p : {pres(1), pdrop(1), pres(k), pdrop(k)}) b.nz(FF, e, p);
+    }
+  } else {
+    for (int64_t k = 1; k <= n; ++k) {
+      const int64_t e = b.equation(pname(k));
+      for (int64_t p : {pres(k), pdrop(k), idx[11]}) b.nz(TT, e, p);
+    }
+    if (o30 && n > 1) {
+      int64_t e = b.equation("Minimum Inlet Pressure");
+      b.nz(FT, e, idx[1]);
+      for (int64_t k = 1; k <= n; ++k) b.nz(TT, e, pres(k));
+      e = b.equation("Pressure balance");
+      for (int64_t p : {idx[11], idx[1], idx[2]}) b.nz(FF, e, p);
+    }
+  }
+
+  // 14. The outlet flash.
+  if (SARQ_ISFLASH(in.phase, in.free_water, in.chem_flag) != 0) {
+    c.nvar = idx[31] - 1;
+    int64_t port = n + 1;
+    const int64_t slot = sl.per() * (outlet - 1);
+    const int64_t zero = 0, one = 1;
+    const auto& A = b.arrays();
+    const int64_t L = 65;
+    nuv_flash_build(c.nvar, c.neqn, c.nnz, in.nsub, in.subset, in.counts + slot,
+                    in.ids + in.limit * slot, in.limit, in.counts[slot + in.nsub],
+                    in.ids + in.limit * (slot + in.nsub), in.thermo, in.phase, in.free_water,
+                    in.chem_flag, in.chem_rec, port, one, in.volume_unit, in.options,
+                    in.flash_option, opt(in, 15), opt(in, 16), opt(in, 19), opt(in, 17),
+                    opt(in, 18), opt(in, 20), h_eqn, v_eqn, outname.data(), ph[1].data(),
+                    ph[0].data(), ph[2].data(), eq[1].data(), eq[0].data(), eq[2].data(),
+                    A.var_names, A.var_types, A.init, A.spec_letters, A.port_codes, one,
+                    A.eqn_names, A.nz_vars, A.nz_eqns, idx[9], idx[10], idx[11], idx[12],
+                    idx[13], idx[14], idx[15], idx[16], idx[25], idx[26], idx[27], idx[28], idx[29], idx[30],
+                    idx[17], idx[18], idx[21], idx[22], idx[23],
+                    static_cast<int64_t>(outname.size()), static_cast<int64_t>(ph[1].size()),
+                    static_cast<int64_t>(ph[0].size()), static_cast<int64_t>(ph[2].size()),
+                    static_cast<int64_t>(eq[1].size()), static_cast<int64_t>(eq[0].size()),
+                    static_cast<int64_t>(eq[2].size()), L, one, L);
+    (void)zero;
+  }
+  // Whatever follows the flash section (Min Inlet Pres, PDrop, Net Duty) was
+  // placed by the layout; the variable count is the layout's last position.
+  c.nvar = std::max({c.nvar, idx[1], idx[2], idx[5]});
+}
+
+}  // namespace
+
+void build(int64_t block, const BuildInput& in, int64_t& errors) {
+  build::set_current_block(block);
+  const build::Arrays arrays = build::arrays_of(block);
+  const build::Limits lim = build::limits_of(block);
+  Counters c;
+  Builder b(arrays, lim, c.nvar, c.neqn, c.nnz);
+  b.preset('N');
+  for (int64_t e = 1; e <= lim.eqns; ++e) text::put_element(arrays.eqn_names, e, 65, "");
+  std::vector<char> comp_names(static_cast<std::size_t>(std::max<int64_t>(in.limit, 1)) * kText,
+                               ' ');
+  if (in.strm_class != 0)
+    heat_mixer(b, in);
+  else
+    material_mixer(b, c, in, comp_names.data());
+
+  // With debug word 55 the pattern is the full one (every equation on every
+  // variable), written only when it fits the sized lists.
+  if (DMS_DBGOUT[55] == 1) {
+    if (lim.eqns * lim.vars <= lim.nz && c.neqn == lim.eqns && c.nvar == lim.vars) {
+      int64_t k = 0;
+      for (int64_t e = 1; e <= lim.eqns; ++e)
+        for (int64_t v = 1; v <= lim.vars; ++v, ++k) {
+          arrays.nz_eqns[k] = e;
+          arrays.nz_vars[k] = v;
+        }
+      return;
+    }
+    c.nnz = lim.eqns * lim.vars + 1;  // does not fit: the check below fails
+  }
+  build::CheckOptions co;
+  co.unit = in.message_unit;
+  co.debug_word = 62;
+  co.box.leading_empty = false;
+  co.box.trailing_empty = 0;
+  const int64_t skipped = b.skipped();
+  const bool ok = build::self_check(b, {lim.vars, lim.eqns, lim.nz}, co, errors);
+  if (ok && skipped > 0) {
+    build::mismatch_box(in.message_unit, {c.nvar, c.neqn, c.nnz}, {lim.vars, lim.eqns, lim.nz},
+                        co.box);
+    ++errors;
+  }
+}
+
+}  // namespace kest::mixer

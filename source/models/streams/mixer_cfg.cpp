@@ -1,0 +1,283 @@
+// The mixer's configuration file on the common reading frame.
+#include <algorithm>
+#include <cstring>
+
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kestlink/fixed_text.h"
+#include "models/streams/cfg_frame.h"
+#include "models/streams/mixer.h"
+
+namespace kest::mixer {
+namespace {
+
+using cfg::Reader;
+constexpr int64_t kName = cfg::kNameWidth;
+
+Config& items(Reader& r) { return r.items<Config>(); }
+
+// Reference units, in the order the reader refers to them.
+enum Ref : std::size_t { kLbmolH = 0, kLbH = 1, kCfm = 2, kFt3Lbmol = 3 };
+
+void six_line_count_box(Reader& r, const std::string& first, int64_t maximum) {
+  r.error({first, "  on line " + text::int_field(r.line_no(), 6), r.field(),
+           "  for the mixer model is greater than the ",
+           "  maximum number of streams (" + text::int_field(maximum, 4) + ") ",
+           "  Run REDIZIVI to increase the number of inlet streams."});
+}
+
+void on_mass_units(Reader& r) { r.unit(items(r).mass_unit, kLbH, "MASS FLOW UNITS", true); }
+void on_volume_units(Reader& r) {
+  r.unit(items(r).volume_unit, kCfm, "VOLUME FLOW UNITS", true);
+}
+
+void on_inlets(Reader& r) {
+  Config& c = items(r);
+  c.inlet_count = r.integer();
+  if (c.inlet_count <= c.max_stream) return;
+  if (r.pass() == 1)
+    c.max_stream = c.inlet_count;
+  else
+    six_line_count_box(r, "  The number of inlet streams specified (" +
+                              text::int_field(c.inlet_count, 4) + ") ",
+                       c.max_stream);
+}
+
+void on_phase(Reader& r) {
+  int64_t status = 0;
+  const std::string v = r.upper_value();
+  SARQ_GETPHASE(v.data(), items(r).phase, status, static_cast<int64_t>(v.size()));
+  if (status != 0)
+    r.error({"  Invalid OUTLET PHASE specification on line " + text::int_field(r.line_no(), 6),
+             r.field(), "  Check the SARQ manual for valid options."});
+}
+
+void on_free_water(Reader& r) {
+  bool yes = items(r).free_water != 0;
+  r.yes_no(yes, "FREE WATER PHASE");
+  items(r).free_water = yes ? 1 : 0;
+}
+
+void on_extended(Reader& r) { r.yes_no(items(r).extended_flash, "EXTENDED FLASH ALGORITHM"); }
+
+void on_balance(Reader& r) {
+  const std::string v = r.keyword_value(4);
+  if (v == "LOSS")
+    items(r).balance_sign = -1;
+  else if (v == "GAIN")
+    items(r).balance_sign = 1;
+  else
+    r.error({"  Invalid ENTHALPY BALANCE option on line " + text::int_field(r.line_no(), 6),
+             r.field(), "  Valid options are LOSS or GAIN."});
+}
+
+// Reads a list into the work list; in pass 2 into slot `slot` (0: the
+// default list) and loads the ids.
+void read_list(Reader& r, int64_t slot) {
+  Config& c = items(r);
+  if (r.pass() == 1 || slot < 0) {
+    r.names(c.names.data(), c.default_count, c.limit);
+    return;
+  }
+  if (slot == 0) {
+    r.names(c.names.data(), c.default_count, c.limit);
+    r.components(c.names.data(), c.default_count, c.default_ids.data(), 4);
+    return;
+  }
+  int64_t& count = c.counts[slot - 1];
+  r.names(c.names.data(), count, c.limit);
+  r.components(c.names.data(), count, c.slot_ids(slot), 4);
+}
+
+void on_default_list(Reader& r) { read_list(r, 0); }
+void on_outlet_list(Reader& r) { read_list(r, items(r).max_stream + 1); }
+
+void on_stream_list(Reader& r) {
+  Config& c = items(r);
+  if (r.word(3).substr(0, 4) != "COMP") {
+    if (r.pass() == 2)
+      r.error({"  Invalid keywords identified on line " + text::int_field(r.line_no(), 6),
+               "  in field \"" + r.statement() + "\"", "  Check the SARQ manual for valid keywords."});
+    return;
+  }
+  const std::string w = r.word(2);
+  const int64_t n = SARQ_ATOI(w.data(), cfg::kWordWidth);
+  if (n > c.max_stream || n < 1) {
+    if (r.pass() == 1 && n > c.max_stream) {
+      c.max_stream = n;
+    } else if (r.pass() == 2) {
+      // A number below 1 names no slot: its names are read into the work
+      // list only, so nothing outside the lists is touched.
+      six_line_count_box(r, "  The stream number specified (" + text::int_field(n, 4) + ") ",
+                         c.max_stream);
+      read_list(r, -1);
+      return;
+    }
+  }
+  read_list(r, r.pass() == 1 ? -1 : n);
+}
+
+void presets(Reader& r) {
+  Config& c = items(r);
+  c.inlet_count = 0;
+  if (r.pass() == 1) {
+    c.max_stream = 1;
+  } else {
+    c.ids.assign(c.limit * (c.max_stream + 1), 0);
+    c.counts.assign(c.max_stream + 1, 0);
+    std::fill(c.default_ids.begin(), c.default_ids.end(), 0);
+  }
+  c.phase = 0;
+  c.free_water = 0;
+  c.balance_sign = -1;
+  std::memset(c.thermo_text, ' ', sizeof c.thermo_text);
+  c.thermo_check = 0;
+  c.extended_flash = true;
+  c.mass_unit = 0;
+  c.volume_unit = 0;
+  c.stream_class = 0;
+}
+
+void after_file(Reader& r) {
+  Config& c = items(r);
+  if (r.pass() != 2) return;
+  const int64_t n = c.inlet_count;
+  const int64_t outlet = c.max_stream + 1;
+  const auto take_default = [&](int64_t slot) {
+    c.counts[slot - 1] = c.default_count;
+    std::copy(c.default_ids.begin(), c.default_ids.begin() + c.default_count, c.slot_ids(slot));
+  };
+  for (int64_t k = 1; k <= n && k <= c.max_stream; ++k) {
+    if (c.slot_ids(k)[0] != 0) continue;
+    if (c.default_ids[0] != 0)
+      take_default(k);
+    else
+      r.error({"  The Components for inlet stream  (" + text::int_field(k, 4) + ") ",
+               "  have not been specified."});
+  }
+  if (c.slot_ids(outlet)[0] == 0) {
+    if (c.default_ids[0] != 0)
+      take_default(outlet);
+    else
+      r.error({"  The Components for the outlet stream  ", "  have not been specified."});
+  }
+  const int64_t d = c.counts[outlet - 1];
+  const int64_t* out = c.slot_ids(outlet);
+  for (int64_t k = 1; k <= n && k <= c.max_stream; ++k)
+    for (int64_t i = 0; i < c.counts[k - 1]; ++i) {
+      const int64_t id = c.slot_ids(k)[i];
+      if (std::find(out, out + d, id) != out + d) continue;
+      char name[kName];
+      int64_t status = 0;
+      const int64_t one = 1;
+      SARQ_COMPNAME(one, &id, name, status, kName);
+      r.error({"  Component \"" + text::str(name, kName) + "\" is specified in stream  " +
+                   text::int_field(k, 2),
+               "  but not in the outlet stream."});
+    }
+  int64_t status = 0;
+  SARQ_COMPABBR(d, out, c.names.data(), status, kName);
+  const int64_t model_len = 32;
+  SARQ_THERMCHK(r.args().model, c.names.data(), d, out, c.thermo, c.phase, c.free_water,
+                r.thermo_words(), c.thermo_check, r.args().std_unit, r.args().err_unit,
+                r.errors(), model_len, kName);
+  if (n < 1)
+    r.error({"  The number of inlet streams specified (" + text::int_field(n, 4) + ") ",
+             "  for a mixer model is must be greater than 1."});
+  if (c.mass_unit < 1) c.mass_unit = r.reference(kLbH).code;
+
+  const int64_t su = r.args().std_unit, eu = r.args().err_unit;
+  int64_t work = 0, st = 0;
+  char wtext[cfg::kUnitTextWidth];
+  const auto code = [&](const char* u) {
+    int64_t k = 0;
+    SARQ_EUCDEF(u, wtext, k, st, static_cast<int64_t>(std::strlen(u)), cfg::kUnitTextWidth);
+    return k;
+  };
+  {
+    const int64_t codes[3] = {code("MM BTU/H"), code("LBMOL/H"), code("BTU/LBMOL")};
+    const int64_t flags[3] = {0, 1, 1};
+    const int64_t three = 3;
+    SARQ_EUCCONV(codes, flags, three, c.duty_factor, work, su, eu, r.errors());
+  }
+  c.mass_factor = 0.0;
+  {
+    const int64_t codes[2] = {c.mass_unit, r.reference(kLbmolH).code};
+    const int64_t flags[2] = {0, 1};
+    const int64_t two = 2;
+    SARQ_EUCCONV(codes, flags, two, c.mass_factor, work, su, eu, r.errors());
+  }
+  c.volume_factor = 0.0;
+  if (c.volume_unit > 0) {
+    const int64_t codes[3] = {c.volume_unit, r.reference(kLbmolH).code,
+                              r.reference(kFt3Lbmol).code};
+    const int64_t flags[3] = {0, 1, 1};
+    const int64_t three = 3;
+    SARQ_EUCCONV(codes, flags, three, c.volume_factor, work, su, eu, r.errors());
+  }
+  c.default_count = d;
+}
+
+using cfg::kBothPasses;
+using cfg::kPass2;
+
+constexpr cfg::Row kRows[] = {
+    {{"MASS", "FLOW", "UNIT"}, 3, kPass2, on_mass_units},
+    {{"VOLU", "FLOW", "UNIT"}, 3, kPass2, on_volume_units},
+    {{"INLE", "STRE", ""}, 3, kBothPasses, on_inlets},
+    {{"OUTL", "PHAS", ""}, 3, kPass2, on_phase},
+    {{"FREE", "WATE", "PHAS"}, 3, kPass2, on_free_water},
+    {{"EXTE", "FLAS", "ALGO"}, 3, kPass2, on_extended},
+    {{"STRE", "COMP", ""}, 3, kBothPasses, on_default_list},
+    {{"OUTL", "STRE", "COMP"}, 3, kBothPasses, on_outlet_list},
+    {{"ENTH", "BALA", ""}, 3, kPass2, on_balance},
+    // "STREAM n COMPONENTS": the second word is a number, so only the first
+    // is matched here and the third is checked by the handler.
+    {{"STRE"}, 1, kBothPasses, on_stream_list},
+};
+
+}  // namespace
+
+Config::Config(int64_t component_limit)
+    : limit(std::max<int64_t>(component_limit, 0)),
+      names(static_cast<std::size_t>(std::max<int64_t>(limit, 1)) * kName, ' '),
+      default_ids(static_cast<std::size_t>(std::max<int64_t>(limit, 1)), 0) {
+  std::memset(thermo_text, ' ', sizeof thermo_text);
+  std::memset(general_text, ' ', sizeof general_text);
+  std::memset(title, ' ', sizeof title);
+}
+
+void read_cfg(const char* directory, const char* model, int64_t pass, Config& c,
+              int64_t std_unit, int64_t err_unit) {
+  static const cfg::Description d = [] {
+    cfg::Description x;
+    x.family = "MIXER";
+    x.type_prefixes = {"MIXE", "FLAS"};
+    x.word_count = 4;
+    x.two_pass = true;
+    x.kestinit = cfg::KestInit::FirstCheckAfterUnits;
+    x.thermcfg = true;
+    x.thermo_preset = kThermoWords;
+    x.reference_units = {"LBMOL/H", "LB/H", "CFM", "FT3/LBMOL"};
+    x.rows = kRows;
+    x.presets = presets;
+    x.after_file = after_file;
+    return x;
+  }();
+  cfg::Args a;
+  a.directory = directory;
+  a.model = model;
+  a.title = c.title;
+  a.pass = pass;
+  a.general_text = c.general_text;
+  a.options = c.options;
+  a.std_unit = std_unit;
+  a.err_unit = err_unit;
+  a.errors = &c.errors;
+  a.thermo = c.thermo;
+  a.thermo_text = c.thermo_text;
+  a.thermo_text_len = 80;
+  cfg::read(d, a, &c);
+}
+
+}  // namespace kest::mixer

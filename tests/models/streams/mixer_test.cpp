@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/flowsheet.h"
+#include "host/kesthost_test.h"
+#include "host/quodms.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kestlink/fixed_text.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "models/streams/mixer.h"
+#include "support/host_fixture.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+namespace rec = kest::rec;
+using kest::mixer::Config;
+
+std::string var_name(int64_t block, int64_t v) {
+  return kest::text::str(rec::carray(block, rec::kVarNames) + 65 * (v - 1), 65);
+}
+std::string eqn_name(int64_t block, int64_t e) {
+  return kest::text::str(rec::carray(block, rec::kEqnNames) + 65 * (e - 1), 65);
+}
+int64_t var_of(int64_t block, const std::string& name) {
+  for (int64_t v = 1; v <= rec::word(block, rec::kNumVars); ++v)
+    if (var_name(block, v) == name) return v;
+  return 0;
+}
+int64_t port(int64_t block, int64_t v) { return rec::ielem(rec::word(block, rec::kPort), v); }
+char spec(int64_t block, int64_t v) { return rec::celem(rec::word(block, rec::kSpec), v); }
+
+class Mixer : public kest::test::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
+    kesthost::config_err_clear();
+    kesthost::eval_calls_clear();
+  }
+  void TearDown() override {
+    kesthost::mixer_nmz_offset(0);
+    kesthost::eval_fail_next(false);
+    DMS_DBGOUT[62] = 0;
+    DMS_DBGOUT[55] = 0;
+    kesthost::components_use_all();
+    HostTest::TearDown();
+  }
+  // Creates from a file written into the scratch tree.
+  // The file written into the scratch tree, and the blank-padded directory
+  // and model name.
+  struct Texts {
+    char dir[48];
+    char name[32];
+    int64_t dir_len, name_len;
+  };
+  Texts file(const std::string& model, const std::string& text) {
+    tree_.write(model + ".CFG", text);
+    Texts t;
+    std::memset(t.dir, ' ', sizeof t.dir);
+    std::memset(t.name, ' ', sizeof t.name);
+    const std::string d = tree_.dir();
+    EXPECT_LT(d.size(), 48u);
+    std::memcpy(t.dir, d.data(), d.size());
+    std::memcpy(t.name, model.data(), model.size());
+    t.dir_len = static_cast<int64_t>(d.size());
+    t.name_len = static_cast<int64_t>(model.size());
+    return t;
+  }
+  int64_t create(const std::string& model, const std::string& text) {
+    Texts t = file(model, text);
+    int64_t value = 4, block = 0;
+    kest::mixer::create_cfg(t.dir, t.name, value, block, t.dir_len, t.name_len);
+    return block;
+  }
+  Config read(const std::string& model, const std::string& text) {
+    Texts t = file(model, text);
+    const char* dir = t.dir;
+    const char* name = t.name;
+    Config c(5);
+    const int64_t su = SARQ_INT("STD", 3), eu = SARQ_INT("ERR", 3);
+    kest::mixer::read_cfg(dir, name, 1, c, su, eu);
+    kest::mixer::read_cfg(dir, name, 2, c, su, eu);
+    return c;
+  }
+  kesttest::TempTree tree_;
+};
+
+const char* kTwoInlets =
+    "MODEL TYPE = MIXER\n"
+    "INLET STREAMS = 2\n"
+    "OUTLET PHASE = VAPOR\n"
+    "STREAM COMPONENTS = METHANE ETHANE PROPANE\n";
+
+TEST_F(Mixer, ReaderEdgeCases) {
+  {
+    const Config c = read("NOIN", "MODEL TYPE = MIXER\nSTREAM COMPONENTS = METHANE\n");
+    EXPECT_EQ(c.errors, 1);
+    EXPECT_NE(kesthost::config_err_text().find(
+                  "  The number of inlet streams specified (   0) "),
+              std::string::npos);
+    EXPECT_NE(kesthost::config_err_text().find("  for a mixer model is must be greater than 1."),
+              std::string::npos);
+  }
+  {
+    kesthost::config_err_clear();
+    const Config c = read("FL", "MODEL TYPE = FLASH\nINLET STREAMS = 1\n"
+                                "STREAM COMPONENTS = METHANE ETHANE\n");
+    EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
+    EXPECT_EQ(c.counts[0], 2);
+    EXPECT_EQ(c.counts[1], 2);
+  }
+  {
+    // A stream number above the inlet count moves the outlet to slot M + 1.
+    const Config c = read("M3", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
+                                "STREAM COMPONENTS = METHANE ETHANE\n"
+                                "STREAM 3 COMPONENTS = PROPANE\n");
+    EXPECT_EQ(c.errors, 0);
+    EXPECT_EQ(c.max_stream, 3);
+    EXPECT_EQ(c.counts[2], 1);  // slot 3 read, not checked against the outlet
+    EXPECT_EQ(c.counts[3], 2);  // the outlet in slot 4
+  }
+  {
+    const Config c = read("BIG", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+                                 "STREAM COMPONENTS = METHANE\n"
+                                 "STREAM 12345 COMPONENTS = ETHANE\n");
+    EXPECT_EQ(c.max_stream, 1234);  // the first four characters
+  }
+  {
+    kesthost::config_err_clear();
+    const Config c = read("N0", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+                                "STREAM COMPONENTS = METHANE\n"
+                                "STREAM 0 COMPONENTS = ETHANE\n");
+    EXPECT_EQ(c.errors, 1);
+    EXPECT_NE(kesthost::config_err_text().find("  The stream number specified (   0) "),
+              std::string::npos);
+  }
+  {
+    const Config c = read("FW", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+                                "FREE WATER PHASE = YELLOW\nENTHALPY BALANCE = GAINS\n"
+                                "STREAM COMPONENTS = METHANE WATER\n");
+    EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
+    EXPECT_EQ(c.free_water, 2);  // water's position after the check
+    EXPECT_EQ(c.balance_sign, 1);
+    EXPECT_GT(c.mass_unit, 0);
+    EXPECT_GT(c.mass_factor, 0.0);
+    EXPECT_EQ(c.volume_factor, 0.0);
+  }
+}
+
+TEST_F(Mixer, TwoInletMaterialMixerNamesPortsAndLetters) {
+  const int64_t b = create("MIX", kTwoInlets);
+  ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
+  EXPECT_EQ(rec::word(b, 22), 3);
+  EXPECT_EQ(rec::word(b, 65), 2);
+  EXPECT_EQ(rec::word(b, 84), 2);
+  EXPECT_EQ(rec::word(b, 85), 5);
+  const int64_t dp1 = var_of(b, "Strm_1_DP"), dp2 = var_of(b, "Strm_2_DP");
+  ASSERT_NE(dp1, 0);
+  ASSERT_NE(dp2, 0);
+  EXPECT_EQ(spec(b, dp1), 'N');
+  EXPECT_EQ(spec(b, dp2), 'B');
+  const int64_t heat = var_of(b, "Heat loss");
+  ASSERT_NE(heat, 0);
+  EXPECT_EQ(port(b, heat), -211);
+  EXPECT_EQ(port(b, var_of(b, "Prod_MOLES")), -103);
+  EXPECT_EQ(port(b, var_of(b, "Strm_2_MOLES")), 102);
+  std::vector<std::string> eqns;
+  for (int64_t e = 1; e <= rec::word(b, rec::kNumEqns); ++e) eqns.push_back(eqn_name(b, e));
+  EXPECT_EQ(eqns.front(), "Prod_MASS_RATE");
+  EXPECT_EQ(eqns[1], "Prod_MOLE_RATE");
+  EXPECT_EQ(eqns[2], "Prod_ENTHALPY");
+  EXPECT_EQ(eqns[eqns.size() - 2], "Strm 1 PRESSURE");
+  EXPECT_EQ(eqns.back(), "Strm 2 PRESSURE");
+  int64_t block = b;
+  kest::mixer::destroy(block);
+}
+
+TEST_F(Mixer, GainAndTenInlets) {
+  std::string text = "MODEL TYPE = MIXER\nINLET STREAMS = 10\nENTHALPY BALANCE = GAIN\n"
+                     "OUTLET PHASE = VAPOR\nSTREAM COMPONENTS = METHANE\n";
+  const int64_t b = create("TEN", text);
+  ASSERT_NE(b, 0) << history();
+  EXPECT_EQ(port(b, var_of(b, "Heat gain")), 213);  // max(11, 10 + 2 + 1 phase)
+  EXPECT_NE(var_of(b, "Strm_10_MOLES"), 0);
+  EXPECT_EQ(eqn_name(b, rec::word(b, rec::kNumEqns)), "Strm10 PRESSURE");
+  int64_t block = b;
+  kest::mixer::destroy(block);
+}
+
+TEST_F(Mixer, OutletComponentInNoInletKeepsTwoNonZeroes) {
+  const int64_t b = create("ABS", "MODEL TYPE = MIXER\nINLET STREAMS = 1\nOUTLET PHASE = VAPOR\n"
+                                  "STREAM 1 COMPONENTS = METHANE\n"
+                                  "OUTLET STREAM COMPONENTS = METHANE NBUTANE\n");
+  ASSERT_NE(b, 0) << history();
+  int64_t eq = 0;
+  for (int64_t e = 1; e <= rec::word(b, rec::kNumEqns); ++e)
+    if (eqn_name(b, e) == "Prod_NC4") eq = e;
+  ASSERT_NE(eq, 0);
+  int64_t n = 0;
+  for (int64_t k = 1; k <= rec::word(b, rec::kNumNz); ++k)
+    n += rec::ielem(rec::word(b, rec::kNzEqn), k) == eq;
+  EXPECT_EQ(n, 2);
+  int64_t block = b;
+  kest::mixer::destroy(block);
+}
+
+TEST_F(Mixer, SizingOffByOneGivesBoxListingAndNoBlock) {
+  for (int64_t delta : {-1, 1}) {
+    kesthost::units_clear();
+    kesthost::mixer_nmz_offset(delta);
+    EXPECT_EQ(create("MIX", kTwoInlets), 0);
+    const std::string err = kesthost::unit_text(SARQ_INT("err", 3));
+    EXPECT_NE(err.find("+---------------------- ERROR ---------------------+"),
+              std::string::npos);
+    EXPECT_NE(err.find("Nonzeros  ="), std::string::npos);
+    EXPECT_NE(err.find("NON-ZEROES"), std::string::npos);
+  }
+}
+
+TEST_F(Mixer, DebugWord62ListsAndStillCreates) {
+  kesthost::units_clear();
+  DMS_DBGOUT[62] = 1;
+  const int64_t b = create("MIX", kTwoInlets);
+  ASSERT_NE(b, 0);
+  const std::string err = kesthost::unit_text(SARQ_INT("err", 3));
+  EXPECT_NE(err.find("NON-ZEROES"), std::string::npos);
+  EXPECT_EQ(err.find("ERROR"), std::string::npos);
+  int64_t block = b;
+  kest::mixer::destroy(block);
+}
+
+TEST_F(Mixer, DebugWord55GivesTheFullPattern) {
+  DMS_DBGOUT[55] = 1;
+  int64_t b = create("MIX", kTwoInlets);
+  DMS_DBGOUT[55] = 0;
+  ASSERT_NE(b, 0) << history();
+  const int64_t nv = rec::word(b, rec::kNumVars), ne = rec::word(b, rec::kNumEqns);
+  ASSERT_EQ(rec::word(b, rec::kNumNz), nv * ne);
+  // Every equation on every variable, each once.
+  std::vector<int> seen(static_cast<std::size_t>(nv * ne), 0);
+  for (int64_t k = 1; k <= nv * ne; ++k) {
+    const int64_t e = rec::ielem(rec::word(b, rec::kNzEqn), k);
+    const int64_t v = rec::ielem(rec::word(b, rec::kNzVar), k);
+    ASSERT_TRUE(e >= 1 && e <= ne && v >= 1 && v <= nv);
+    seen[static_cast<std::size_t>((e - 1) * nv + v - 1)] += 1;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), nv * ne);
+  kest::mixer::destroy(b);
+}
+
+TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
+  const int64_t b = create("MIX", kTwoInlets);
+  ASSERT_NE(b, 0);
+  kesthost::Flowsheet fs;
+  fs.add(b);
+  fs.set_id(b, "M1");
+  ASSERT_EQ(fs.place(), 0);
+  // Direct call: the mode the routine leaves is visible here.
+  int64_t block = b, nv = rec::word(b, 23), ne = rec::word(b, 24), nz = rec::word(b, 25);
+  std::vector<double> values(static_cast<std::size_t>(nv), 1.0), res(static_cast<std::size_t>(ne));
+  int64_t ng = 0, ws = 0, flag = 0, error = 0;
+  for (int64_t mode : {2, 5, 7}) {
+    kesthost::eval_calls_clear();
+    kesthost::eval_fail_next();
+    int64_t m = mode;
+    error = 0;
+    kest::mixer::mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
+                     nullptr, nullptr, ws, &flag, m, &error);
+    ASSERT_EQ(kesthost::eval_calls().size(), 1u);
+    EXPECT_EQ(m, mode == 5 ? 5 : -1);
+    EXPECT_EQ(error, mode == 5 ? 0 : 1);
+  }
+  // A good residual request writes one residual per equation.
+  kesthost::eval_calls_clear();
+  EXPECT_EQ(fs.request(kesthost::Step::Res, b), 0);
+  ASSERT_EQ(kesthost::eval_calls().size(), 1u);
+  EXPECT_EQ(kesthost::eval_calls()[0].name, "SARQ_MIXERRES");
+  EXPECT_EQ(kesthost::eval_calls()[0].written, ne);
+  EXPECT_EQ(fs.request(kesthost::Step::Jac, b), 0);
+  EXPECT_EQ(kesthost::eval_calls().back().scalars[5], 20);  // the constant 20
+  EXPECT_EQ(kesthost::eval_calls().back().scalars[3], 0);   // the zero word
+  fs.destroy_blocks();
+}
+
+TEST_F(Mixer, InitMixesInlets) {
+  const int64_t b = create("INI", "MODEL TYPE = MIXER\nINLET STREAMS = 2\nOUTLET PHASE = VAPOR\n"
+                                  "STREAM 1 COMPONENTS = METHANE ETHANE\n"
+                                  "STREAM 2 COMPONENTS = ETHANE\n"
+                                  "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n");
+  ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
+  double* x = &b0[rec::word(b, rec::kInit) - 1];  // x[v] is variable v
+  const auto at = [&](const char* n) -> double& { return x[var_of(b, n)]; };
+  at("Strm_1_MOLES") = 10;
+  at("Strm_1_TEMP") = 300;
+  at("Strm_1_PRES") = 70;
+  at("Strm_1_CH4") = 0.5;
+  at("Strm_1_C2H6") = 0.5;
+  at("Strm_2_MOLES") = 30;
+  at("Strm_2_TEMP") = 400;
+  at("Strm_2_PRES") = 90;
+  at("Strm_2_C2H6") = 1.0;
+  int64_t block = b, mode = 0, status = 5;
+  kest::mixer::init(block, mode, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_DOUBLE_EQ(at("Prod_MOLES"), 40);
+  EXPECT_DOUBLE_EQ(at("Prod_TEMP"), 375);
+  EXPECT_DOUBLE_EQ(at("Prod_PRES"), 70);
+  EXPECT_DOUBLE_EQ(at("Prod_CH4"), 5.0 / 40);
+  EXPECT_DOUBLE_EQ(at("Prod_C2H6"), 35.0 / 40);
+  EXPECT_DOUBLE_EQ(at("Prod_C3H8"), 0.0);  // in no inlet
+  EXPECT_GT(at("Prod_MASS"), 0.0);
+
+  // Zero total flow: inlet 1's temperature and its components by position.
+  at("Strm_1_MOLES") = 0;
+  at("Strm_2_MOLES") = 0;
+  kest::mixer::init(block, mode, status);
+  EXPECT_DOUBLE_EQ(at("Prod_TEMP"), 300);
+  EXPECT_DOUBLE_EQ(at("Prod_CH4"), 0.5);
+  EXPECT_DOUBLE_EQ(at("Prod_C2H6"), 0.5);
+  EXPECT_DOUBLE_EQ(at("Prod_C3H8"), 0.0);  // beyond inlet 1's count
+
+  const int64_t saved = rec::word(b, rec::kInit);
+  rec::word(b, rec::kInit) = 0;
+  kest::mixer::init(block, mode, status);
+  EXPECT_EQ(status, 1);
+  rec::word(b, rec::kInit) = saved;
+  kest::mixer::destroy(block);
+}
+
+TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
+  EXPECT_EQ(create("BAD", "MODEL TYPE = SPLITTER\nINLET STREAMS = 2\n"
+                          "STREAM COMPONENTS = METHANE\n"),
+            0);
+  EXPECT_NE(history().find("!! nuv_mixer_create_cfg:\n   Error while reading the CFG file."),
+            std::string::npos);
+  // The model-type box comes once per pass.
+  const std::string err = kesthost::config_err_text();
+  const std::string line = "  but a MIXER model was called.";
+  const auto first = err.find(line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(err.find(line, first + 1), std::string::npos);
+}
+
+}  // namespace
+
+extern "C" void NUV_MIXER_BASE_CREATE(
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
+    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
+    const int64_t&, const double&, const double&, const double&, const int64_t*,
+    const int64_t&, const char*, const char*, const char*, const char*, const char*,
+    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
+    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
+    int64_t, int64_t, int64_t, int64_t);
+
+namespace {
+
+// A heat mixer made by host code.
+int64_t heat_mixer(int64_t words, int64_t inlets) {
+  const int64_t counts[8] = {}, ids[8] = {};
+  int64_t thermo[75];
+  std::fill(std::begin(thermo), std::end(thermo), -1);
+  int64_t options[100] = {};
+  char blank[80];
+  std::memset(blank, ' ', sizeof blank);
+  const char model[32] = "HEATMIX";
+  const int64_t nsub = 1, zero = 0, one = 1, sign = -1, limit = 1;
+  const double f = 1.0;
+  int64_t block = 0;
+  NUV_MIXER_BASE_CREATE(words, nsub, zero, inlets, blank, counts, ids, limit, inlets, sign, one,
+                        thermo, zero, one, zero, zero, zero, zero, zero, zero, blank, blank, zero,
+                        zero, f, f, f, options, zero, blank, blank, blank, blank, blank, blank,
+                        blank, model, blank, blank, zero, block, zero, 80, 8, 32, 32, 32, 32,
+                        32, 32, 32, 7, 48, 80);
+  return block;
+}
+
+TEST_F(Mixer, HeatMixerByHostCode) {
+  int64_t b = heat_mixer(50, 2);
+  ASSERT_NE(b, 0) << history();
+  EXPECT_EQ(rec::word(b, rec::kNumVars), 3);
+  const char* names[] = {"Heat 1", "Heat 2", "Outlet Heat"};
+  const int64_t ports[] = {201, 202, -203};
+  for (int64_t v = 1; v <= 3; ++v) {
+    EXPECT_EQ(var_name(b, v), names[v - 1]);
+    EXPECT_EQ(port(b, v), ports[v - 1]);
+  }
+  EXPECT_EQ(rec::word(b, rec::kNumEqns), 1);
+  EXPECT_EQ(eqn_name(b, 1), "Heat Summation");
+  EXPECT_EQ(rec::word(b, rec::kNumNz), 3);
+  EXPECT_EQ(rec::word(b, 67), 0);  // no ids copy for a heat mixer
+  // Its init writes nothing and reports success.
+  int64_t mode = 0, status = 9;
+  kest::mixer::init(b, mode, status);
+  EXPECT_EQ(status, 0);
+  kest::mixer::destroy(b);
+  int64_t none = 0;
+  kest::mixer::destroy(none);  // nothing happens
+}
+
+}  // namespace
