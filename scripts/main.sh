@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the plug-in and the driver, then runs the driver's main job.
+# Builds the plug-in and the driver, then runs the driver's main job: load the
+# plug-in and list what it offers, then create, place, initialise and evaluate
+# every example mixer block and destroy it again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DKEST_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target kestrun kestlink
 cd "$root"
-exec "$root/build/kestrun" info "$@"
+"$root/build/kestrun" info
+for cfg in examples/mixer/*.CFG; do
+  "$root/build/kestrun" create eomixer "$(basename "$cfg" .CFG)" examples/mixer/
+done
