@@ -1,5 +1,5 @@
 // Framework utilities: printing to the history device, case conversion, the
-// variable, equation and Jacobian lists, variable specification and physical
+// variable, equation and Jacobian lists, variable spec codes and physical
 // type.
 #pragma once
 #include <cstdint>
@@ -61,13 +61,13 @@ KESTHOST_C int nuvjac_set_nz_varnum(NuvJac* jac, int64_t k, int64_t variable);
 // Host name of variable index (the list keeps it), or null outside the list;
 // an index not named yet gives an empty name.
 KESTHOST_C const char* nuvvarlst_lookup_var_name(NuvVarList* list, int64_t index);
-// Status word of variable index (specification and physical type); 0 outside
+// Status word of variable index (spec code and physical type); 0 outside
 // the list.
 KESTHOST_C int64_t nuvvarlst_inq_var_status(NuvVarList* list, int64_t index);
 
-// ---- variable specification and physical type --------------------------------
+// ---- variable spec codes and physical type --------------------------------
 
-// A variable's status word carries its specification code and physical type.
+// A variable's status word carries its spec code and physical type.
 KESTHOST_C void varSetSpec(int64_t* status, int spec);
 KESTHOST_C void varSetPhysicalType(int64_t* status, int type);
 KESTHOST_C int varInqPhysicalType(const int64_t* status);

@@ -1,5 +1,5 @@
 // Host names of a block's variables and equations: "<block id>.BLK.<NAME>",
-// and the specification code of a variable.
+// and the spec code of a variable.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,6 @@ int64_t kestblk_named_length(const char* name);
 // Has the host store its default solve scale of the physical type in entry.
 void kestblk_set_solve_scale(int type, double* entry);
 
-// The host's specification code of a variable from its spec letter and
+// The host's spec code of a variable from its spec letter and
 // qualifier letter.
 KEST_EXPORT int KESTBLK_Var_Spec(char spec, char qualifier);

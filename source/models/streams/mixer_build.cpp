@@ -109,7 +109,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
   const auto pdrop = [&](int64_t k) { return start[k + 1] - 1; };
   const auto pres = [&](int64_t k) { return start[k] + 2; };
 
-  // 2-4. Specification letters and ports of the inlets and product.
+  // 2-4. Spec letters and ports of the inlets and product.
   if (!o52)
     for (int64_t k = 2; k <= n; ++k) b.spec(pdrop(k), 'B');
   for (int64_t p = idx[7]; p <= idx[14] + d - 1; ++p) b.spec(p, 'B');
