@@ -72,6 +72,7 @@ const Component kTable[] = {
   row("OXYLENE",  "O-XYLENE",       "ORTHO-DIMETHYLBENZENE", "C8H10",  106.167, kConventional, 417.58, 630.30, 3732.,  0.310,  16.1156, 3395.57, -59.46, -15.85, 5.962e-1,  -3.443e-4, 7.528e-8,  0.1212),
   row("NACL",     "SALT",           "NACL",                  "NaCl",   58.443,  kNonVolatile,  1738.0, 0.0,    0.0,    0.0,    0.0,     0.0,     0.0,    50.50,  0.0,       0.0,       0.0,       0.0270),
   row("SAND",     "SIO2",           "SIO2",                  "SiO2",   60.084,  kInertSolid,   0.0,    0.0,    0.0,    0.0,    0.0,     0.0,     0.0,    33.00,  3.900e-2,  0.0,       0.0,       0.02267),
+  row("HELIUM",   "HE",             "HE",                    "He",     4.003,   kNonCondensable, 4.22,  5.19,   227.,   -0.390, 0.0,     0.0,     0.0,    20.786, 0.0,       0.0,       0.0,       0.0320),
 };
 // clang-format on
 

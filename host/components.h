@@ -34,6 +34,8 @@ namespace kesthost::comp {
 // Type codes of SARQ_COMP_TYPE.
 enum : int64_t {
   kConventional = 1,  // takes part in vapour-liquid equilibrium
+  kNonCondensable = 2,  // a light gas far above its critical point: no
+                        // vapour pressure, no equilibrium of its own
   kNonVolatile = 3,   // stays in the liquid (a dissolved salt)
   kInertSolid = 5,    // carried as an inert solid
 };

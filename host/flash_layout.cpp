@@ -1,17 +1,28 @@
 // Layout of an embedded flash (FLASHENT_IDX) and the chemistry table.
 //
 // The flash's variables follow the caller's variable counter in a fixed
-// order. The closed formulation (no chemistry, option words 30 and 32 both 0)
-// lays out: the vapour fraction (word 5), the Murphree efficiency (word 8,
-// option word 7 = 1 only), the first phase slot, its sum (20) and fugacities
-// (21, one per component), the liquid slot, its sum (31) and fugacities (32),
-// and with free water the water slot (first block one component) followed by
-// the water fraction (7), water vapour pressure (56) and hydrocarbon vapour
-// fraction (57); phase code 3 without free water gets an unnamed third slot
-// after word 32. Any other formulation lays out only the slots its phase code
-// has. Then come the entrainment fractions (82, 83, 84, 85: one for option 1,
-// one per substream for option 2 or more; 87 one) and the outlet streams
-// (58, 66, 74).
+// order, by formulation:
+// - closed (no chemistry, option words 30 and 32 both 0) and the open-equation
+//   vapour-liquid formulation: the vapour fraction (word 5), the Murphree
+//   efficiency (word 8, option word 7 = 1 only), the first phase slot, its sum
+//   (20) and fugacities (21, one per component), the liquid slot, its sum (31)
+//   and fugacities (32), and with free water the water slot (first block one
+//   component) followed by the water fraction (7), water vapour pressure (56)
+//   and hydrocarbon vapour fraction (57); the closed phase code 3 without free
+//   water gets an unnamed third slot after word 32;
+// - open-equation liquid with free water: the liquid fraction (6), the liquid
+//   slot, its sum (31) and the water fugacity (32, one), the water slot (first
+//   block one component), its sum (53) and water fugacity (54, one);
+// - open-equation vapour-liquid-liquid: the fractions 4, 5, 6, 7, then each of
+//   the three slots (all components) followed by its sum and fugacities (20
+//   and 21, 31 and 32, 53 and 54);
+// - any other formulation: only the slots its phase code has.
+// A three-phase formulation (phase code 3, any but the closed one) has no
+// free water: its second liquid takes the third slot with every component,
+// whatever water_comp says.
+// Then come the entrainment fractions (82, 83, 84, 85: one for option 1, one
+// per substream for option 2 or more; 87 one) and the outlet streams (58, 66,
+// 74).
 //
 // A slot, or an outlet stream, is a run of substream blocks: B flow bases
 // (B = 0, 1 MASS, 2 MASS and VOLUME), MOLES, TEMP, PRES, ENTH, MVOL and the
@@ -124,14 +135,16 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
   const int64_t* counts = (ncomp != nullptr && n_sub >= 1) ? ncomp : &kNoComponents;
   const int64_t n = positive(n_sub >= 1 ? counts[0] : 0);
   const int64_t b = mass_flag > 0 ? (vol_flag > 0 ? 2 : 1) : 0;
-  const bool w = water_comp > 0;
+  using kesthost::detail::FlashForm;
+  const kesthost::detail::FlashSelection sel =
+      kesthost::detail::select_flash(chem_flag, options, phase, water_comp);
+  const bool w = sel.water_comp > 0;
   const bool vap = SARQ_ISVAPOR(phase) != 0;
   const bool liq = SARQ_ISLIQUID(phase) != 0;
   const bool third = w || phase == 3;
-  const bool closed = chem_flag == 0 && word(options, 32) == 0 && word(options, 30) == 0;
 
   Layout lay(nvar, b, n_sub >= 1 ? n_sub : 0, counts);
-  if (closed) {
+  if (sel.form == FlashForm::Closed || sel.form == FlashForm::StdVapLiq) {
     lay.one(5);
     if (word(options, 7) == 1) lay.one(8);
     lay.slot(12, n, vap);
@@ -147,6 +160,25 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
       lay.one(57);
     } else if (third) {
       lay.slot(45, n, true);
+    }
+  } else if (sel.form == FlashForm::StdLiqWater) {
+    lay.one(6);
+    lay.slot(23, n, liq);
+    lay.one(31);
+    lay.one(32);
+    lay.slot(45, 1, third);
+    lay.one(53);
+    lay.one(54);
+  } else if (sel.form == FlashForm::StdThreePhase) {
+    for (int k : {4, 5, 6, 7}) lay.one(k);
+    struct Slot {
+      int base, sum, fug;
+      bool further;
+    };
+    for (const Slot& s : {Slot{12, 20, 21, vap}, Slot{23, 31, 32, liq}, Slot{45, 53, 54, third}}) {
+      lay.slot(s.base, n, s.further);
+      lay.one(s.sum);
+      FLASHENT_IDX[s.fug] = lay.take(n);
     }
   } else {
     if (vap) lay.slot(12, n, true);

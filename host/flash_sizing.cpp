@@ -24,12 +24,15 @@ bool acts(int64_t o, int64_t s) { return (o == 1 && s == 1) || o >= 2; }
 // Terms that one flash section brings: the flags and sizes every part needs.
 struct Flash {
   const FlashArgs& a;
+  detail::FlashForm form;
   int64_t nsub, n, b, m, v;
   bool w, vap, liq, third, closed;
   bool slot1, slot2;  // the first and liquid slots are laid out
   bool out_vap, out_liq, out_wat;
 
+  // `args` carries the free water the selection leaves (see flash_counts).
   explicit Flash(const FlashArgs& args) : a(args) {
+    form = detail::select_flash(a.chem_flag, a.options, a.phase, a.water_comp).form;
     nsub = positive(a.nsub);
     n = nsub >= 1 && a.ncomp ? positive(a.ncomp[0]) : 0;
     m = b2i(a.mass_flag > 0);
@@ -39,9 +42,11 @@ struct Flash {
     vap = SARQ_ISVAPOR(a.phase) != 0;
     liq = SARQ_ISLIQUID(a.phase) != 0;
     third = w || a.phase == 3;
-    closed = a.chem_flag == 0 && word(a.options, 32) == 0 && word(a.options, 30) == 0;
-    slot1 = closed || vap;
-    slot2 = closed || liq;
+    closed = form == detail::FlashForm::Closed;
+    // The closed and vapour-liquid layouts have both phase slots whatever the
+    // phase code; the others only those of the code.
+    slot1 = closed || form == detail::FlashForm::StdVapLiq || vap;
+    slot2 = closed || form == detail::FlashForm::StdVapLiq || liq;
     const bool asked = a.ent_liq_vap != 0 || a.ent_wat_vap != 0 || a.ent_sol_vap != 0 ||
                        a.ent_vap_liq != 0 || a.ent_wat_liq != 0 || a.sol_outlet != 0;
     const FlashOutlets mode = flash_outlets();
@@ -67,11 +72,20 @@ struct Flash {
     const int64_t first = b + 5 + n;                    // a slot's first block
     const int64_t third_first = w ? b + 6 : b + 5 + n;  // the water slot's
     int64_t total = 0;
-    if (closed) {
+    using detail::FlashForm;
+    if (closed || form == FlashForm::StdVapLiq) {
       total = 4 * n + 13 + 2 * b + b2i(word(a.options, 7) == 1) + (w ? b + 9 : 0);
       total += (vap ? x : 0) + (liq ? x : 0);
       if (w) total += x;
       if (!w && a.phase == 3) total += third_first + x;
+    } else if (form == FlashForm::StdLiqWater) {
+      // Liquid fraction, the liquid slot with its sum and water fugacity, the
+      // one-component water slot with its sum and water fugacity.
+      total = 2 * b + n + 16 + (liq ? x : 0) + (third ? x : 0);
+    } else if (form == FlashForm::StdThreePhase) {
+      // Four fractions, three slots of all components, each with its sum and
+      // fugacities.
+      total = 3 * b + 6 * n + 22 + (vap ? x : 0) + (liq ? x : 0) + (third ? x : 0);
     } else {
       total = (vap ? first + x : 0) + (liq ? first + x : 0) + (third ? third_first + x : 0);
     }
@@ -232,10 +246,18 @@ struct Flash {
 }  // namespace
 
 Counts flash_counts(const FlashArgs& args) {
-  const Flash f(args);
+  // The flash builder treats a flow flag above 2 as 2 and below 0 as 0, and
+  // gives a three-phase formulation no free water.
+  FlashArgs adjusted = args;
+  adjusted.mass_flag = std::min<int64_t>(args.mass_flag, 2);
+  adjusted.vol_flag = std::max<int64_t>(args.vol_flag, 0);
+  adjusted.water_comp =
+      detail::select_flash(args.chem_flag, args.options, args.phase, args.water_comp).water_comp;
+  const Flash f(adjusted);
   Counts total;
   total.variables = f.variables();
-  for (const Counts& part : {f.closed_variant(), f.substreams(), f.outlets()}) {
+  for (const Counts& part : {f.closed_variant(), detail::standard_variant_counts(adjusted, f.form),
+                             f.substreams(), f.outlets()}) {
     total.equations += part.equations;
     total.nonzeros += part.nonzeros;
   }

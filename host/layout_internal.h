@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/kesthost_sizing.h"
+
 namespace kesthost::detail {
 
 // Records the pair (eqn, var) at element counter + 1 of the two lists and
@@ -35,5 +37,25 @@ Range thermo_range(const int64_t* thermo_rec, int64_t n);
 std::string substream_name(int64_t strm_class, int64_t s);
 
 inline int64_t positive(int64_t n) { return n > 0 ? n : 0; }
+
+// The formulation of one flash, as the host lays it out and sizes it. It
+// repeats the flash builder's selection for the formulations the host
+// knows; every other one is Other.
+enum class FlashForm { Closed, StdVapLiq, StdLiqWater, StdThreePhase, Other };
+struct FlashSelection {
+  FlashForm form;
+  // Free water as the flash uses it: a three-phase formulation (phase 3, any
+  // formulation but the closed one) puts its second liquid in the third slot
+  // with every component, so it has no free water.
+  int64_t water_comp;
+};
+FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t phase,
+                            int64_t water_comp);
+
+// Equations and non-zeroes (the variables are left at 0) of an open-equation
+// formulation's own section, the fugacity submodels' equations included; 0
+// for any other form. `a.water_comp` is the flash's free water as
+// select_flash gives it.
+Counts standard_variant_counts(const FlashArgs& a, FlashForm form);
 
 }  // namespace kesthost::detail

@@ -8,6 +8,23 @@
 
 namespace kesthost::detail {
 
+FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t phase,
+                            int64_t water_comp) {
+  FlashForm form = FlashForm::Other;
+  if (chem_flag == 0 && word(options, 32) == 0) {
+    if (word(options, 30) == 0)
+      form = FlashForm::Closed;
+    else if (phase == -1 && water_comp > 0)
+      form = FlashForm::StdLiqWater;
+    else if (phase == 3)
+      form = FlashForm::StdThreePhase;
+    else
+      form = FlashForm::StdVapLiq;
+  }
+  const bool three_phase = phase == 3 && form != FlashForm::Closed;
+  return FlashSelection{form, three_phase ? 0 : water_comp};
+}
+
 Range thermo_range(const int64_t* thermo_rec, int64_t n) {
   const int64_t w13 = word(thermo_rec, 13, -1);
   const int64_t w14 = word(thermo_rec, 14, -1);

@@ -46,15 +46,21 @@ struct FlashArgs {
   int64_t h_eqn = 0;
   int64_t v_eqn = 0;
   // Component type of an identifier (5 = inert solid), for the inert-solid
-  // terms of the outlet equations. Empty: a component counts as an inert
-  // solid when its identifier is among solid_ids.
+  // terms of the outlet equations and the type tests of the open-equation
+  // formulations. Empty: for the outlets a component counts as an inert solid
+  // when its identifier is among solid_ids; the formulations ask
+  // SARQ_COMP_TYPE.
   std::function<int64_t(int64_t)> comp_type;
 };
 
 // Variables, equations and non-zeroes that one flash adds: its layout, its
-// formulation variant (the closed one; the others add no equations until the
-// reference host knows them), the further substreams and the outlet streams.
-// Counts are for a build with an equation counter of 0 or more.
+// formulation variant (the closed one and the open-equation vapour-liquid,
+// liquid with free water and vapour-liquid-liquid ones; the others add no
+// equations until the reference host knows them), the further substreams and
+// the outlet streams. As the flash builder does, a mass_flag above 2 counts
+// as 2, a vol_flag below 0 as 0, and a three-phase formulation (phase code 3,
+// any but the closed one) has no free water. Counts are for a build with an
+// equation counter of 0 or more and non-zero feed and solid positions.
 KESTHOST_API Counts flash_counts(const FlashArgs& args);
 
 // Rows of the inlet-mixer component table: nsub, plus the solid row.

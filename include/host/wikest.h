@@ -81,8 +81,8 @@ KESTHOST_API extern int64_t SARQ_CMPNAME[2];
 // count <= 0 writes nothing.
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len);
-// A component's type: 1 conventional, 3 non-volatile (stays in the liquid),
-// 5 inert solid; 0 for an unknown identifier.
+// A component's type: 1 conventional, 2 non-condensable (a light gas), 3
+// non-volatile (stays in the liquid), 5 inert solid; 0 for an unknown identifier.
 KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id);
 // The identifier of the component whose abbreviation is the name (a
 // fixed-width text; any case), or 0; result gets the same. The flag is only

@@ -32,8 +32,8 @@ TEST_F(Components, TableRowsAreCompleteAndEachNameFindsItsOwnRow) {
     EXPECT_LE(std::string_view(c.abbreviation).size(), 32u);
     EXPECT_GT(c.mw, 0.0);
     EXPECT_GT(c.vliq, 0.0);
-    EXPECT_TRUE(c.type == comp::kConventional || c.type == comp::kNonVolatile ||
-                c.type == comp::kInertSolid);
+    EXPECT_TRUE(c.type == comp::kConventional || c.type == comp::kNonCondensable ||
+                c.type == comp::kNonVolatile || c.type == comp::kInertSolid);
     // Only conventional components have a vapour pressure.
     EXPECT_EQ(c.has_vapour_pressure(), c.type == comp::kConventional);
     EXPECT_EQ(comp::find(c.name), &c);

@@ -62,6 +62,51 @@ TEST(FlashLayout, MurphreeFlowBasesAndFreeWater) {
   EXPECT_EQ(W(14), 13);
 }
 
+// The open-equation formulations: each item right after the one laid out
+// before it, in the order the formulation names them.
+TEST(FlashLayout, OpenEquationFormulationsInNamingOrder) {
+  struct Row {
+    const char* what;
+    int64_t phase, water, opt7;
+    std::vector<std::pair<int, int64_t>> items;  // word, length, in layout order
+    int64_t absent;                               // a word the formulation leaves out
+  };
+  // n = 2, B = 1 (MASS): a slot is 1 + 5 + n = 8 long, a one-component one 7.
+  const Row rows[] = {
+      {"vapour-liquid, Murphree", 0, 0, 1,
+       {{5, 1}, {8, 1}, {12, 8}, {20, 1}, {21, 2}, {23, 8}, {31, 1}, {32, 2}}, 45},
+      {"vapour-liquid, free water", -2, 1, 0,
+       {{5, 1}, {12, 8}, {20, 1}, {21, 2}, {23, 8}, {31, 1}, {32, 2}, {45, 7}, {7, 1}, {56, 1},
+        {57, 1}},
+       8},
+      {"liquid with free water", -1, 2, 1, {{6, 1}, {23, 8}, {31, 1}, {32, 1}, {45, 7}, {53, 1}, {54, 1}},
+       5},
+      {"three phases; free water left out", 3, 1, 1,
+       {{4, 1}, {5, 1}, {6, 1}, {7, 1}, {12, 8}, {20, 1}, {21, 2}, {23, 8}, {31, 1}, {32, 2},
+        {45, 8}, {53, 1}, {54, 2}},
+       56},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    FlashCase fc;
+    fc.ncomp = {2};
+    fc.options[29] = 1;
+    fc.options[6] = r.opt7;
+    fc.phase = r.phase;
+    fc.water = r.water;
+    fc.mass = 1;
+    int64_t next = 101;
+    const int64_t end = fc.layout(100);
+    for (const auto& [k, length] : r.items) {
+      EXPECT_EQ(W(k), next) << "word " << k;
+      next += length;
+    }
+    EXPECT_EQ(end, next - 1);
+    EXPECT_EQ(W(r.absent), 0);
+    EXPECT_EQ(fc.counts().variables, end - 100);
+  }
+}
+
 TEST(FlashLayout, SameArgumentsGiveTheSameTable) {
   FlashCase fc;
   fc.ncomp = {3, 0, 2};
@@ -88,15 +133,14 @@ TEST(FlashLayout, OtherFormulationsLayOutOnlyTheSlotsOfTheirPhases) {
   const Row rows[] = {{1, 0, true, false, false}, {-1, 0, false, true, false},
                       {-1, 2, false, true, true}, {2, 0, false, false, false},
                       {3, 0, true, true, true},   {-2, 0, true, true, false}};
-  for (int formulation = 0; formulation < 3; ++formulation) {
+  for (int formulation = 0; formulation < 2; ++formulation) {
     for (const Row& r : rows) {
       SCOPED_TRACE(::testing::Message() << "formulation " << formulation << " phase " << r.phase);
       FlashCase fc;
       fc.phase = r.phase;
       fc.water = r.water;
       if (formulation == 0) fc.options[31] = 1;  // extended
-      if (formulation == 1) fc.options[29] = 1;  // open equations
-      if (formulation == 2) fc.chem = 1;
+      if (formulation == 1) fc.chem = 1;
       fc.layout(0);
       EXPECT_EQ(W(5), 0);
       EXPECT_EQ(W(20), 0);
@@ -179,14 +223,18 @@ std::vector<ItemRun> runs(const FlashCase& fc) {
   int64_t further = 0;
   for (int64_t s = 2; s <= nsub; ++s)
     if (fc.ncomp[s - 1] != 0) further += b + 5 + std::max<int64_t>(0, fc.ncomp[s - 1]);
-  const bool w = fc.water > 0;
+  const bool closed = fc.chem == 0 && fc.options[29] == 0 && fc.options[31] == 0;
+  const bool open_liquid_water =
+      fc.chem == 0 && fc.options[31] == 0 && fc.options[29] != 0 && fc.phase == -1 && fc.water > 0;
+  // A three-phase formulation other than the closed one has no free water.
+  const bool w = fc.water > 0 && (closed || fc.phase != 3);
   const bool has[4] = {false, SARQ_ISVAPOR(fc.phase) != 0, SARQ_ISLIQUID(fc.phase) != 0,
                        w || fc.phase == 3};
   std::vector<ItemRun> out;
-  for (int k : {5, 7, 8, 20, 31, 56, 57, 87})
+  for (int k : {4, 5, 6, 7, 8, 20, 31, 53, 56, 57, 87})
     if (W(k)) out.push_back({k, W(k), 1});
-  for (int k : {21, 32})
-    if (W(k)) out.push_back({k, W(k), n});
+  for (int k : {21, 32, 54})
+    if (W(k)) out.push_back({k, W(k), open_liquid_water && k != 21 ? 1 : n});
   const int64_t options[] = {fc.evl, fc.elv, fc.ewv, fc.ewl};
   for (int k = 82; k <= 85; ++k)
     if (W(k)) out.push_back({k, W(k), options[k - 82] == 1 ? 1 : nsub});

@@ -198,11 +198,82 @@ TEST(FlashSizing, FurtherSubstreamBlocks) {
 TEST(FlashSizing, UnknownFormulationsCountOnlySlotsAndOutlets) {
   FlashCase fc;
   fc.ncomp = {2};
-  fc.options[29] = 1;  // open equations
+  fc.options[31] = 1;  // extended
   const OutletMode m(FlashOutlets::Off);
   expect_counts(fc.counts(), 2 * (5 + 2), 0, 0);
   fc.phase = 2;
   expect_counts(fc.counts(), 0, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The open-equation formulations against closed forms of their equation
+// lists (one substream, no outlets, no entrainment, all feed positions set).
+TEST(FlashSizing, OpenEquationFormulationsFollowTheirLists) {
+  const OutletMode off(FlashOutlets::Off);
+  for (int64_t n : {1, 3})
+    for (int flow = 0; flow <= 2; ++flow)
+      for (int callers = 0; callers <= 2; ++callers) {
+        SCOPED_TRACE(::testing::Message() << "n " << n << " flow " << flow << " callers " << callers);
+        const int64_t m = flow >= 1, v = flow == 2, b = m + v;
+        const int64_t h = callers >= 1, vq = callers == 2;
+        FlashCase fc;
+        fc.ncomp = {n};
+        fc.options[29] = 1;
+        fc.mass = m;
+        fc.vol = v;
+        fc.h_eqn = h ? 1 : 0;
+        fc.v_eqn = vq ? 2 : 0;
+        // Liquid with free water: the liquid's fugacity from SARQ_FUGAS1
+        // (4 non-zeroes) on top of the builder's own.
+        fc.phase = -1;
+        fc.water = 1;
+        expect_counts(fc.counts(), 2 * b + n + 16, 2 * (m + v) + n + 16,
+                      4 * h + 4 * vq + m * (4 + n) + 6 * v + 6 * n + 40 + 4);
+        // Vapour-liquid, with and without free water, Murphree on.
+        fc.phase = 0;
+        fc.options[6] = 1;
+        for (int64_t w : {0, 1}) {
+          fc.water = w;
+          const Counts c = fc.counts();
+          EXPECT_EQ(c.variables, 4 * n + 13 + 2 * b + 1 + w * (b + 9));
+          EXPECT_EQ(c.equations, 2 * (m + v + 6 + 2 * n) + 1 + w * (m + v + 9));
+        }
+        // Three phases: free water is ignored.
+        fc.phase = 3;
+        const Counts c = fc.counts();
+        EXPECT_EQ(c.variables, 3 * b + 6 * n + 22);
+        EXPECT_EQ(c.equations, 3 * (m + v + 6 + 2 * n) + 4);
+      }
+}
+
+// Two tallies by hand, item by item down the lists.
+TEST(FlashSizing, OpenEquationNonZeroesByHand) {
+  const OutletMode off(FlashOutlets::Off);
+  // Vapour-liquid, n = 2, reader defaults (f = 1, l = -1: every component
+  // above l). First phase: MOLE_RATE 3, TEMPERATURE and PRESSURE 4, ENTHALPY
+  // and MOLAR_VOLUME 3 + 3, components 1 + 1, sum 2, fugacities 8: 25.
+  // Second: 3, 4, 5 + 5, components 3 + 3, sum 4, fugacities 8: 35. The
+  // equilibrium 2. Total 62.
+  FlashCase vle;
+  vle.ncomp = {2};
+  vle.options[29] = 1;
+  EXPECT_EQ(vle.counts().nonzeros, 62);
+  // Three phases, n = 1 inside the range (option 4 = 3), a conventional
+  // component. Vapour: MOLE_RATE 4, T/P 4, ENTH/MVOL 8, component 1 + 3,
+  // sum 2, fugacities 4: 26. First liquid: 4, 4, 8, component 1 + 4 + 1,
+  // sum 2, fugacities 4: 28. Second liquid: 3, 4, 8, component 1 + 3, sum 2,
+  // fugacities 4: 25. Flash level 4 + 4 + 3 + 3. Total 93.
+  FlashCase vlle;
+  vlle.ncomp = {1};
+  vlle.phase = 3;
+  vlle.options[29] = 1;
+  vlle.options[3] = 3;
+  auto args = vlle.args();
+  args.comp_type = [](int64_t) { return int64_t{1}; };
+  EXPECT_EQ(kesthost::flash_counts(args).nonzeros, 93);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ void finish_probe(int64_t block, FlashResult& r) {
   for (int64_t i = 1; i <= ne; ++i)
     r.eqn_names.emplace_back(kest::text::view(kest::text::element(a.eqn_names, i, 65), 65));
   for (const kesthost::NzLogEntry& z : kesthost::nz_log())
-    r.nz.push_back(NonZero{z.eqn, z.var, z.a1, z.a2, z.a3, z.a4});
+    r.nz.push_back(NonZero{z.eqn, z.var, z.a1, z.a2, z.a3, z.a4, z.origin});
   build::set_current_block(0);
   KESTBLK_BASE_DESTROY_F(block);
 }
@@ -217,6 +217,7 @@ FlashResult run_flash(const FlashConfig& c) {
   if (c.v_eqn) b.equation("PROBE MOLAR_VOLUME");
   r.feed_moles = feed_moles;
   r.sol_moles = sol_moles;
+  r.sol_frac = sol_frac;
 
   if (c.neqn_start < 0) neqn = c.neqn_start;
   const int64_t feed_temp = feed_moles + 1, feed_pres = feed_moles + 2,
@@ -243,6 +244,7 @@ FlashResult run_flash(const FlashConfig& c) {
                   feed_comp, sol_frac, sol_moles, sol_enth, sol_mvol, sol_comp, 32, 40, 40, 40, 40,
                   40, 40, 65, 1, 65);
   r.layout_end = nvar;
+  r.thermo_after = thermo;
   std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), r.layout.begin());
   r.nvar = nvar;
   r.neqn = neqn;

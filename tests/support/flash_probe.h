@@ -40,6 +40,7 @@ struct FlashConfig {
 struct NonZero {
   int64_t eqn, var;
   int64_t a1, a2, a3, a4;
+  std::string origin;  // "SARQ_NEXT_NZ" or the host submodel that recorded it
 };
 
 struct FlashResult {
@@ -59,7 +60,8 @@ struct FlashResult {
   std::vector<char> spec;
   std::vector<int64_t> ports, types;
   std::vector<NonZero> nz;             // in recording order
-  int64_t feed_moles = 0, sol_moles = 0;
+  int64_t feed_moles = 0, sol_moles = 0, sol_frac = 0;
+  std::vector<int64_t> thermo_after;   // the thermodynamic record after the build
 
   // Position of the variable named exactly so; 0 when none.
   int64_t var(const std::string& name) const;

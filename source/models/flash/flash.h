@@ -12,6 +12,10 @@
 
 // Appends one flash after the caller's counters. Positions (feed, inlet and
 // solid arguments) are 1-based variable positions of the caller's block.
+// A mass_flag above 2 is taken as 2 and a vol_flag below 0 as 0 (a STDVOL
+// variable would fit no layout), and a three-phase formulation (phase 3, any
+// but the closed one) takes the flash as having no free water: its second
+// liquid holds every component where free water would go.
 // A selection that lands on a formulation this library does not build yet
 // writes a two-line message on the history device and adds 1 to the build
 // error tally (kest::build::note_build_error), which the family's self-check
@@ -56,6 +60,58 @@ extern "C" void nuv_flash_build_closed(
     const int64_t& outlet_ports, char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns,
     const int64_t& feed_moles, const int64_t& feed_temp, const int64_t& feed_pres,
     const int64_t& feed_enth, const int64_t& feed_mvol, const int64_t& feed_comp,
+    int64_t flash_name_len, int64_t liq_len, int64_t vap_len, int64_t wat_len,
+    int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
+// ---- the open-equation formulations ------------------------------------------------
+
+// Vapour-liquid (phase 0; liquid-liquid for -2; every other code as
+// vapour-liquid): the phase fraction, two phase streams each with its sum and
+// fugacities, their component, sum and fugacity equations (SARQ_FUGAS), the
+// equilibrium, and with free water a water stream and its equations.
+// `key` is option word 33 for phase codes -2 and 3, else 0.
+extern "C" void nuv_flash_build_vle(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    const int64_t& nsolid, int64_t* thermo_rec, const int64_t& phase, const int64_t& water_comp,
+    const int64_t& key, const int64_t& opt7, const int64_t& opt29, const int64_t& mass_flag,
+    const int64_t& vol_flag, const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn,
+    const char* flash_name, const char* liq_buf, const char* vap_buf, const char* wat_buf,
+    char* var_names, int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names,
+    int64_t* nz_vars, int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, const int64_t& sol_frac, const int64_t& sol_enth,
+    const int64_t& sol_mvol, int64_t flash_name_len, int64_t liq_len, int64_t vap_len,
+    int64_t wat_len, int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
+// Liquid with free water (phase -1, water_comp above 0): the liquid fraction,
+// the liquid stream and a water stream of the water component alone, each
+// with its sum and water fugacity, their equations (the liquid's water
+// fugacity through SARQ_FUGAS1) and the liquid-water equilibrium.
+extern "C" void nuv_flash_build_lwe(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    int64_t* thermo_rec, const int64_t& water_comp, const int64_t& mass_flag,
+    const int64_t& vol_flag, const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn,
+    const char* flash_name, const char* liq_buf, const char* wat_buf, char* var_names,
+    int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, int64_t flash_name_len, int64_t liq_len, int64_t wat_len,
+    int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
+// Vapour-liquid-liquid (phase 3): four fractions, three phase streams of all
+// components with sums and fugacities, their equations and the four
+// flash-level equations. The two liquid fugacity calls see word 14 of
+// thermo_rec at n; the word has its entry value again on return.
+extern "C" void nuv_flash_build_vlle(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    const int64_t& nsolid, int64_t* thermo_rec, const int64_t& phase, const int64_t& water_comp,
+    const int64_t& key, const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& opt4,
+    const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name, const char* liq_buf,
+    const char* vap_buf, const char* wat_buf, char* var_names, int64_t* var_types,
+    double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns,
+    const int64_t& feed_moles, const int64_t& feed_temp, const int64_t& feed_pres,
+    const int64_t& feed_enth, const int64_t& feed_mvol, const int64_t& feed_comp,
+    const int64_t& sol_frac, const int64_t& sol_enth, const int64_t& sol_mvol,
     int64_t flash_name_len, int64_t liq_len, int64_t vap_len, int64_t wat_len,
     int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
 
@@ -106,6 +162,10 @@ enum class Variant {
 // (open equations), a phase code and the free-water component.
 Variant select_variant(int64_t chem_flag, int64_t opt32, int64_t opt30, int64_t phase,
                        int64_t water_comp);
+
+// Whether a formulation has three phases (phase code 3, any formulation but
+// the closed one): its second liquid takes the free-water slot.
+bool three_phase(Variant v);
 
 // The component range of the thermodynamic option record for n components:
 // first = max(1, word 13), last = min(n, word 14). Empty when they cross.

@@ -117,8 +117,8 @@ extern "C" void nuv_flash_build(
     int64_t& nvar, int64_t& neqn, int64_t& nnz, const int64_t& nsub, const int64_t& strm_class,
     const int64_t* ncomp, const int64_t* comp_ids, const int64_t& max_comp,
     const int64_t& nsolid, const int64_t* solid_ids, int64_t* thermo_rec, const int64_t& phase,
-    const int64_t& water_comp, const int64_t& chem_flag, const int64_t& chem_id,
-    int64_t& port_count, const int64_t& mass_flag, const int64_t& vol_flag,
+    const int64_t& water_comp_in, const int64_t& chem_flag, const int64_t& chem_id,
+    int64_t& port_count, const int64_t& mass_flag_in, const int64_t& vol_flag_in,
     const int64_t* options, const int64_t& ss_route, const int64_t& ent_liq_vap,
     const int64_t& ent_wat_vap, const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
     const int64_t& ent_wat_liq, const int64_t& sol_outlet, const int64_t& h_eqn,
@@ -136,10 +136,19 @@ extern "C" void nuv_flash_build(
     int64_t liq_name_len, int64_t vap_name_len, int64_t wat_name_len,
     int64_t liq_phase_name_len, int64_t vap_phase_name_len, int64_t wat_phase_name_len,
     int64_t /*var_names_len*/, int64_t /*spec_letters_len*/, int64_t /*eqn_names_len*/) {
-  (void)sol_frac;
   // 1. Options the formulations take, the stream-layout code.
   const int64_t opt4 = options[3], opt7 = options[6], opt29 = options[28], opt30 = options[29],
                 opt32 = options[31];
+  const int64_t key = (phase == -2 || phase == 3) ? options[32] : 0;
+  // A mass flag of 3 or more would give every stream block a STDVOL variable
+  // that neither the layout nor the substream lengths know of, and a negative
+  // volume flag means none: the flash works with 0..2 and 0 or more.
+  const int64_t mass_flag = std::min<int64_t>(mass_flag_in, 2);
+  const int64_t vol_flag = std::max<int64_t>(vol_flag_in, 0);
+  const Variant variant = kest::flash::select_variant(chem_flag, opt32, opt30, phase, water_comp_in);
+  // A three-phase formulation puts its second liquid, with every component,
+  // where free water would go; the whole flash then has no free water.
+  const int64_t water_comp = kest::flash::three_phase(variant) ? 0 : water_comp_in;
   const int64_t bases = flow_bases(mass_flag, vol_flag);
 
   // 2. The host lays the flash out after nvar and advances it.
@@ -192,7 +201,6 @@ extern "C" void nuv_flash_build(
   }
 
   // 6. The formulation.
-  const Variant variant = kest::flash::select_variant(chem_flag, opt32, opt30, phase, water_comp);
   if (chem_flag != 0) SARQ_INQ_CHEMISTRY(chem_id, ncomp);
   if (variant == Variant::Closed) {
     nuv_flash_build_closed(neqn, nnz, ncomp, comp_ids, thermo_rec, phase, water_comp, opt7, opt29,
@@ -202,6 +210,29 @@ extern "C" void nuv_flash_build(
                            feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp,
                            flash_name_len, kBufWidth, kBufWidth, kBufWidth, kNameWidth, 1,
                            kNameWidth);
+  } else if (variant == Variant::StdVapLiq) {
+    nuv_flash_build_vle(neqn, nnz, ncomp, comp_ids, nsolid, thermo_rec, phase, water_comp, key,
+                        opt7, opt29, mass_flag, vol_flag, opt4, h_eqn, v_eqn, flash_name,
+                        liq_buf.data(), vap_buf.data(), wat_buf.data(), var_names, var_types,
+                        var_init, spec_letters, eqn_names, nz_vars, nz_eqns, feed_moles,
+                        feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp, sol_frac,
+                        sol_enth, sol_mvol, flash_name_len, kBufWidth, kBufWidth, kBufWidth,
+                        kNameWidth, 1, kNameWidth);
+  } else if (variant == Variant::StdLiquidWater) {
+    nuv_flash_build_lwe(neqn, nnz, ncomp, comp_ids, thermo_rec, water_comp, mass_flag, vol_flag,
+                        opt4, h_eqn, v_eqn, flash_name, liq_buf.data(), wat_buf.data(),
+                        var_names, var_types, var_init, spec_letters, eqn_names, nz_vars,
+                        nz_eqns, feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol,
+                        feed_comp, flash_name_len, kBufWidth, kBufWidth, kNameWidth, 1,
+                        kNameWidth);
+  } else if (variant == Variant::StdThreePhase) {
+    nuv_flash_build_vlle(neqn, nnz, ncomp, comp_ids, nsolid, thermo_rec, phase, water_comp, key,
+                         mass_flag, vol_flag, opt4, h_eqn, v_eqn, flash_name, liq_buf.data(),
+                         vap_buf.data(), wat_buf.data(), var_names, var_types, var_init,
+                         spec_letters, eqn_names, nz_vars, nz_eqns, feed_moles, feed_temp,
+                         feed_pres, feed_enth, feed_mvol, feed_comp, sol_frac, sol_enth,
+                         sol_mvol, flash_name_len, kBufWidth, kBufWidth, kBufWidth, kNameWidth,
+                         1, kNameWidth);
   } else if (variant != Variant::None) {
     history_line("!! nuv_flash_build:");
     history_line("   flash variant not available for these options");

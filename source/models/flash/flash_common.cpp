@@ -33,6 +33,11 @@ Variant select_variant(int64_t chem_flag, int64_t opt32, int64_t opt30, int64_t 
   return Variant::Closed;
 }
 
+bool three_phase(Variant v) {
+  return v == Variant::ExtThreePhase || v == Variant::StdThreePhase ||
+         v == Variant::ChemThreePhase;
+}
+
 Range thermo_range(const int64_t* thermo_rec, int64_t n) {
   const int64_t w13 = thermo_rec ? thermo_rec[12] : -1;
   const int64_t w14 = thermo_rec ? thermo_rec[13] : -1;
