@@ -41,7 +41,17 @@ inline int64_t positive(int64_t n) { return n > 0 ? n : 0; }
 // The formulation of one flash, as the host lays it out and sizes it. It
 // repeats the flash builder's selection for the formulations the host
 // knows; every other one is Other.
-enum class FlashForm { Closed, StdVapLiq, StdLiqWater, StdThreePhase, Other };
+enum class FlashForm {
+  Closed,
+  StdVapLiq,
+  StdLiqWater,
+  StdThreePhase,
+  ExtVapLiq,       // extended (slack) vapour-liquid or liquid-liquid
+  ExtLiqWater,     // extended liquid with free water
+  ExtVapLiqWater,  // extended vapour-liquid with free water
+  ExtThreePhase,   // extended vapour-liquid-liquid
+  Other
+};
 struct FlashSelection {
   FlashForm form;
   // Free water as the flash uses it: a three-phase formulation (phase 3, any
@@ -57,5 +67,8 @@ FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t p
 // for any other form. `a.water_comp` is the flash's free water as
 // select_flash gives it.
 Counts standard_variant_counts(const FlashArgs& a, FlashForm form);
+
+// The same for the extended (slack) formulations; 0 for any other form.
+Counts extended_variant_counts(const FlashArgs& a, FlashForm form);
 
 }  // namespace kesthost::detail

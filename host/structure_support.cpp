@@ -11,7 +11,16 @@ namespace kesthost::detail {
 FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t phase,
                             int64_t water_comp) {
   FlashForm form = FlashForm::Other;
-  if (chem_flag == 0 && word(options, 32) == 0) {
+  if (chem_flag == 0 && word(options, 32) != 0) {
+    if (phase == -1 && water_comp > 0)
+      form = FlashForm::ExtLiqWater;
+    else if (phase == -2 || (phase == 0 && water_comp == 0))
+      form = FlashForm::ExtVapLiq;
+    else if (phase == 3)
+      form = FlashForm::ExtThreePhase;
+    else if (water_comp > 0)
+      form = FlashForm::ExtVapLiqWater;
+  } else if (chem_flag == 0) {
     if (word(options, 30) == 0)
       form = FlashForm::Closed;
     else if (phase == -1 && water_comp > 0)
