@@ -103,6 +103,14 @@ void Section::name(int k, const std::string& name, int64_t type) {
   if (word(k) != 0) w_.b().name_variable(word(k), name, type);
 }
 
+void Section::initial(int k, double value, double* var_init) {
+  if (word(k) == 0 || var_init == nullptr) return;
+  kest::build::Arrays a = w_.b().arrays();
+  a.init = var_init;
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  kest::build::Builder(a, w_.b().limits(), nvar, neqn, nnz).initial(word(k), value);
+}
+
 int64_t Section::stream_variables(int64_t after, const PhaseNames& phase, int64_t count,
                                   const int64_t* ids) {
   if (after <= 0) return after;

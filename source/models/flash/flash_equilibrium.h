@@ -210,6 +210,9 @@ class Section {
   // ---- variables
   // A variable at layout word k, type 44 unless given.
   void name(int k, const std::string& name, int64_t type = kDimensionless);
+  // Initial value of the variable at layout word k, into the caller's
+  // initial-value array (skipped outside the block's sized counts).
+  void initial(int k, double value, double* var_init);
   // The stream variables of a phase for one substream (count components of
   // `ids`), named from the phase buffer, right after position `after`;
   // returns the last position named.

@@ -121,11 +121,16 @@ TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
             SCOPED_TRACE(::testing::Message() << "chem " << chem << " opt32 " << opt32 << " opt30 "
                                               << opt30 << " phase " << phase << " W " << water);
             // The closed, vapour-liquid and three-phase formulations have a
-            // word-5 fraction.
+            // word-5 fraction, and so do the extended ones but the liquid.
             EXPECT_EQ(r.layout[5] != 0, v == Variant::Closed || v == Variant::StdVapLiq ||
-                                            v == Variant::StdThreePhase);
+                                            v == Variant::StdThreePhase ||
+                                            v == Variant::ExtVapLiq ||
+                                            v == Variant::ExtVapLiqWater ||
+                                            v == Variant::ExtThreePhase);
             const bool built = v == Variant::Closed || v == Variant::StdVapLiq ||
-                               v == Variant::StdLiquidWater || v == Variant::StdThreePhase;
+                               v == Variant::StdLiquidWater || v == Variant::StdThreePhase ||
+                               v == Variant::ExtVapLiq || v == Variant::ExtLiquidWater ||
+                               v == Variant::ExtVapLiqWater || v == Variant::ExtThreePhase;
             const bool missing = !built && v != Variant::None;
             EXPECT_EQ(r.history.find("!! nuv_flash_build:\n   flash variant not available for "
                                      "these options\n") != std::string::npos,
@@ -164,7 +169,7 @@ TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
 // once: the tally is cleared for the next block.
 TEST_F(FlashMatrix, MissingFormulationStillRunsTheLaterStepsAndTheTallyClears) {
   FlashConfig c;
-  c.options[31] = 1;  // extended, not built yet
+  c.chem_flag = 1;  // chemistry, not built yet
   c.ncomp = {3, 2};
   c.strm_class = 2;
   c.ent_liq_vap = 1;
@@ -175,7 +180,7 @@ TEST_F(FlashMatrix, MissingFormulationStillRunsTheLaterStepsAndTheTallyClears) {
   EXPECT_NE(r.var("FL Liq Entrain in Vap"), 0);
   EXPECT_NE(r.var("VAPOUT_MOLES"), 0);
   EXPECT_NE(r.eqn("VAPOUT MOLE_RATE"), 0);
-  c.options[31] = 0;
+  c.chem_flag = 0;
   r = run_flash(c);
   EXPECT_TRUE(r.check_ok) << r.messages;
   EXPECT_EQ(r.errors, 0);
