@@ -120,7 +120,11 @@ void finish_probe(int64_t block, FlashResult& r) {
   r.spec.assign(1, ' ');
   r.ports.assign(1, 0);
   r.types.assign(1, 0);
+  r.init.assign(1, 0.0);
+  r.scales.assign(1, 0.0);
   for (int64_t i = 1; i <= nv; ++i) {
+    r.init.push_back(a.init[i - 1]);
+    r.scales.push_back(a.scales[i - 1]);
     r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
     r.spec.push_back(a.spec_letters[i - 1]);
     r.ports.push_back(a.port_codes[i - 1]);
