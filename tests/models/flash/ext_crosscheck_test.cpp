@@ -1,0 +1,119 @@
+// Every extended flash over a matrix of configurations builds exactly what
+// the host's independent sizing counts, inside the block's arrays; one count
+// short is reported by the self-check.
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <sstream>
+
+#include "ext_support.h"
+#include "host/kesthost_test.h"
+
+namespace kest::test {
+namespace {
+
+class ExtCrossCheck : public ExtFlashTest {};
+
+TEST_F(ExtCrossCheck, EveryConfigurationMatchesTheHostCounts) {
+  const int64_t cls3 = three_substreams();
+  struct RangeCase {
+    const char* what;
+    int64_t opt4, w13, w14;
+  };
+  const RangeCase ranges[] = {{"defaults", 0, -1, -1},
+                              {"inner", 0, 3, kN - 1},
+                              {"option 4 = 3", 3, 3, kN - 1},
+                              {"crossed", 0, 4, 1}};
+  const int64_t keys[] = {0, 3, -kN, kN - 1, 1};
+  const int64_t entrainments[] = {0, 1, 2, -1};
+  struct Flow {
+    int64_t mass, vol;
+  };
+  // B = 0, 1, 2; mass flag 2 and 3; a negative volume flag.
+  const Flow flows[] = {{0, 1}, {1, 0}, {1, 1}, {2, 1}, {3, 0}, {1, -1}};
+  int runs = 0;
+  for (int64_t phase : {0, -2, 1, -1, 3, 2})
+    for (int64_t water : {int64_t{-1}, int64_t{0}, kWaterIndex})
+      for (const Flow& flow : flows)
+        for (const RangeCase& rc : ranges)
+          for (bool three : {false, true}) {
+            FlashConfig c = ext(phase, water);
+            c.mass_flag = flow.mass;
+            c.vol_flag = flow.vol;
+            c.options[3] = rc.opt4;
+            range(c, rc.w13, rc.w14);
+            c.ncomp = three ? std::vector<int64_t>{kN, 0, 2} : std::vector<int64_t>{kN};
+            c.strm_class = three ? cls3 : 0;
+            c.options[32] = keys[runs % 5];
+            const int64_t ent = entrainments[(runs / 3) % 4];
+            c.ent_liq_vap = c.ent_vap_liq = c.ent_wat_liq = ent;
+            c.ent_wat_vap = ent > 0 ? ent : 0;
+            c.ent_sol_vap = ent == 1;
+            c.h_eqn = runs % 4 != 1;
+            c.v_eqn = runs % 4 >= 2;
+            c.port_count = runs % 2 == 0 ? -1 : 0;
+            kesthost::flash_outlets(runs % 5 == 0 ? kesthost::FlashOutlets::On
+                                                  : (runs % 5 == 1 ? kesthost::FlashOutlets::Off
+                                                                   : kesthost::FlashOutlets::Auto));
+            kesthost::nz_overflow_reset();
+            const FlashResult r = run_flash(c);
+            std::ostringstream where;
+            where << "run " << runs << " phase " << phase << " W " << water << " mass "
+                  << flow.mass << " vol " << flow.vol << " range " << rc.what << " nsub "
+                  << c.ncomp.size() << " key " << c.options[32] << " ent " << ent << " h/v "
+                  << c.h_eqn << c.v_eqn;
+            SCOPED_TRACE(where.str());
+            ++runs;
+            ASSERT_TRUE(r.check_ok) << r.messages;
+            EXPECT_EQ(r.errors, 0);
+            EXPECT_EQ(r.nvar, r.sized_vars);
+            EXPECT_EQ(r.neqn, r.sized_eqns);
+            EXPECT_EQ(r.nnz, r.sized_nz);
+            EXPECT_EQ(r.layout_end, r.nvar);
+            EXPECT_EQ(r.history, "");
+            EXPECT_EQ(kesthost::nz_overflow_count(), 0);
+            for (const NonZero& z : r.nz) {
+              ASSERT_GE(z.var, 1);
+              ASSERT_LE(z.var, r.nvar);
+              ASSERT_GE(z.eqn, 1);
+              ASSERT_LE(z.eqn, r.neqn);
+            }
+            for (int64_t e = 1; e <= r.neqn; ++e)
+              EXPECT_FALSE(r.eqn_names[e].empty()) << "equation " << e;
+          }
+  kesthost::flash_outlets(kesthost::FlashOutlets::Auto);
+  EXPECT_EQ(runs, 6 * 3 * 6 * 4 * 2);
+}
+
+// One non-zero short: the self-check writes the listing and the box, counts
+// one error, and the last non-zero is not written past the lists.
+TEST_F(ExtCrossCheck, OneNonZeroShortIsReportedAndNothingIsWrittenPastTheArrays) {
+  struct Case {
+    int64_t phase, water;
+  };
+  for (const Case k : {Case{0, 0}, Case{-1, kWaterIndex}, Case{1, kWaterIndex}, Case{3, 0}}) {
+    FlashConfig c = ext(k.phase, k.water);
+    c.extra_nz = -1;
+    kesthost::nz_overflow_reset();
+    const FlashResult r = run_flash(c);
+    SCOPED_TRACE(k.phase);
+    EXPECT_FALSE(r.check_ok);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_NE(r.messages.find("Sparsity generated does not match the calculated"),
+              std::string::npos)
+        << r.messages;
+    std::ostringstream nz_line;
+    nz_line << "Nonzeros  =" << std::setw(8) << r.nnz << " should be" << std::setw(8)
+            << r.sized_nz;
+    EXPECT_NE(r.messages.find(nz_line.str()), std::string::npos) << nz_line.str();
+    EXPECT_NE(r.messages.find("Slack"), std::string::npos) << "the listing";
+    EXPECT_EQ(r.nnz, r.sized_nz + 1);
+    const auto log = kesthost::nz_log();
+    EXPECT_EQ(static_cast<int64_t>(log.size()), r.sized_nz);
+    for (const auto& z : log) EXPECT_TRUE(z.written);
+    EXPECT_EQ(kesthost::nz_overflow_count(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kest::test
