@@ -63,20 +63,6 @@ void phase_block(Section& sec, bool rates, const Block& k) {
   sec.fugacities(k.phase, k.slot, k.phase_arg, k.liquid_range_all);
 }
 
-// The one-component free-water block: its MOLE_RATE terms (c), the water
-// component's equation and the water-phase fugacity equation (all a).
-void water_block(Section& sec, bool rates, const PhaseNames& wat, int64_t w,
-                 std::initializer_list<int64_t> mole_rate, std::initializer_list<int64_t> comp,
-                 std::initializer_list<int64_t> fugacity) {
-  if (rates) sec.flow_rates(wat, kThirdSlot, 1, 0);
-  sec.nz(kC, sec.equation(wat("MOLE_RATE")), mole_rate);
-  sec.temperature_pressure(wat, kThirdSlot);
-  sec.enthalpy_volume(wat, kThirdSlot, 1, 0);
-  sec.nz(kA, sec.equation(wat.component_equation(sec.abbrev(w))), comp);
-  sec.sum(wat, kThirdSlot, {}, 1, 1);
-  sec.nz(kA, sec.equation(wat.fugacity_equation(sec.abbrev(w))), fugacity);
-}
-
 // The closing equations: name, then its variables' layout words (all e).
 struct Closing {
   const char* name;
@@ -206,7 +192,6 @@ extern "C" void nuv_flash_build_lwe_ext(
   Section sec(section_args(neqn, nnz, ncomp, comp_ids, thermo_rec, opt4, mass_flag, vol_flag,
                            feed, var_names, var_types, spec_letters, eqn_names, nz_vars,
                            nz_eqns));
-  const int64_t n = sec.n();
   const int64_t w = water_comp;
   const FlashNames fn(flash_name, flash_name_len);
   const PhaseNames liq(liq_buf, liq_len), wat(wat_buf, wat_len);
@@ -215,38 +200,14 @@ extern "C" void nuv_flash_build_lwe_ext(
               {{4, "Extended Liquid Fraction", false}, {6, "Liquid Fraction", false},
                {10, "Liq Slack", true}, {11, "Wat Slack", true}},
               var_init);
-  sec.stream_variables(word(11), liq, n, comp_ids);
-  sec.sum_and_fugacities(liq, kLiquidSlot, w, 1);
-  const int64_t water_id = sec.comp_id(w);
-  sec.stream_variables(word(32), wat, 1, &water_id);
-  sec.sum_and_fugacities(wat, kThirdSlot, w, 1);
+  liquid_water_variables(sec, word(11), liq, wat, w, comp_ids);
   if (!sec.equations()) return;
 
   const bool rates = mass_flag == 1;
   sec.caller_terms(h_eqn, feed_enth, {at(28), at(50), at(6)});
   sec.caller_terms(v_eqn, feed_mvol, {at(29), at(51), at(6)});
 
-  // The liquid block: no range; its one fugacity equation, the water's,
-  // through SARQ_FUGAS1, which addresses component w's fugacity at its base
-  // + w - 1, so the base sits w - 1 before word 32.
-  if (rates) sec.flow_rates(liq, kLiquidSlot, 1, n);
-  sec.nz(kC, sec.equation(liq("MOLE_RATE")), {at(25), at(6), feed_moles});
-  sec.temperature_pressure(liq, kLiquidSlot);
-  sec.enthalpy_volume(liq, kLiquidSlot, 1, n);
-  for (int64_t i = 1; i <= n; ++i) {
-    const int64_t e = sec.equation(liq.component_equation(sec.abbrev(i)));
-    sec.nz(kA, e, sec.feed().comp_at(i));
-    sec.nz(kB, e, {element(30, i), at(6)});
-    if (i == w) sec.nz(kB, e, at(52));
-  }
-  sec.sum(liq, kLiquidSlot, {}, 1, n);
-  const int64_t fug_base = word(32) != 0 ? word(32) - w + 1 : 0;
-  const int64_t phase_liquid = -1;
-  sec.append_submodel({liq.fugacity_equation(sec.abbrev(w))}, [&](int64_t& ne, int64_t& nz) {
-    SARQ_FUGAS1(opt4, ncomp, comp_ids, w, thermo_rec, phase_liquid, feed_temp, feed_pres,
-                FLASHENT_IDX[30], fug_base, ne, nz, nz_eqns, nz_vars);
-  });
-
+  liquid_with_water_block(sec, rates, liq, w, opt4, ncomp, comp_ids, thermo_rec);
   water_block(sec, rates, wat, w, {at(25), at(47), feed_moles},
               {element(30, w), at(32), at(52), at(54)}, {at(54), feed_temp, feed_pres});
   closing(sec, fn,
