@@ -3,10 +3,10 @@
 // short is reported by the self-check.
 #include <gtest/gtest.h>
 
-#include <iomanip>
 #include <sstream>
 
 #include "ext_support.h"
+#include "crosscheck_support.h"
 #include "host/kesthost_test.h"
 
 namespace kest::test {
@@ -64,22 +64,7 @@ TEST_F(ExtCrossCheck, EveryConfigurationMatchesTheHostCounts) {
                   << c.h_eqn << c.v_eqn;
             SCOPED_TRACE(where.str());
             ++runs;
-            ASSERT_TRUE(r.check_ok) << r.messages;
-            EXPECT_EQ(r.errors, 0);
-            EXPECT_EQ(r.nvar, r.sized_vars);
-            EXPECT_EQ(r.neqn, r.sized_eqns);
-            EXPECT_EQ(r.nnz, r.sized_nz);
-            EXPECT_EQ(r.layout_end, r.nvar);
-            EXPECT_EQ(r.history, "");
-            EXPECT_EQ(kesthost::nz_overflow_count(), 0);
-            for (const NonZero& z : r.nz) {
-              ASSERT_GE(z.var, 1);
-              ASSERT_LE(z.var, r.nvar);
-              ASSERT_GE(z.eqn, 1);
-              ASSERT_LE(z.eqn, r.neqn);
-            }
-            for (int64_t e = 1; e <= r.neqn; ++e)
-              EXPECT_FALSE(r.eqn_names[e].empty()) << "equation " << e;
+            expect_matches_host_counts(r);
           }
   kesthost::flash_outlets(kesthost::FlashOutlets::Auto);
   EXPECT_EQ(runs, 6 * 3 * 6 * 4 * 2);
@@ -97,21 +82,7 @@ TEST_F(ExtCrossCheck, OneNonZeroShortIsReportedAndNothingIsWrittenPastTheArrays)
     kesthost::nz_overflow_reset();
     const FlashResult r = run_flash(c);
     SCOPED_TRACE(k.phase);
-    EXPECT_FALSE(r.check_ok);
-    EXPECT_EQ(r.errors, 1);
-    EXPECT_NE(r.messages.find("Sparsity generated does not match the calculated"),
-              std::string::npos)
-        << r.messages;
-    std::ostringstream nz_line;
-    nz_line << "Nonzeros  =" << std::setw(8) << r.nnz << " should be" << std::setw(8)
-            << r.sized_nz;
-    EXPECT_NE(r.messages.find(nz_line.str()), std::string::npos) << nz_line.str();
-    EXPECT_NE(r.messages.find("Slack"), std::string::npos) << "the listing";
-    EXPECT_EQ(r.nnz, r.sized_nz + 1);
-    const auto log = kesthost::nz_log();
-    EXPECT_EQ(static_cast<int64_t>(log.size()), r.sized_nz);
-    for (const auto& z : log) EXPECT_TRUE(z.written);
-    EXPECT_EQ(kesthost::nz_overflow_count(), 0);
+    expect_one_short_report(r, "Slack");
   }
 }
 
