@@ -4,7 +4,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/nuvblk.h"
-#include "text.h"
+#include "kestlink/fixed_text.h"
 
 namespace {
 std::map<int64_t, int64_t>& deriv_types() {
@@ -20,7 +20,7 @@ KESTHOST_C void NUVBLK_SET_DERIV_TYPE_F(const int64_t& block, const int64_t& typ
 
 KESTHOST_C void NUVBLK_ID(const int64_t& block, char* id, int64_t id_len) {
   const char* given = nuvblk_blkid(block);
-  kesthost::text::put(id, id_len, given ? std::string_view(given) : std::string_view());
+  kest::text::put(id, id_len, given ? std::string_view(given) : std::string_view());
 }
 
 namespace kesthost {

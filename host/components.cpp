@@ -9,7 +9,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "text.h"
+#include "kestlink/fixed_text.h"
 
 namespace kesthost::comp {
 namespace {
@@ -104,10 +104,10 @@ double Component::heat_capacity(double t) const {
 std::span<const Component> table() { return kTable; }
 
 const Component* find(std::string_view name) {
-  const std::string_view key = text::trim(name.substr(0, name.find('\0')));
+  const std::string_view key = kest::text::trim(name.substr(0, name.find('\0')));
   if (key.empty()) return nullptr;
   for (const Component& c : kTable)
-    if (text::iequal(key, c.name) || text::iequal(key, c.alias)) return &c;
+    if (kest::text::iequals(key, c.name) || kest::text::iequals(key, c.alias)) return &c;
   return nullptr;
 }
 
@@ -147,7 +147,7 @@ KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* te
     // since callers hand their own error count here.
     if (c == nullptr) status += 1;
     if (texts != nullptr && texts_len > 0)
-      kesthost::text::put(texts + i * texts_len, texts_len, c ? c->abbreviation : "");
+      kest::text::put(texts + i * texts_len, texts_len, c ? c->abbreviation : "");
   }
 }
 

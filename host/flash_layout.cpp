@@ -123,12 +123,84 @@ class Layout {
   const int64_t* ncomp_;
 };
 
+// The chemistry formulations: the fractions and slacks, the phase slots each
+// followed by its own groups, then the chemistry section's groups. With free
+// water (never for phase code 3) an unnamed water slot follows the phases.
+void chemistry_layout(Layout& lay, kesthost::detail::FlashForm form,
+                      const kesthost::detail::ChemSizes& c, const int64_t* options, int64_t n,
+                      bool vap, bool liq, bool w) {
+  using kesthost::detail::FlashForm;
+  using kesthost::detail::word;
+  const bool e = word(options, 32) == 1;
+  const bool g = word(options, 35) == 2;
+  auto group = [&](int k, int64_t count) { FLASHENT_IDX[k] = lay.take(count); };
+  auto liquid_groups = [&] {  // the liquid slot's sum, fugacities and compositions
+    lay.one(31);
+    group(32, n);
+    group(33, n);
+    if (g) group(34, n);
+    group(35, n);
+  };
+  switch (form) {
+    case FlashForm::ChemLiquid:
+      lay.slot(23, n, liq);
+      group(33, n);
+      if (g) group(34, n);
+      group(35, n);
+      break;
+    case FlashForm::ChemVapour:
+      lay.slot(12, n, vap);
+      for (int k : {37, 39, 40, 41}) group(k, c.ns);
+      break;
+    case FlashForm::ChemVapLiq:
+    case FlashForm::ChemLiqLiq:
+      lay.one(4);
+      lay.one(5);
+      if (e) lay.one(9);
+      lay.one(10);
+      lay.slot(12, n, vap);
+      lay.one(20);
+      group(21, n);
+      if (form == FlashForm::ChemLiqLiq) group(22, n);
+      lay.slot(23, n, liq);
+      liquid_groups();
+      break;
+    case FlashForm::ChemThreePhase:
+      for (int k : {4, 5, 6, 7}) lay.one(k);
+      if (e) {
+        lay.one(9);
+        lay.one(10);
+      }
+      lay.one(11);
+      lay.slot(12, n, vap);
+      lay.one(20);
+      group(21, n);
+      lay.slot(23, n, liq);
+      liquid_groups();
+      lay.slot(45, n, true);
+      lay.one(53);
+      group(54, n);
+      group(55, n);
+      break;
+    default: break;
+  }
+  if (w && form != FlashForm::ChemThreePhase) lay.slot(45, 1, true);
+  if (form == FlashForm::ChemVapour) return;
+  if (e) group(36, c.nc);
+  group(37, c.nc);
+  if (e) group(38, c.nc);
+  for (int k : {39, 40, 41}) group(k, c.nc);
+  group(42, c.na + c.nc);
+  group(43, c.na + c.nb + c.nc);
+  group(44, n);
+}
+
 }  // namespace
 
 KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int64_t& /*strm_class*/,
                                   const int64_t* ncomp, const int64_t& phase,
                                   const int64_t& water_comp, const int64_t& chem_flag,
-                                  const int64_t& /*chem_id*/, const int64_t* options,
+                                  const int64_t& chem_id, const int64_t* options,
                                   const int64_t& mass_flag, const int64_t& vol_flag,
                                   const int64_t& ent_liq_vap, const int64_t& ent_wat_vap,
                                   const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
@@ -215,6 +287,9 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
     lay.slot(45, water ? 1 : n, third);
     lay.one(53);
     FLASHENT_IDX[54] = lay.take(water ? 1 : n);
+  } else if (kesthost::detail::is_chemistry(sel.form)) {
+    chemistry_layout(lay, sel.form, kesthost::detail::chemistry_sizes(chem_id, n), options, n,
+                     vap, liq, w);
   } else {
     if (vap) lay.slot(12, n, true);
     if (liq) lay.slot(23, n, true);
@@ -241,10 +316,6 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
   if (FLASHENT_IDX[2]) lay.outlet(74, w ? 1 : n);
 
   nvar = lay.last();
-}
-
-KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& /*chem_id*/, const int64_t* /*ncomp*/) {
-  std::fill(std::begin(CHEMISTRY_IDX), std::end(CHEMISTRY_IDX), 0);
 }
 
 namespace kesthost {

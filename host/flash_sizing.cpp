@@ -107,6 +107,11 @@ struct Flash {
       // Extended fraction, three fractions, three slacks, three slots of all
       // components with their sums and fugacities.
       total = 3 * b + 6 * n + 25 + (vap ? x : 0) + (liq ? x : 0) + (third ? x : 0);
+    } else if (detail::is_chemistry(form)) {
+      // The formulation's own part, the further substreams of its phases and
+      // the (unnamed) free-water slot.
+      total = detail::chemistry_variant_counts(a, form).variables + (vap ? x : 0) +
+              (liq ? x : 0) + (third ? (w ? b + 6 : 0) + x : 0);
     } else {
       total = (vap ? first + x : 0) + (liq ? first + x : 0) + (third ? third_first + x : 0);
     }
@@ -182,6 +187,11 @@ struct Flash {
   // that carries the solids (no salt without chemistry).
   int64_t inert_solid_terms(int64_t comp) const {
     if (a.nsolid <= 0 || !a.comp_ids || !a.solid_ids) return 0;
+    // A component with a salt carries the salt instead.
+    if (a.chem_flag != 0)
+      if (const Chemistry* chem = chemistry_find(a.chem_id, n))
+        for (const ChemReaction& r : chem->salt)
+          if (r.key == comp) return 0;
     const int64_t id = a.comp_ids[comp - 1];
     if (component_type(id) != 5) return 0;
     int64_t matches = 0;
@@ -260,6 +270,7 @@ struct Flash {
         }
       }
     }
+    c.nonzeros += detail::chemistry_outlet_terms(a, out_vap, out_liq, out_wat);
     return c;
   }
 };
@@ -277,8 +288,10 @@ Counts flash_counts(const FlashArgs& args) {
   const Flash f(adjusted);
   Counts total;
   total.variables = f.variables();
+  const Counts chem = detail::chemistry_variant_counts(adjusted, f.form);
   for (const Counts& part : {f.closed_variant(), detail::standard_variant_counts(adjusted, f.form),
                              detail::extended_variant_counts(adjusted, f.form),
+                             Counts{0, chem.equations, chem.nonzeros},
                              f.substreams(), f.outlets()}) {
     total.equations += part.equations;
     total.nonzeros += part.nonzeros;

@@ -32,14 +32,9 @@ Terms::Terms(const FlashArgs& a) {
   ns = b2i(a.nsolid > 0);
   m7 = b2i(word(a.options, 7) == 1);
   o29 = b2i(word(a.options, 29) == 1);
-  if (word(a.options, 4) == 3) {
-    f = 1;
-    l = n;
-  } else {
-    const Range r = thermo_range(a.thermo_rec, n);
-    f = r.first;
-    l = r.last;
-  }
+  const Range r = equilibrium_range(a.thermo_rec, a.options, n);
+  f = r.first;
+  l = r.last;
   nl = std::min(n, f - 1);
   ri = positive(l - f + 1);
   nh = n - nl - ri;

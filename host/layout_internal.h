@@ -30,6 +30,9 @@ struct Range {
   int64_t last;
 };
 Range thermo_range(const int64_t* thermo_rec, int64_t n);
+// The equilibrium range of a formulation: 1..n with option word 4 = 3, else
+// thermo_range.
+Range equilibrium_range(const int64_t* thermo_rec, const int64_t* options, int64_t n);
 
 // Name of substream s of a stream class, trailing blanks dropped. Answered by
 // the host's substream table when this build has one; otherwise substream 1
@@ -50,8 +53,18 @@ enum class FlashForm {
   ExtLiqWater,     // extended liquid with free water
   ExtVapLiqWater,  // extended vapour-liquid with free water
   ExtThreePhase,   // extended vapour-liquid-liquid
+  ChemLiquid,      // chemistry, phase code -1
+  ChemVapour,      // 1
+  ChemVapLiq,      // 0
+  ChemLiqLiq,      // -2
+  ChemThreePhase,  // 3
   Other
 };
+inline bool is_chemistry(FlashForm f) {
+  return f == FlashForm::ChemLiquid || f == FlashForm::ChemVapour ||
+         f == FlashForm::ChemVapLiq || f == FlashForm::ChemLiqLiq ||
+         f == FlashForm::ChemThreePhase;
+}
 struct FlashSelection {
   FlashForm form;
   // Free water as the flash uses it: a three-phase formulation (phase 3, any
@@ -70,5 +83,22 @@ Counts standard_variant_counts(const FlashArgs& a, FlashForm form);
 
 // The same for the extended (slack) formulations; 0 for any other form.
 Counts extended_variant_counts(const FlashArgs& a, FlashForm form);
+
+// Reaction and salt numbers of a chemistry for n components; all 0 for an
+// unknown one.
+struct ChemSizes {
+  int64_t na = 0, nb = 0, nc = 0, ns = 0;
+};
+ChemSizes chemistry_sizes(int64_t chem_id, int64_t n);
+
+// The chemistry formulations' own section (phase slots, their groups, the
+// chemistry section and the true-species equations): variables, equations
+// and non-zeroes, submodel equations included; further substreams, free
+// water, entrainment and outlets are not in it. 0 for any other form.
+Counts chemistry_variant_counts(const FlashArgs& a, FlashForm form);
+
+// Salt terms of the outlet equations of the first substream (0 without
+// chemistry).
+int64_t chemistry_outlet_terms(const FlashArgs& a, bool out_vap, bool out_liq, bool out_wat);
 
 }  // namespace kesthost::detail

@@ -10,7 +10,7 @@
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/tavsolv.h"
-#include "text.h"
+#include "kestlink/fixed_text.h"
 
 namespace {
 
@@ -49,11 +49,11 @@ int64_t host_err_unit() { return kErrUnit; }
 }  // namespace kesthost::cfg
 
 KESTHOST_C int64_t SARQ_INT(const char* name, int64_t name_len) {
-  const std::string_view n = kesthost::text::trim(kesthost::text::view(name, name_len));
+  const std::string_view n = kest::text::trim(kest::text::view(name, name_len));
   kesthost::call_log_add("SARQ_INT", std::string(n));
-  if (kesthost::text::iequal(n, "STD")) return kStdUnit;
-  if (kesthost::text::iequal(n, "ERR")) return kErrUnit;
-  if (kesthost::text::iequal(n, "CFG")) return kCfgUnit;
+  if (kest::text::iequals(n, "STD")) return kStdUnit;
+  if (kest::text::iequals(n, "ERR")) return kErrUnit;
+  if (kest::text::iequals(n, "CFG")) return kCfgUnit;
   return 0;
 }
 
@@ -86,8 +86,8 @@ KESTHOST_C void SARQ_WRITELN(const int64_t& unit, const char* text, int64_t text
 
 KESTHOST_C void SARQ_LTRIM(char* result, const int64_t& width, const char* text, int64_t text_len) {
   // The source may be the result itself: copy before writing.
-  const std::string copy(kesthost::text::trim(kesthost::text::view(text, text_len)));
-  kesthost::text::put(result, width, copy);
+  const std::string copy(kest::text::trim(kest::text::view(text, text_len)));
+  kest::text::put(result, width, copy);
 }
 
 namespace kesthost {

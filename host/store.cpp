@@ -15,6 +15,7 @@
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
+#include "kestlink/fixed_text.h"
 
 extern "C" {
 KESTHOST_API int64_t* ib0 = nullptr;
@@ -137,10 +138,7 @@ KESTHOST_C void NUV_DFREE(const int64_t& offset) { release(kesthost::Store::Real
 KESTHOST_C void NUV_CFREE(const int64_t& offset) { release(kesthost::Store::Char, offset); }
 
 KESTHOST_C int64_t DMS_STRLEN(const char* text, int64_t text_len) {
-  if (text == nullptr) return 0;
-  int64_t n = text_len;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
+  return static_cast<int64_t>(kest::text::length(text, text_len));
 }
 
 namespace kesthost {

@@ -4,7 +4,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "text.h"
+#include "kestlink/fixed_text.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
     if (substream >= 1 && substream <= static_cast<int64_t>(c.size()))
       found = c[static_cast<size_t>(substream - 1)];
   }
-  kesthost::text::put(name, name_len, found);
+  kest::text::put(name, name_len, found);
 }
 
 KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& /*unused*/,

@@ -3,6 +3,7 @@
 #include "config_internal.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
+#include "thermo_units.h"
 
 namespace t = kest::text;
 
@@ -42,6 +43,17 @@ KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* lin
     fault(what, "  The value must be a count of 0 or more.");
     return false;
   };
+  std::string keyword(w1);
+  for (const std::string_view w : {w2, w3})
+    if (!w.empty()) keyword.append(" ").append(w);
+  if (const kesthost::thermo::UnitStatement* unit = kesthost::thermo::unit_statement(keyword)) {
+    taken |= 1;
+    if (const int64_t code = kesthost::thermo::unit_code_for(*unit, value))
+      word(thermo, unit->word) = code;
+    else
+      fault(unit->keyword, "  The unit must be a " + std::string(unit->what) + " unit.");
+    return;
+  }
   if (!w3.empty()) return;
   if (w1 == "THER" && w2 == "METH") {
     taken |= 1;

@@ -6,7 +6,8 @@
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "text.h"
+#include "kestlink/fixed_text.h"
+#include "thermo_units.h"
 
 namespace {
 struct ThermoState {
@@ -23,30 +24,42 @@ std::string address(const void* p) {
   std::snprintf(buf, sizeof buf, "%p", p);
   return buf;
 }
-struct Keyword {
-  const char* name;
-  int word;       // record word that receives the unit's code
-  int64_t unit_class;
-};
+}  // namespace
 
+namespace kesthost::thermo {
+namespace {
 // Record words 66-70 are read by nothing in the library; the host keeps the
 // chosen units there.
-constexpr Keyword kKeywords[] = {
-    {"TEMP UNIT", 66, 2},  {"PRES UNIT", 67, 3}, {"MOLA VOLU UNIT", 68, 11},
-    {"ENTH UNIT", 69, 8},  {"ENTR UNIT", 70, 12},
+constexpr UnitStatement kStatements[] = {
+    {"TEMP UNIT", 66, 2, "temperature"},
+    {"PRES UNIT", 67, 3, "pressure"},
+    {"MOLA VOLU UNIT", 68, 11, "molar volume"},
+    {"ENTH UNIT", 69, 8, "molar enthalpy"},
+    {"ENTR UNIT", 70, 12, "molar entropy"},
 };
+}  // namespace
 
-// The code of a unit text; blanks inside it may stand for the table's dashes
-// ("J/KMOL K" for "J/KMOL-K").
-int64_t code_of(std::string unit) {
-  for (char& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (const int64_t code = kesthost::unit_code(unit.c_str())) return code;
-  for (char& c : unit)
-    if (c == ' ') c = '-';
-  return kesthost::unit_code(unit.c_str());
+const UnitStatement* unit_statement(std::string_view keyword) {
+  const std::string_view kw = kest::text::trim(keyword);
+  for (const UnitStatement& s : kStatements)
+    if (kest::text::iequals(kw, s.keyword)) return &s;
+  return nullptr;
 }
 
-}  // namespace
+// Blanks inside a unit text may stand for the table's dashes ("J/KMOL K" for
+// "J/KMOL-K").
+int64_t unit_code_for(const UnitStatement& statement, std::string_view unit) {
+  std::string u = kest::text::upper(kest::text::trim(unit));
+  int64_t code = kesthost::unit_code(u.c_str());
+  if (code == 0) {
+    for (char& c : u)
+      if (c == ' ') c = '-';
+    code = kesthost::unit_code(u.c_str());
+  }
+  return kesthost::unit_class(code) == statement.unit_class ? code : 0;
+}
+
+}  // namespace kesthost::thermo
 
 KESTHOST_C void SARQ_KESTINIT(int64_t& status) {
   kesthost::call_log_add("SARQ_KESTINIT", std::to_string(status));
@@ -70,16 +83,14 @@ KESTHOST_C void KEST_RESET_VELLUX(int64_t& property_handle, int64_t* thermo_reco
 KESTHOST_C void SARQ_THERMOP(const char* routine, const int64_t& /*zero*/, const char* keyword,
                              int64_t& /*work*/, const char* unit, int64_t* record, int64_t& status,
                              int64_t routine_len, int64_t keyword_len, int64_t unit_len) {
-  const std::string kw(kesthost::text::trim(kesthost::text::view(keyword, keyword_len)));
-  const std::string u(kesthost::text::trim(kesthost::text::view(unit, unit_len)));
-  kesthost::call_log_add("SARQ_THERMOP", std::string(kesthost::text::view(routine, routine_len)) +
-                                             "|" + kw + "|" + u);
-  const Keyword* found = nullptr;
-  for (const Keyword& k : kKeywords)
-    if (kesthost::text::iequal(kw, k.name)) found = &k;
-  const int64_t code = code_of(u);
-  if (ts().thermop_fail || found == nullptr || code == 0 ||
-      kesthost::unit_class(code) != found->unit_class) {
+  namespace t = kest::text;
+  const std::string_view kw = t::trim(t::view(keyword, keyword_len));
+  const std::string_view u = t::trim(t::view(unit, unit_len));
+  kesthost::call_log_add("SARQ_THERMOP", std::string(t::view(routine, routine_len)) + "|" +
+                                             std::string(kw) + "|" + std::string(u));
+  const kesthost::thermo::UnitStatement* found = kesthost::thermo::unit_statement(kw);
+  const int64_t code = found ? kesthost::thermo::unit_code_for(*found, u) : 0;
+  if (ts().thermop_fail || code == 0) {
     ++status;
     return;
   }

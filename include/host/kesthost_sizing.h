@@ -54,10 +54,11 @@ struct FlashArgs {
 };
 
 // Variables, equations and non-zeroes that one flash adds: its layout, its
-// formulation variant (the closed one and the open-equation vapour-liquid,
-// liquid with free water and vapour-liquid-liquid ones; the others add no
-// equations until the reference host knows them), the further substreams and
-// the outlet streams. As the flash builder does, a mass_flag above 2 counts
+// formulation variant (the closed one, the open-equation vapour-liquid,
+// liquid with free water and vapour-liquid-liquid ones and the electrolyte-
+// chemistry ones, whose reactions and class codes come from the chemistry
+// registered under chem_id; the others add no equations until the reference
+// host knows them), the further substreams and the outlet streams. As the flash builder does, a mass_flag above 2 counts
 // as 2, a vol_flag below 0 as 0, and a three-phase formulation (phase code 3,
 // any but the closed one) has no free water. Counts are for a build with an
 // equation counter of 0 or more and non-zero feed and solid positions.

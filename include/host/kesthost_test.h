@@ -281,4 +281,31 @@ enum class FlashOutlets { Auto, On, Off };
 KESTHOST_API void flash_outlets(FlashOutlets mode);
 KESTHOST_API FlashOutlets flash_outlets();
 
+// Electrolyte chemistries answered by SARQ_INQ_CHEMISTRY, each keyed by its
+// id and built for one component count N = classes.size(). Reactions are
+// numbered equilibrium first, then dissociation, then salt; a reaction's
+// coefficient row has N entries (only exactly 0.0 counts as absent). Salt i is
+// the salt reaction i, its component the reaction's key.
+struct ChemReaction {
+  int64_t key = 0;             // key component, 1..N
+  std::vector<double> coef;    // N coefficients
+};
+struct Chemistry {
+  std::vector<int64_t> classes;  // class code per component
+  std::vector<ChemReaction> equilibrium, dissociation, salt;
+};
+// Registers (or replaces) a chemistry and allocates its four store arrays,
+// which are kept until chemistry_clear. Rejected (false, nothing kept): id 0,
+// the built-in's id, a coefficient row of another length, a key outside
+// 1..N, more than 999 reactions, or a failed allocation.
+KESTHOST_API bool chemistry_add(int64_t chem_id, const Chemistry& chemistry);
+// Releases every registered chemistry (not the built-in).
+KESTHOST_API void chemistry_clear();
+// The built-in chemistry's id; the first call allocates its arrays, which
+// are never released.
+KESTHOST_API int64_t chemistry_builtin();
+// The chemistry of an id for N components; null for an unknown id or another
+// component count.
+KESTHOST_API const Chemistry* chemistry_find(int64_t chem_id, int64_t ncomp);
+
 }  // namespace kesthost

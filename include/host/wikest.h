@@ -187,8 +187,13 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
                                   const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
                                   const int64_t& ent_wat_liq, const int64_t& sol_outlet);
 
-// Fills CHEMISTRY_IDX for a chemistry handle. The reference host has no
-// chemistry yet: the table is all 0.
+// Fills CHEMISTRY_IDX for a chemistry handle and the component count (first
+// element of ncomp): words 1-5 NR, nA, nB, nC and nS (= nC), words 6, 7, 11
+// and 15 the integer-store offsets of the class codes (N), the salt
+// components (nS), the reaction keys (NR) and the real-store offset of the
+// coefficients (NR * N, reaction k's row from element (k - 1) * N + 1). An
+// unknown handle or another component count gives a table of 0 and an
+// assertion line on the history device.
 KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& chem_id, const int64_t* ncomp);
 
 // Submodel appenders. Each appends its equations at neqn + 1, ... (their

@@ -23,6 +23,12 @@ std::string_view trim_left(std::string_view s) {
   return k == std::string_view::npos ? std::string_view() : s.substr(k);
 }
 
+std::string_view trim(std::string_view s) {
+  s = trim_left(s);
+  const auto k = s.find_last_not_of(' ');
+  return s.substr(0, k == std::string_view::npos ? 0 : k + 1);
+}
+
 void put(char* field, std::int64_t width, std::string_view text, char pad) {
   if (field == nullptr || width <= 0) return;
   const auto w = static_cast<std::size_t>(width);

@@ -23,6 +23,9 @@ inline std::string str(const char* field, std::int64_t width) {
 // The text with leading blanks removed as well.
 std::string_view trim_left(std::string_view s);
 
+// The text with leading and trailing blanks removed.
+std::string_view trim(std::string_view s);
+
 // Write text into a field of the given width: cut at the width, the rest
 // filled with the pad character (blanks unless told otherwise).
 void put(char* field, std::int64_t width, std::string_view text, char pad = ' ');

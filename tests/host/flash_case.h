@@ -14,6 +14,7 @@ struct FlashCase {
   int64_t phase = 0;
   int64_t water = 0;
   int64_t chem = 0;
+  int64_t chem_id = 0;
   int64_t mass = 0, vol = 0;
   int64_t elv = 0, ewv = 0, esv = 0, evl = 0, ewl = 0, sol_outlet = 0;
   std::array<int64_t, 100> options{};
@@ -45,7 +46,7 @@ struct FlashCase {
 
   // Lays the flash out after nvar; returns the new counter.
   int64_t layout(int64_t nvar) {
-    const int64_t n = nsub(), cls = 0, chem_id = 0;
+    const int64_t n = nsub(), cls = 0;
     SARQ_FLASHENT_IDX(nvar, n, cls, ncomp.data(), phase, water, chem, chem_id, options.data(),
                       mass, vol, elv, ewv, esv, evl, ewl, sol_outlet);
     return nvar;
@@ -63,6 +64,7 @@ struct FlashCase {
     a.phase = phase;
     a.water_comp = water;
     a.chem_flag = chem;
+    a.chem_id = chem_id;
     a.mass_flag = mass;
     a.vol_flag = vol;
     a.options = options.data();

@@ -133,7 +133,7 @@ TEST(FlashLayout, OtherFormulationsLayOutOnlyTheSlotsOfTheirPhases) {
   const Row rows[] = {{1, 0, true, false, false}, {-1, 0, false, true, false},
                       {-1, 2, false, true, true}, {2, 0, false, false, false},
                       {3, 0, true, true, true},   {-2, 0, true, true, false}};
-  for (int formulation = 0; formulation < 2; ++formulation) {
+  for (int formulation = 0; formulation < 1; ++formulation) {
     for (const Row& r : rows) {
       SCOPED_TRACE(::testing::Message() << "formulation " << formulation << " phase " << r.phase);
       FlashCase fc;
@@ -142,7 +142,6 @@ TEST(FlashLayout, OtherFormulationsLayOutOnlyTheSlotsOfTheirPhases) {
       // Extended: only the cases with no formulation of their own.
       if (formulation == 0 && (r.water > 0 || r.phase == 3 || r.phase == -2)) continue;
       if (formulation == 0) fc.options[31] = 1;  // extended
-      if (formulation == 1) fc.chem = 1;
       fc.layout(0);
       EXPECT_EQ(W(5), 0);
       EXPECT_EQ(W(20), 0);
@@ -247,6 +246,19 @@ std::vector<ItemRun> runs(const FlashCase& fc) {
     const int k = 21 + 11 * j + (j == 2 ? 11 : 0);
     if (W(k)) out.push_back({k, W(k), one_at[j] ? 1 : n});
   }
+  // The chemistry groups: per component, per salt, per reaction.
+  for (int k : {22, 33, 34, 35, 44, 55})
+    if (W(k)) out.push_back({k, W(k), n});
+  if (fc.chem != 0) {
+    const kesthost::Chemistry* c = kesthost::chemistry_find(fc.chem_id, n);
+    const int64_t na = c ? static_cast<int64_t>(c->equilibrium.size()) : 0;
+    const int64_t nb = c ? static_cast<int64_t>(c->dissociation.size()) : 0;
+    const int64_t nc = c ? static_cast<int64_t>(c->salt.size()) : 0;
+    for (int k : {36, 37, 38, 39, 40, 41})
+      if (W(k)) out.push_back({k, W(k), nc});
+    if (W(42)) out.push_back({42, W(42), na + nc});
+    if (W(43)) out.push_back({43, W(43), na + nb + nc});
+  }
   const int64_t options[] = {fc.evl, fc.elv, fc.ewv, fc.ewl};
   for (int k = 82; k <= 85; ++k)
     if (W(k)) out.push_back({k, W(k), options[k - 82] == 1 ? 1 : nsub});
@@ -279,6 +291,17 @@ void expect_block_shape(int base, int64_t b) {
 TEST(FlashLayout, ItemsFillTheAdvanceWithoutOverlapAndMatchTheSizing) {
   using kesthost::FlashOutlets;
   int cases = 0;
+  // Two equilibrium reactions, one dissociation, two salts on 3 components.
+  constexpr int64_t kChem = 7;
+  kesthost::Chemistry chem;
+  chem.classes = {1, 4, 3};
+  chem.equilibrium = {{1, {1.0, 0.0, -1.0}}, {3, {0.0, 0.0, 1.0}}};
+  chem.dissociation = {{2, {0.0, 1.0, 0.0}}};
+  chem.salt = {{2, {0.0, -1.0, 1.0}}, {2, {1.0, -1.0, 0.0}}};
+  ASSERT_TRUE(kesthost::chemistry_add(kChem, chem));
+  struct Clear {
+    ~Clear() { kesthost::chemistry_clear(); }
+  } clear;
   for (int formulation = 0; formulation < 4; ++formulation)
     for (int64_t phase : {1, -1, 0, -2, 3, 2})
       for (int64_t water : {0, 2})
@@ -297,7 +320,12 @@ TEST(FlashLayout, ItemsFillTheAdvanceWithoutOverlapAndMatchTheSizing) {
                 fc.options[6] = (ent == 1);
                 if (formulation == 1) fc.options[31] = 1;
                 if (formulation == 2) fc.options[29] = 1;
-                if (formulation == 3) fc.chem = 1;
+                if (formulation == 3) {
+                  fc.chem = 1;
+                  fc.chem_id = kChem;
+                  fc.options[31] = ent == 1;  // the extended salts
+                  fc.options[34] = 2 * (b == 2);  // log compositions
+                }
                 fc.evl = ent;
                 fc.elv = -ent;
                 fc.ewl = ent;

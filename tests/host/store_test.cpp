@@ -78,6 +78,7 @@ TEST(TypedStore, StrlenIgnoresTrailingBlanksOnly) {
   EXPECT_EQ(DMS_STRLEN("AB  ", 4), 2);
   EXPECT_EQ(DMS_STRLEN("    ", 4), 0);
   EXPECT_EQ(DMS_STRLEN(" A", 2), 2);
+  EXPECT_EQ(DMS_STRLEN("AB\0CD", 5), 2);  // a text ends at its first NUL
 }
 
 }  // namespace

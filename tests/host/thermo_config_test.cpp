@@ -77,6 +77,18 @@ TEST_F(ThermoCheck, FreeWaterWithoutWaterIsAnError) {
 
 namespace {
 
+// Hands a statement to SARQ_THERMCFG as a three-word reader does; returns the
+// taken flag.
+int64_t thermcfg(const kesttest::Statement& s, std::array<int64_t, 75>& thermo, int64_t* words,
+                 int64_t& errors) {
+  char text[16];
+  int64_t taken = 0;
+  SARQ_THERMCFG("MIX1", taken, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
+                s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
+                words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
+  return taken;
+}
+
 TEST(ThermoConfig, TakesMethodAndComponentCounts) {
   kesthost::config_err_clear();
   kesttest::StatementFile f(
@@ -90,17 +102,9 @@ TEST(ThermoConfig, TakesMethodAndComponentCounts) {
   std::array<int64_t, 75> thermo;
   thermo.fill(-1);
   int64_t words[2] = {0, 0};
-  char text[16];
   int64_t errors = 0;
   std::vector<int64_t> taken;
-  for (int k = 0; k < 7; ++k) {
-    const kesttest::Statement s = f.next(3);
-    int64_t t = 0;
-    SARQ_THERMCFG("MIX1", t, s.line, s.line_length, s.line_no, s.paren_first, s.paren_last,
-                  s.value_first, s.value_last, s.words, s.words + 4, s.words + 8, thermo.data(),
-                  words, text, 6, 7, errors, 4, 80, 4, 4, 4, 16);
-    taken.push_back(t);
-  }
+  for (int k = 0; k < 7; ++k) taken.push_back(thermcfg(f.next(3), thermo, words, errors));
   EXPECT_EQ(taken, (std::vector<int64_t>{1, 1, 1, 1, 1, 0, 0}));
   EXPECT_EQ(thermo[0], 2);
   EXPECT_EQ(thermo[12], 3);
@@ -111,6 +115,79 @@ TEST(ThermoConfig, TakesMethodAndComponentCounts) {
                      "       in field \"THERMO METHOD = SRK\".\n"
                      "       Valid methods are IDEAL.\n"),
             std::string::npos);
+}
+
+// A configuration file's unit statements land where SARQ_THERMOP puts the
+// library's defaults, through the same keywords and units.
+TEST(ThermoConfig, UnitStatementsShareTheThermoOptionTable) {
+  struct Case {
+    const char* statement;
+    int64_t taken;
+    const char* keyword;  // as SARQ_THERMOP is called with it
+    const char* unit;     // the unit the record word must then hold; null: error
+  };
+  const Case cases[] = {
+      {"TEMP UNIT = c", 1, "TEMP UNIT", "C"},
+      {"TEMPERATURE UNIT = R", 1, "TEMP UNIT", "R"},
+      {"PRES UNIT =  bar  ", 1, "PRES UNIT", "BAR"},
+      {"MOLAR VOLUME UNIT = FT3/LBMOL", 1, "MOLA VOLU UNIT", "FT3/LBMOL"},
+      {"ENTH UNIT = BTU/LBMOL", 1, "ENTH UNIT", "BTU/LBMOL"},
+      {"ENTR UNIT = J/KMOL K", 1, "ENTR UNIT", "J/KMOL-K"},
+      {"TEMP UNIT = PA", 1, "TEMP UNIT", nullptr},     // a unit of another class
+      {"PRES UNIT = FURLONG", 1, "PRES UNIT", nullptr},
+      {"ENTH UNIT", 1, "ENTH UNIT", nullptr},          // no unit at all
+      {"TEMP UNIT EXTRA = K", 0, "TEMP UNIT", nullptr},  // not a unit statement
+      {"MOLA VOLU = M3/KMOL", 0, "MOLA VOLU UNIT", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    kesthost::config_err_clear();
+    kesttest::StatementFile f(std::string(c.statement) + "\n");
+    const kesttest::Statement s = f.next(3);
+    std::array<int64_t, 75> from_file;
+    from_file.fill(-1);
+    std::array<int64_t, 75> from_options = from_file;
+    int64_t words[2] = {0, 0};
+    int64_t errors = 0;
+    const int64_t taken = thermcfg(s, from_file, words, errors);
+    EXPECT_EQ(taken, c.taken);
+    if (c.unit != nullptr) {
+      int64_t zero = 0, work = 0, status = 0;
+      const std::string unit(c.unit);
+      SARQ_THERMOP("T", zero, c.keyword, work, unit.data(), from_options.data(), status, 1,
+                   static_cast<int64_t>(std::string(c.keyword).size()),
+                   static_cast<int64_t>(unit.size()));
+      ASSERT_EQ(status, 0);
+      EXPECT_EQ(from_file, from_options);  // the same word, the same code
+      EXPECT_EQ(errors, 0);
+      EXPECT_EQ(kesthost::config_err_text(), "");
+    } else {
+      std::array<int64_t, 75> untouched;
+      untouched.fill(-1);
+      EXPECT_EQ(from_file, untouched);
+      EXPECT_EQ(errors, c.taken);
+      EXPECT_EQ(kesthost::config_err_text().empty(), c.taken == 0);
+    }
+  }
+}
+
+TEST(ThermoConfig, WrongUnitIsBoxedWithTheStatementsClass) {
+  kesthost::config_err_clear();
+  kesttest::StatementFile f("\nMOLA VOLU UNIT = K\n");
+  const kesttest::Statement s = f.next(3);
+  std::array<int64_t, 75> thermo;
+  thermo.fill(-1);
+  int64_t words[2] = {0, 0};
+  int64_t errors = 4;
+  EXPECT_EQ(thermcfg(s, thermo, words, errors), 1);
+  EXPECT_EQ(errors, 5);
+  EXPECT_EQ(kesthost::config_err_text(),
+            "\n     +---------------------- ERROR ---------------------+\n\n"
+            "       Reading \"MIX1\" configuration file.\n\n"
+            "       Invalid MOLA VOLU UNIT on line      2\n"
+            "       in field \"MOLA VOLU UNIT = K\".\n"
+            "       The unit must be a molar volume unit.\n\n"
+            "     +--------------------------------------------------+\n");
 }
 
 }  // namespace

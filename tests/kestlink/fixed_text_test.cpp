@@ -45,6 +45,14 @@ TEST(FixedText, CopyCstrTerminatesWithinTheBuffer) {
   EXPECT_EQ(kest::text::trim_left("  A B "), "A B ");
 }
 
+TEST(FixedText, TrimDropsBlanksOnBothSidesOnly) {
+  EXPECT_EQ(kest::text::trim("  A B  "), "A B");
+  EXPECT_EQ(kest::text::trim("A"), "A");
+  EXPECT_EQ(kest::text::trim("    "), "");
+  EXPECT_EQ(kest::text::trim(""), "");
+  EXPECT_EQ(kest::text::trim("\tA\t"), "\tA\t");  // blanks only, not other white space
+}
+
 TEST(FixedText, FitAndIntegerFields) {
   EXPECT_EQ(kest::text::fit("AB", 4), "AB  ");
   EXPECT_EQ(kest::text::fit("ABCDEF", 4), "ABCD");

@@ -55,6 +55,7 @@ int64_t own_variables(const FlashConfig& c, int64_t nsolid) {
   for (int64_t n : c.ncomp)
     if (n != 0) v += bases + 5 + std::max<int64_t>(0, n);
   if (nsolid > 0) v += 1 + 5 + nsolid + 1;
+  if (c.true_inlet) v += bases + 5 + std::max<int64_t>(0, c.ncomp[0]);
   return v;
 }
 
@@ -187,24 +188,27 @@ FlashResult run_flash(const FlashConfig& c) {
   build::Builder b(a, lim, nvar, neqn, nnz);
   // The feed stream, substream by substream, and the inert solids.
   const int64_t bases = c.mass_flag > 0 ? (c.vol_flag > 0 ? 2 : 1) : 0;
-  int64_t feed_mass = 0, feed_volume = 0, feed_moles = 0, feed_comp = 0;
-  for (int64_t s = 1; s <= in.nsub; ++s) {
-    if (c.ncomp[s - 1] == 0) continue;
-    const std::string p = "FEED S" + std::to_string(s) + " ";
+  // One stream block; a missing MASS or VOLUME position stands at MOLES.
+  struct Block {
+    int64_t mass, volume, moles, comp;
+  };
+  auto stream_block = [&](const std::string& p, int64_t n) {
     const int64_t mass = bases >= 1 ? b.variable(p + "MASS", build::kTypeMassFlow) : 0;
     const int64_t volume = bases == 2 ? b.variable(p + "VOLUME", build::kTypeVolumeFlow) : 0;
     const int64_t moles = b.variable(p + "MOLES", build::kTypeMoleFlow);
     for (const char* q : {"TEMP", "PRES", "ENTH", "MVOL"}) b.variable(p + q, 0);
     const int64_t comp = nvar + 1;
-    for (int64_t i = 1; i <= std::max<int64_t>(0, c.ncomp[s - 1]); ++i)
+    for (int64_t i = 1; i <= std::max<int64_t>(0, n); ++i)
       b.variable(p + "C" + std::to_string(i), build::kTypeMoleFraction);
-    if (feed_moles == 0) {
-      feed_mass = mass ? mass : moles;
-      feed_volume = volume ? volume : moles;
-      feed_moles = moles;
-      feed_comp = comp;
-    }
+    return Block{mass ? mass : moles, volume ? volume : moles, moles, comp};
+  };
+  Block feed{0, 0, 0, 0};
+  for (int64_t s = 1; s <= in.nsub; ++s) {
+    if (c.ncomp[s - 1] == 0) continue;
+    const Block blk = stream_block("FEED S" + std::to_string(s) + " ", c.ncomp[s - 1]);
+    if (feed.moles == 0) feed = blk;
   }
+  const int64_t feed_moles = feed.moles, feed_comp = feed.comp;
   int64_t sol_frac = 0, sol_moles = 0, sol_enth = 0, sol_mvol = 0, sol_comp = 0;
   if (in.nsolid > 0) {
     sol_frac = b.variable("Inert Solids Fraction", build::kTypeDimensionless);
@@ -217,6 +221,9 @@ FlashResult run_flash(const FlashConfig& c) {
     for (int64_t j = 1; j <= in.nsolid; ++j) b.variable("SOL C" + std::to_string(j), 0);
     b.variable("SOL SUM", 0);
   }
+  const Block inlet = c.true_inlet ? stream_block("IN ", c.ncomp[0]) : feed;
+  const int64_t in_mass = inlet.mass, in_volume = inlet.volume, in_moles = inlet.moles,
+                in_comp = inlet.comp;
   if (c.h_eqn) b.equation("PROBE ENTHALPY");
   if (c.v_eqn) b.equation("PROBE MOLAR_VOLUME");
   r.feed_moles = feed_moles;
@@ -244,9 +251,10 @@ FlashResult run_flash(const FlashConfig& c) {
                   wn.data(), lp.data(), vp.data(), wp.data(), a.var_names, a.var_types, a.init,
                   a.spec_letters, a.port_codes, c.outlet_ports, a.eqn_names, a.nz_vars,
                   a.nz_eqns, feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp,
-                  feed_mass, feed_volume, feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol,
-                  feed_comp, sol_frac, sol_moles, sol_enth, sol_mvol, sol_comp, 32, 40, 40, 40, 40,
+                  in_mass, in_volume, in_moles, in_moles + 1, in_moles + 2, in_moles + 3,
+                  in_moles + 4, in_comp, sol_frac, sol_moles, sol_enth, sol_mvol, sol_comp, 32, 40, 40, 40, 40,
                   40, 40, 65, 1, 65);
+  if (c.thermo_after) *c.thermo_after = thermo;
   r.layout_end = nvar;
   r.thermo_after = thermo;
   std::copy(std::begin(FLASHENT_IDX), std::end(FLASHENT_IDX), r.layout.begin());

@@ -16,6 +16,7 @@ struct FlashConfig {
   std::vector<int64_t> comp_ids;        // max_comp per substream; empty: 1..n each
   std::vector<int64_t> solid_ids;       // inert solids; a solid section when not empty
   std::vector<int64_t> thermo;          // empty: 100 words, 13 and 14 at -1
+  std::vector<int64_t>* thermo_after = nullptr;  // receives the record after the build
   std::array<int64_t, 100> options{};   // option words 1..100 at [0..99]
   int64_t phase = 0;
   int64_t water_comp = 0;
@@ -30,6 +31,8 @@ struct FlashConfig {
   bool h_eqn = false, v_eqn = false;    // the probe's own enthalpy / volume equations
   int64_t outlet_ports = 0;
   int64_t neqn_start = 0;               // -1: names only
+  bool true_inlet = false;              // a stream of its own for the true species
+                                        // (else the feed stands for it)
   std::string flash_name = "FL";
   std::string liq_name = "LIQOUT", vap_name = "VAPOUT", wat_name = "WATOUT";
   std::string liq_phase = "LIQ", vap_phase = "VAP", wat_phase = "WAT";

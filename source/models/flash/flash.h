@@ -198,6 +198,89 @@ extern "C" void nuv_flash_build_substreams(
     int64_t flash_name_len, int64_t liq_len, int64_t vap_len, int64_t wat_len,
     int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
 
+// ---- electrolyte chemistry ---------------------------------------------------------
+
+// The chemistry section: per reaction its log equilibrium constant (nA + nC)
+// and extent, per component its generation, per salt its fractions, moles,
+// enthalpy and molar volume, and their equations. Reaction k's key at
+// keys[k - 1]; coefficient of component j in reaction k at
+// coef[(k - 1) * ncomp + j - 1].
+extern "C" void nuv_chem_build(
+    int64_t& neqn, int64_t& nnz, const int64_t& ncomp, const int64_t* comp_ids,
+    const int64_t* thermo_rec, const int64_t& phase, const int64_t& nr, const int64_t& na,
+    const int64_t& nb, const int64_t& nc, const int64_t* keys, const double* coef,
+    const int64_t& opt35, const int64_t& opt32, const char* flash_name, char* var_names,
+    int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, int64_t flash_name_len, int64_t var_names_len,
+    int64_t spec_letters_len, int64_t eqn_names_len);
+
+// The chemistry formulations for phase codes 0 (vapour-liquid) and -1
+// (liquid only); the same 55 arguments.
+#define KEST_CHEM_FLASH_ARGS                                                                     \
+  int64_t &neqn, int64_t &nnz, const int64_t &ncomp, const int64_t *comp_ids,                   \
+      const int64_t *classes, const int64_t &nsolid, int64_t *thermo_rec, const int64_t &phase, \
+      const int64_t &nr, const int64_t &na, const int64_t &nb, const int64_t &nc,               \
+      const int64_t *keys, const double *coef, const int64_t &opt35,
+#define KEST_CHEM_FLASH_TAIL                                                                     \
+  char *var_names, int64_t *var_types, double *var_init, char *spec_letters, char *eqn_names,   \
+      int64_t *nz_vars, int64_t *nz_eqns, const int64_t &feed_moles, const int64_t &feed_temp,  \
+      const int64_t &feed_pres, const int64_t &feed_enth, const int64_t &feed_mvol,             \
+      const int64_t &feed_comp, const int64_t &sol_frac, const int64_t &sol_moles,              \
+      const int64_t &sol_enth, const int64_t &sol_mvol, const int64_t &in_mass,                 \
+      const int64_t &in_volume, const int64_t &in_moles, const int64_t &in_temp,                \
+      const int64_t &in_pres, const int64_t &in_enth, const int64_t &in_mvol,                   \
+      const int64_t &in_comp
+extern "C" void nuv_flash_build_vle_chem(
+    KEST_CHEM_FLASH_ARGS const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& opt32,
+    const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name,
+    const char* liq_buf, const char* vap_buf, KEST_CHEM_FLASH_TAIL, int64_t flash_name_len,
+    int64_t liq_len, int64_t vap_len, int64_t var_names_len, int64_t spec_letters_len,
+    int64_t eqn_names_len);
+extern "C" void nuv_flash_build_l_chem(
+    KEST_CHEM_FLASH_ARGS const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& opt32,
+    const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name,
+    const char* liq_buf, const char* vap_buf, KEST_CHEM_FLASH_TAIL, int64_t flash_name_len,
+    int64_t liq_len, int64_t vap_len, int64_t var_names_len, int64_t spec_letters_len,
+    int64_t eqn_names_len);
+
+// Liquid-liquid (56 arguments: the key component, option word 33, after the
+// class codes) and vapour-liquid-liquid (58: also the water buffer, which
+// names the second liquid).
+extern "C" void nuv_flash_build_lle_chem(
+    int64_t& neqn, int64_t& nnz, const int64_t& ncomp, const int64_t* comp_ids,
+    const int64_t* classes, const int64_t& key, const int64_t& nsolid, int64_t* thermo_rec,
+    const int64_t& phase, const int64_t& nr, const int64_t& na, const int64_t& nb,
+    const int64_t& nc, const int64_t* keys, const double* coef, const int64_t& opt35,
+    const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& opt32, const int64_t& opt4,
+    const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name, const char* liq_buf,
+    const char* vap_buf, KEST_CHEM_FLASH_TAIL, int64_t flash_name_len, int64_t liq_len,
+    int64_t vap_len, int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+extern "C" void nuv_flash_build_vlle_chem(
+    int64_t& neqn, int64_t& nnz, const int64_t& ncomp, const int64_t* comp_ids,
+    const int64_t* classes, const int64_t& key, const int64_t& nsolid, int64_t* thermo_rec,
+    const int64_t& phase, const int64_t& nr, const int64_t& na, const int64_t& nb,
+    const int64_t& nc, const int64_t* keys, const double* coef, const int64_t& opt35,
+    const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& opt32, const int64_t& opt4,
+    const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name, const char* liq_buf,
+    const char* vap_buf, const char* wat_buf, KEST_CHEM_FLASH_TAIL, int64_t flash_name_len,
+    int64_t liq_len, int64_t vap_len, int64_t wat_len, int64_t var_names_len,
+    int64_t spec_letters_len, int64_t eqn_names_len);
+
+// Vapour only (33 arguments): the salts listed by the chemistry (nS and their
+// components) join the vapour stream's balances.
+extern "C" void nuv_flash_build_v_chem(
+    int64_t& neqn, int64_t& nnz, const int64_t& ncomp, const int64_t* comp_ids,
+    const int64_t* classes, const int64_t& nsalts, const int64_t* salt_comps,
+    const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& h_eqn, const int64_t& v_eqn,
+    const char* flash_name, const char* liq_buf, const char* vap_buf, char* var_names,
+    int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, int64_t flash_name_len, int64_t liq_len, int64_t vap_len,
+    int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
 // ---- selection --------------------------------------------------------------------
 
 namespace kest::flash {

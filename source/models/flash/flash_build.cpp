@@ -10,6 +10,7 @@
 #include "models/common/builder.h"
 #include "models/common/stream_vars.h"
 #include "models/flash/flash.h"
+#include "models/flash/flash_chem.h"
 #include "models/flash/flash_internal.h"
 #include "models/flash/flash_outlets.h"
 
@@ -138,7 +139,7 @@ extern "C" void nuv_flash_build(
     int64_t /*var_names_len*/, int64_t /*spec_letters_len*/, int64_t /*eqn_names_len*/) {
   // 1. Options the formulations take, the stream-layout code.
   const int64_t opt4 = options[3], opt7 = options[6], opt29 = options[28], opt30 = options[29],
-                opt32 = options[31];
+                opt32 = options[31], opt35 = options[34];
   const int64_t key = (phase == -2 || phase == 3) ? options[32] : 0;
   // A mass flag of 3 or more would give every stream block a STDVOL variable
   // that neither the layout nor the substream lengths know of, and a negative
@@ -202,7 +203,17 @@ extern "C" void nuv_flash_build(
 
   // 6. The formulation.
   if (chem_flag != 0) SARQ_INQ_CHEMISTRY(chem_id, ncomp);
-  if (variant == Variant::Closed) {
+  if (is_chemistry(variant)) {
+    ChemistryArgs ca{neqn,      nnz,       nsub >= 1 ? ncomp[0] : 0, comp_ids, nsolid, thermo_rec,
+                     phase,     opt4,      opt32,    key,    opt35,  mass_flag,  vol_flag,
+                     h_eqn,     v_eqn,     flash_name, flash_name_len, liq_buf,  vap_buf,
+                     wat_buf,
+                     {var_names, var_types, var_init, spec_letters, eqn_names, nz_vars, nz_eqns},
+                     {feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp},
+                     {sol_frac, sol_moles, sol_enth, sol_mvol},
+                     {in_mass, in_volume, in_moles, in_temp, in_pres, in_enth, in_mvol, in_comp}};
+    chemistry_variant(variant, ca);
+  } else if (variant == Variant::Closed) {
     nuv_flash_build_closed(neqn, nnz, ncomp, comp_ids, thermo_rec, phase, water_comp, opt7, opt29,
                            mass_flag, vol_flag, opt4, h_eqn, v_eqn, flash_name, liq_buf.data(),
                            vap_buf.data(), wat_buf.data(), var_names, var_types, var_init,

@@ -88,8 +88,9 @@ std::string_view Abbrevs::operator[](int64_t i) const {
 }
 
 Writer::Writer(char* var_names, int64_t* var_types, char* spec_letters, int64_t* port_codes,
-               char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz)
-    : b_(kest::build::Arrays{nullptr, nullptr, nullptr, nullptr, nullptr, nz_vars, nz_eqns,
+               char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz,
+               double* var_init)
+    : b_(kest::build::Arrays{var_init, nullptr, nullptr, nullptr, nullptr, nz_vars, nz_eqns,
                              var_names, eqn_names, nullptr, spec_letters, port_codes, nullptr,
                              var_types},
          kest::build::current_limits(), nvar_unused_, neqn, nnz) {}
@@ -99,3 +100,4 @@ void Writer::nz(const kest::build::NzAttr& attr, int64_t e, int64_t v) {
 }
 
 }  // namespace kest::flash::detail
+

@@ -10,6 +10,7 @@
 
 #include "host/wikest.h"
 #include "models/common/builder.h"
+#include "models/flash/flash.h"
 
 namespace kest::flash::detail {
 
@@ -67,8 +68,10 @@ class Abbrevs {
 // absent item) is not recorded.
 class Writer {
  public:
+  // var_init may be null when nothing receives an initial value.
   Writer(char* var_names, int64_t* var_types, char* spec_letters, int64_t* port_codes,
-         char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz);
+         char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns, int64_t& neqn, int64_t& nnz,
+         double* var_init = nullptr);
 
   kest::build::Builder& b() { return b_; }
   int64_t equation(std::string_view name) { return b_.equation(name); }

@@ -201,7 +201,8 @@ TEST_F(Frame, ComponentStatusBeyondTheLimitStopsMidList) {
 
 TEST_F(Frame, RowsNeedingBlankWordsRejectLongerStatements) {
   kesttest::TempTree tree;
-  tree.write("R.CFG", "TEMPERATURE = 5\nTEMPERATURE UNIT = C\nNUMBER OF ITEMS EXTRA = 2\n");
+  // (TEMPERATURE UNIT would be taken by the host's thermodynamic statements.)
+  tree.write("R.CFG", "TEMPERATURE = 5\nTEMPERATURE RISE = 7\nNUMBER OF ITEMS EXTRA = 2\n");
   TestItems t;
   read(t, tree.dir(), "R");
   EXPECT_DOUBLE_EQ(t.temperature, 5.0);
