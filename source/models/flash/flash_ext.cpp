@@ -37,6 +37,17 @@ void name_levels(Section& sec, const FlashNames& fn, std::initializer_list<Level
   }
 }
 
+// The first and liquid streams of every component right after position
+// `after`, each followed by its sum and fugacities.
+void two_phase_variables(Section& sec, int64_t after, const PhaseNames& first,
+                         const PhaseNames& liquid, const int64_t* comp_ids) {
+  const int64_t n = sec.n();
+  sec.stream_variables(after, first, n, comp_ids);
+  sec.sum_and_fugacities(first, kFirstSlot, 1, n);
+  sec.stream_variables(at(kFirstSlot.fug_word, n - 1), liquid, n, comp_ids);
+  sec.sum_and_fugacities(liquid, kLiquidSlot, 1, n);
+}
+
 // A phase block over every component: MASS_RATE and VOLUME_RATE (mass flag 1
 // only) and ENTHALPY, MOLAR_VOLUME over the balance range from..to, MOLE_RATE
 // (`mole_rate` adds its terms), TEMPERATURE, PRESSURE, one equation per
@@ -134,10 +145,7 @@ extern "C" void nuv_flash_build_vle_ext(
                 {{4, "Extended Liquid1 Fraction", false}, {5, "Liquid1 Fraction", false},
                  {9, "Liq1 Slack", true}, {10, "Liq2 Slack", true}},
                 var_init);
-  sec.stream_variables(word(10), vap, n, comp_ids);
-  sec.sum_and_fugacities(vap, kFirstSlot, 1, n);
-  sec.stream_variables(at(kFirstSlot.fug_word, n - 1), liq, n, comp_ids);
-  sec.sum_and_fugacities(liq, kLiquidSlot, 1, n);
+  two_phase_variables(sec, word(10), vap, liq, comp_ids);
   if (!sec.equations()) return;
 
   const bool rates = mass_flag == 1;
@@ -241,10 +249,7 @@ extern "C" void nuv_flash_build_vwe_ext(
                {7, "Water Fraction", false}, {9, "Vap Slack", true}, {10, "Liq Slack", true},
                {11, "Wat Slack", true}},
               var_init);
-  sec.stream_variables(word(11), vap, n, comp_ids);
-  sec.sum_and_fugacities(vap, kFirstSlot, 1, n);
-  sec.stream_variables(at(kFirstSlot.fug_word, n - 1), liq, n, comp_ids);
-  sec.sum_and_fugacities(liq, kLiquidSlot, 1, n);
+  two_phase_variables(sec, word(11), vap, liq, comp_ids);
   const int64_t water_id = sec.comp_id(w);
   sec.stream_variables(at(kLiquidSlot.fug_word, n - 1), wat, 1, &water_id);
   sec.sum_and_fugacities(wat, kThirdSlot, w, 1);
@@ -314,10 +319,7 @@ extern "C" void nuv_flash_build_vlle_ext(
                {6, "Liq1 Fraction", false}, {7, "Liq2 Fraction", false},
                {9, "Vap Slack", true}, {10, "LIQ1 Slack", true}, {11, "LIQ2 Slack", true}},
               var_init);
-  sec.stream_variables(word(11), vap, n, comp_ids);
-  sec.sum_and_fugacities(vap, kFirstSlot, 1, n);
-  sec.stream_variables(at(kFirstSlot.fug_word, n - 1), liq, n, comp_ids);
-  sec.sum_and_fugacities(liq, kLiquidSlot, 1, n);
+  two_phase_variables(sec, word(11), vap, liq, comp_ids);
   sec.stream_variables(at(kLiquidSlot.fug_word, n - 1), liq2, n, comp_ids);
   sec.sum_and_fugacities(liq2, kThirdSlot, 1, n);
   if (!sec.equations()) return;
