@@ -5,11 +5,23 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/flash_probe.h"
 #include "host/kesthost_test.h"
 
 namespace kest::test {
+
+// Equilibrium ranges every cross-check runs through: the thermodynamic
+// defaults, an inner range, option word 4 = 3 over it, and crossed bounds.
+struct RangeCase {
+  const char* what;
+  int64_t opt4, w13, w14;
+};
+inline std::vector<RangeCase> range_cases(int64_t n) {
+  return {{"defaults", 0, -1, -1}, {"inner", 0, 3, n - 1}, {"option 4 = 3", 3, 3, n - 1},
+          {"crossed", 0, 4, 1}};
+}
 
 // The build reached exactly the counts the host sized, passed the self-check,
 // and recorded every non-zero inside the equations and variables it has.

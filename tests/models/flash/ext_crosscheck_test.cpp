@@ -16,14 +16,7 @@ class ExtCrossCheck : public ExtFlashTest {};
 
 TEST_F(ExtCrossCheck, EveryConfigurationMatchesTheHostCounts) {
   const int64_t cls3 = three_substreams();
-  struct RangeCase {
-    const char* what;
-    int64_t opt4, w13, w14;
-  };
-  const RangeCase ranges[] = {{"defaults", 0, -1, -1},
-                              {"inner", 0, 3, kN - 1},
-                              {"option 4 = 3", 3, 3, kN - 1},
-                              {"crossed", 0, 4, 1}};
+  const std::vector<RangeCase> ranges = range_cases(kN);
   const int64_t keys[] = {0, 3, -kN, kN - 1, 1};
   const int64_t entrainments[] = {0, 1, 2, -1};
   struct Flow {

@@ -15,14 +15,7 @@ class StdCrossCheck : public StdFlashTest {};
 
 TEST_F(StdCrossCheck, EveryConfigurationMatchesTheHostCounts) {
   const int64_t cls3 = three_substreams();
-  struct RangeCase {
-    const char* what;
-    int64_t opt4, w13, w14;
-  };
-  const RangeCase ranges[] = {{"defaults", 0, -1, -1},
-                              {"inner", 0, 3, kN - 1},
-                              {"option 4 = 3", 3, 3, kN - 1},
-                              {"crossed", 0, 4, 1}};
+  const std::vector<RangeCase> ranges = range_cases(kN);
   // Cycled through from run to run, so that every value meets many others.
   const int64_t keys[] = {0, kSalt, -kWaterIndex, kN, kHelium};
   const int64_t entrainments[] = {0, 1, 2, -1};
