@@ -23,6 +23,25 @@ inline std::vector<RangeCase> range_cases(int64_t n) {
           {"crossed", 0, 4, 1}};
 }
 
+// Options cycled from run to run, so that every value meets many others:
+// entrainment (returned), the caller's equations, the port counter and the
+// outlet switch; the overflow counter is cleared for the run.
+inline int64_t cycle_options(FlashConfig& c, int runs) {
+  const int64_t entrainments[] = {0, 1, 2, -1};
+  const int64_t ent = entrainments[(runs / 3) % 4];
+  c.ent_liq_vap = c.ent_vap_liq = c.ent_wat_liq = ent;
+  c.ent_wat_vap = ent > 0 ? ent : 0;
+  c.ent_sol_vap = ent == 1;
+  c.h_eqn = runs % 4 != 1;
+  c.v_eqn = runs % 4 >= 2;
+  c.port_count = runs % 2 == 0 ? -1 : 0;
+  kesthost::flash_outlets(runs % 5 == 0   ? kesthost::FlashOutlets::On
+                          : runs % 5 == 1 ? kesthost::FlashOutlets::Off
+                                          : kesthost::FlashOutlets::Auto);
+  kesthost::nz_overflow_reset();
+  return ent;
+}
+
 // The build reached exactly the counts the host sized, passed the self-check,
 // and recorded every non-zero inside the equations and variables it has.
 inline void expect_matches_host_counts(const FlashResult& r) {

@@ -18,7 +18,6 @@ TEST_F(ExtCrossCheck, EveryConfigurationMatchesTheHostCounts) {
   const int64_t cls3 = three_substreams();
   const std::vector<RangeCase> ranges = range_cases(kN);
   const int64_t keys[] = {0, 3, -kN, kN - 1, 1};
-  const int64_t entrainments[] = {0, 1, 2, -1};
   struct Flow {
     int64_t mass, vol;
   };
@@ -38,17 +37,7 @@ TEST_F(ExtCrossCheck, EveryConfigurationMatchesTheHostCounts) {
             c.ncomp = three ? std::vector<int64_t>{kN, 0, 2} : std::vector<int64_t>{kN};
             c.strm_class = three ? cls3 : 0;
             c.options[32] = keys[runs % 5];
-            const int64_t ent = entrainments[(runs / 3) % 4];
-            c.ent_liq_vap = c.ent_vap_liq = c.ent_wat_liq = ent;
-            c.ent_wat_vap = ent > 0 ? ent : 0;
-            c.ent_sol_vap = ent == 1;
-            c.h_eqn = runs % 4 != 1;
-            c.v_eqn = runs % 4 >= 2;
-            c.port_count = runs % 2 == 0 ? -1 : 0;
-            kesthost::flash_outlets(runs % 5 == 0 ? kesthost::FlashOutlets::On
-                                                  : (runs % 5 == 1 ? kesthost::FlashOutlets::Off
-                                                                   : kesthost::FlashOutlets::Auto));
-            kesthost::nz_overflow_reset();
+            const int64_t ent = cycle_options(c, runs);
             const FlashResult r = run_flash(c);
             std::ostringstream where;
             where << "run " << runs << " phase " << phase << " W " << water << " mass "

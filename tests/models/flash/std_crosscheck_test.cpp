@@ -18,7 +18,6 @@ TEST_F(StdCrossCheck, EveryConfigurationMatchesTheHostCounts) {
   const std::vector<RangeCase> ranges = range_cases(kN);
   // Cycled through from run to run, so that every value meets many others.
   const int64_t keys[] = {0, kSalt, -kWaterIndex, kN, kHelium};
-  const int64_t entrainments[] = {0, 1, 2, -1};
   int runs = 0;
   for (int64_t phase : {0, -2, 1, -1, 3, 2})
     for (int64_t water : {int64_t{0}, kWaterIndex})
@@ -36,17 +35,7 @@ TEST_F(StdCrossCheck, EveryConfigurationMatchesTheHostCounts) {
             c.options[28] = (runs / 2) % 2;    // water fugacity terms
             c.options[32] = keys[runs % 5];
             if (runs % 3 == 0) c.solid_ids = {kSandId};
-            const int64_t ent = entrainments[(runs / 3) % 4];
-            c.ent_liq_vap = c.ent_vap_liq = c.ent_wat_liq = ent;
-            c.ent_wat_vap = ent > 0 ? ent : 0;
-            c.ent_sol_vap = ent == 1;
-            c.h_eqn = runs % 4 != 1;
-            c.v_eqn = runs % 4 >= 2;
-            c.port_count = runs % 2 == 0 ? -1 : 0;
-            kesthost::flash_outlets(runs % 5 == 0 ? kesthost::FlashOutlets::On
-                                                  : (runs % 5 == 1 ? kesthost::FlashOutlets::Off
-                                                                   : kesthost::FlashOutlets::Auto));
-            kesthost::nz_overflow_reset();
+            const int64_t ent = cycle_options(c, runs);
             const FlashResult r = run_flash(c);
             std::ostringstream where;
             where << "run " << runs << " phase " << phase << " W " << water << " flow " << flow
