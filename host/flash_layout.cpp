@@ -16,6 +16,13 @@
 // - open-equation vapour-liquid-liquid: the fractions 4, 5, 6, 7, then each of
 //   the three slots (all components) followed by its sum and fugacities (20
 //   and 21, 31 and 32, 53 and 54);
+// - the extended (slack) formulations: their fractions and slacks first
+//   (vapour-liquid 4, 5, 9, 10; liquid with free water 4, 6, 10, 11; vapour-
+//   liquid with free water 4, 5, 7, 9, 10, 11; three-phase 4, 5, 6, 7, 9, 10,
+//   11), then their slots, each followed by its sum and fugacities as above
+//   (the free-water slot and the liquid with free water's liquid slot with
+//   one fugacity); the liquid-liquid code with free water gets an unnamed
+//   one-component third slot after word 32;
 // - any other formulation: only the slots its phase code has.
 // A three-phase formulation (phase code 3, any but the closed one) has no
 // free water: its second liquid takes the third slot with every component,
@@ -216,15 +223,30 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
   const bool third = w || phase == 3;
 
   Layout lay(nvar, b, n_sub >= 1 ? n_sub : 0, counts);
-  if (sel.form == FlashForm::Closed || sel.form == FlashForm::StdVapLiq) {
-    lay.one(5);
-    if (word(options, 7) == 1) lay.one(8);
+  // The first and liquid slots, each of all components, with their sums and
+  // fugacities.
+  const auto two_phases = [&] {
     lay.slot(12, n, vap);
     lay.one(20);
     FLASHENT_IDX[21] = lay.take(n);
     lay.slot(23, n, liq);
     lay.one(31);
     FLASHENT_IDX[32] = lay.take(n);
+  };
+  // The liquid slot with its sum and the water's fugacity, the one-component
+  // water slot with its sum and fugacity.
+  const auto liquid_and_water = [&] {
+    lay.slot(23, n, liq);
+    lay.one(31);
+    lay.one(32);
+    lay.slot(45, 1, third);
+    lay.one(53);
+    lay.one(54);
+  };
+  if (sel.form == FlashForm::Closed || sel.form == FlashForm::StdVapLiq) {
+    lay.one(5);
+    if (word(options, 7) == 1) lay.one(8);
+    two_phases();
     if (w) {
       lay.slot(45, 1, third);
       lay.one(7);
@@ -235,12 +257,7 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
     }
   } else if (sel.form == FlashForm::StdLiqWater) {
     lay.one(6);
-    lay.slot(23, n, liq);
-    lay.one(31);
-    lay.one(32);
-    lay.slot(45, 1, third);
-    lay.one(53);
-    lay.one(54);
+    liquid_and_water();
   } else if (sel.form == FlashForm::StdThreePhase) {
     for (int k : {4, 5, 6, 7}) lay.one(k);
     struct Slot {
@@ -252,6 +269,24 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
       lay.one(s.sum);
       FLASHENT_IDX[s.fug] = lay.take(n);
     }
+  } else if (sel.form == FlashForm::ExtVapLiq) {
+    for (int k : {4, 5, 9, 10}) lay.one(k);
+    two_phases();
+    if (w) lay.slot(45, 1, third);  // phase -2 with free water: unnamed
+  } else if (sel.form == FlashForm::ExtLiqWater) {
+    for (int k : {4, 6, 10, 11}) lay.one(k);
+    liquid_and_water();
+  } else if (sel.form == FlashForm::ExtVapLiqWater || sel.form == FlashForm::ExtThreePhase) {
+    const bool water = sel.form == FlashForm::ExtVapLiqWater;
+    if (water) {
+      for (int k : {4, 5, 7, 9, 10, 11}) lay.one(k);
+    } else {
+      for (int k : {4, 5, 6, 7, 9, 10, 11}) lay.one(k);
+    }
+    two_phases();
+    lay.slot(45, water ? 1 : n, third);
+    lay.one(53);
+    FLASHENT_IDX[54] = lay.take(water ? 1 : n);
   } else if (kesthost::detail::is_chemistry(sel.form)) {
     chemistry_layout(lay, sel.form, kesthost::detail::chemistry_sizes(chem_id, n), options, n,
                      vap, liq, w);

@@ -43,10 +43,13 @@ struct Flash {
     liq = SARQ_ISLIQUID(a.phase) != 0;
     third = w || a.phase == 3;
     closed = form == detail::FlashForm::Closed;
-    // The closed and vapour-liquid layouts have both phase slots whatever the
-    // phase code; the others only those of the code.
-    slot1 = closed || form == detail::FlashForm::StdVapLiq || vap;
-    slot2 = closed || form == detail::FlashForm::StdVapLiq || liq;
+    // The closed and (extended) vapour-liquid layouts have both phase slots
+    // whatever the phase code; the others only those of the code.
+    const bool both = closed || form == detail::FlashForm::StdVapLiq ||
+                      form == detail::FlashForm::ExtVapLiq ||
+                      form == detail::FlashForm::ExtVapLiqWater;
+    slot1 = both || vap;
+    slot2 = both || liq;
     const bool asked = a.ent_liq_vap != 0 || a.ent_wat_vap != 0 || a.ent_sol_vap != 0 ||
                        a.ent_vap_liq != 0 || a.ent_wat_liq != 0 || a.sol_outlet != 0;
     const FlashOutlets mode = flash_outlets();
@@ -86,6 +89,24 @@ struct Flash {
       // Four fractions, three slots of all components, each with its sum and
       // fugacities.
       total = 3 * b + 6 * n + 22 + (vap ? x : 0) + (liq ? x : 0) + (third ? x : 0);
+    } else if (form == FlashForm::ExtVapLiq) {
+      // Extended fraction, fraction, two slacks, two slots of all components
+      // with their sums and fugacities; free water (liquid-liquid only) adds a
+      // one-component third slot.
+      total = 2 * b + 4 * n + 16 + (vap ? x : 0) + (liq ? x : 0) + (w ? b + 6 + x : 0);
+    } else if (form == FlashForm::ExtLiqWater) {
+      // Extended fraction, liquid fraction, two slacks, the liquid slot with
+      // its sum and water fugacity, the water slot with its sum and fugacity.
+      total = 2 * b + n + 19 + (liq ? x : 0) + (third ? x : 0);
+    } else if (form == FlashForm::ExtVapLiqWater) {
+      // Extended fraction, two fractions, three slacks, vapour and liquid slots
+      // of all components, the one-component water slot; each with its sum
+      // and fugacities.
+      total = 3 * b + 4 * n + 26 + (vap ? x : 0) + (liq ? x : 0) + (third ? x : 0);
+    } else if (form == FlashForm::ExtThreePhase) {
+      // Extended fraction, three fractions, three slacks, three slots of all
+      // components with their sums and fugacities.
+      total = 3 * b + 6 * n + 25 + (vap ? x : 0) + (liq ? x : 0) + (third ? x : 0);
     } else if (detail::is_chemistry(form)) {
       // The formulation's own part, the further substreams of its phases and
       // the (unnamed) free-water slot.
@@ -269,6 +290,7 @@ Counts flash_counts(const FlashArgs& args) {
   total.variables = f.variables();
   const Counts chem = detail::chemistry_variant_counts(adjusted, f.form);
   for (const Counts& part : {f.closed_variant(), detail::standard_variant_counts(adjusted, f.form),
+                             detail::extended_variant_counts(adjusted, f.form),
                              Counts{0, chem.equations, chem.nonzeros},
                              f.substreams(), f.outlets()}) {
     total.equations += part.equations;

@@ -17,66 +17,54 @@
 
 #include "host/kesthost_sizing.h"
 #include "host/wikest.h"
+#include "flash_terms.h"
 #include "layout_internal.h"
 
 namespace kesthost::detail {
-namespace {
 
-int64_t b2i(bool b) { return b ? 1 : 0; }
+Terms::Terms(const FlashArgs& a) {
+  n = a.nsub >= 1 && a.ncomp ? positive(a.ncomp[0]) : 0;
+  m = b2i(a.mass_flag >= 1);
+  v = m * b2i(a.vol_flag > 0);
+  w = b2i(a.water_comp > 0);
+  h = b2i(a.h_eqn > 0);
+  vq = b2i(a.v_eqn > 0);
+  ns = b2i(a.nsolid > 0);
+  m7 = b2i(word(a.options, 7) == 1);
+  o29 = b2i(word(a.options, 29) == 1);
+  const Range r = equilibrium_range(a.thermo_rec, a.options, n);
+  f = r.first;
+  l = r.last;
+  nl = std::min(n, f - 1);
+  ri = positive(l - f + 1);
+  nh = n - nl - ri;
+  l1 = positive(l);
+  l2 = positive(n - f + 1);
 
-// Each fugacity submodel equation holds the fugacity, the composition, the
-// temperature and the pressure.
-constexpr int64_t kFugacityTerms = 4;
-
-struct Terms {
-  int64_t n, m, v, w, h, vq, ns, m7, o29;
-  int64_t f, l, nl, ri, nh, l1, l2;
-  int64_t c1 = 0, c13 = 0;
-  // The key component inside f..l (with its type) or above l.
-  int64_t key_in = 0, key_in_t1 = 0, key_in_t13 = 0, key_above = 0;
-
-  explicit Terms(const FlashArgs& a) {
-    n = a.nsub >= 1 && a.ncomp ? positive(a.ncomp[0]) : 0;
-    m = b2i(a.mass_flag >= 1);
-    v = m * b2i(a.vol_flag > 0);
-    w = b2i(a.water_comp > 0);
-    h = b2i(a.h_eqn > 0);
-    vq = b2i(a.v_eqn > 0);
-    ns = b2i(a.nsolid > 0);
-    m7 = b2i(word(a.options, 7) == 1);
-    o29 = b2i(word(a.options, 29) == 1);
-    const Range r = equilibrium_range(a.thermo_rec, a.options, n);
-    f = r.first;
-    l = r.last;
-    nl = std::min(n, f - 1);
-    ri = positive(l - f + 1);
-    nh = n - nl - ri;
-    l1 = positive(l);
-    l2 = positive(n - f + 1);
-
-    auto type_of = [&](int64_t i) -> int64_t {
-      const int64_t id = a.comp_ids ? a.comp_ids[i - 1] : 0;
-      return a.comp_type ? a.comp_type(id) : SARQ_COMP_TYPE(id);
-    };
-    for (int64_t i = f; i <= l; ++i) {
-      const int64_t t = type_of(i);
-      c1 += b2i(t <= 1);
-      c13 += b2i(t <= 1 || t == 3);
-    }
-    const int64_t key =
-        (a.phase == -2 || a.phase == 3) ? std::llabs(word(a.options, 33)) : 0;
-    if (key >= 1 && key <= n && key >= f) {
-      if (key <= l) {
-        const int64_t t = type_of(key);
-        key_in = 1;
-        key_in_t1 = b2i(t <= 1);
-        key_in_t13 = b2i(t <= 1 || t == 3);
-      } else {
-        key_above = 1;
-      }
+  auto type_of = [&](int64_t i) -> int64_t {
+    const int64_t id = a.comp_ids ? a.comp_ids[i - 1] : 0;
+    return a.comp_type ? a.comp_type(id) : SARQ_COMP_TYPE(id);
+  };
+  for (int64_t i = f; i <= l; ++i) {
+    const int64_t t = type_of(i);
+    c1 += b2i(t <= 1);
+    c13 += b2i(t <= 1 || t == 3);
+  }
+  const int64_t key =
+      (a.phase == -2 || a.phase == 3) ? std::llabs(word(a.options, 33)) : 0;
+  if (key >= 1 && key <= n && key >= f) {
+    if (key <= l) {
+      const int64_t t = type_of(key);
+      key_in = 1;
+      key_in_t1 = b2i(t <= 1);
+      key_in_t13 = b2i(t <= 1 || t == 3);
+    } else {
+      key_above = 1;
     }
   }
-};
+}
+
+namespace {
 
 // The vapour-liquid (or liquid-liquid) formulation.
 Counts vapour_liquid(const Terms& t) {

@@ -49,6 +49,10 @@ enum class FlashForm {
   StdVapLiq,
   StdLiqWater,
   StdThreePhase,
+  ExtVapLiq,       // extended (slack) vapour-liquid or liquid-liquid
+  ExtLiqWater,     // extended liquid with free water
+  ExtVapLiqWater,  // extended vapour-liquid with free water
+  ExtThreePhase,   // extended vapour-liquid-liquid
   ChemLiquid,      // chemistry, phase code -1
   ChemVapour,      // 1
   ChemVapLiq,      // 0
@@ -76,6 +80,9 @@ FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t p
 // for any other form. `a.water_comp` is the flash's free water as
 // select_flash gives it.
 Counts standard_variant_counts(const FlashArgs& a, FlashForm form);
+
+// The same for the extended (slack) formulations; 0 for any other form.
+Counts extended_variant_counts(const FlashArgs& a, FlashForm form);
 
 // Reaction and salt numbers of a chemistry for n components; all 0 for an
 // unknown one.

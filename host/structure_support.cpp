@@ -20,7 +20,16 @@ FlashSelection select_flash(int64_t chem_flag, const int64_t* options, int64_t p
       case 3: form = FlashForm::ChemThreePhase; break;
       default: break;
     }
-  } else if (word(options, 32) == 0) {
+  } else if (word(options, 32) != 0) {
+    if (phase == -1 && water_comp > 0)
+      form = FlashForm::ExtLiqWater;
+    else if (phase == -2 || (phase == 0 && water_comp == 0))
+      form = FlashForm::ExtVapLiq;
+    else if (phase == 3)
+      form = FlashForm::ExtThreePhase;
+    else if (water_comp > 0)
+      form = FlashForm::ExtVapLiqWater;
+  } else {
     if (word(options, 30) == 0)
       form = FlashForm::Closed;
     else if (phase == -1 && water_comp > 0)

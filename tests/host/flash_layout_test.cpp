@@ -139,6 +139,8 @@ TEST(FlashLayout, OtherFormulationsLayOutOnlyTheSlotsOfTheirPhases) {
       FlashCase fc;
       fc.phase = r.phase;
       fc.water = r.water;
+      // Extended: only the cases with no formulation of their own.
+      if (formulation == 0 && (r.water > 0 || r.phase == 3 || r.phase == -2)) continue;
       if (formulation == 0) fc.options[31] = 1;  // extended
       fc.layout(0);
       EXPECT_EQ(W(5), 0);
@@ -230,10 +232,20 @@ std::vector<ItemRun> runs(const FlashCase& fc) {
   const bool has[4] = {false, SARQ_ISVAPOR(fc.phase) != 0, SARQ_ISLIQUID(fc.phase) != 0,
                        w || fc.phase == 3};
   std::vector<ItemRun> out;
+  const bool ext = fc.chem == 0 && fc.options[31] != 0;
+  const bool ext_liquid_water = ext && fc.phase == -1 && fc.water > 0;
+  const bool ext_vapour_water =
+      ext && fc.water > 0 && fc.phase != -1 && fc.phase != -2 && fc.phase != 3;
   for (int k : {4, 5, 6, 7, 8, 9, 10, 11, 20, 31, 53, 56, 57, 87})
     if (W(k)) out.push_back({k, W(k), 1});
-  for (int k : {21, 32, 54})
-    if (W(k)) out.push_back({k, W(k), open_liquid_water && k != 21 ? 1 : n});
+  // Fugacity groups: one per component, but only the water component's where
+  // a phase carries just that one.
+  const bool one_at[3] = {false, open_liquid_water || ext_liquid_water,
+                          open_liquid_water || ext_liquid_water || ext_vapour_water};
+  for (int j = 0; j < 3; ++j) {
+    const int k = 21 + 11 * j + (j == 2 ? 11 : 0);
+    if (W(k)) out.push_back({k, W(k), one_at[j] ? 1 : n});
+  }
   // The chemistry groups: per component, per salt, per reaction.
   for (int k : {22, 33, 34, 35, 44, 55})
     if (W(k)) out.push_back({k, W(k), n});

@@ -193,12 +193,13 @@ TEST(FlashSizing, FurtherSubstreamBlocks) {
   EXPECT_EQ(routed.counts().equations, liquid_routed.counts().equations);
 }
 
-// Formulations the reference host does not know yet add their slots but no
-// equations; the substream part and the outlets still count.
+// Cases that select no formulation add their slots but no equations; the
+// substream part and the outlets still count.
 TEST(FlashSizing, UnknownFormulationsCountOnlySlotsAndOutlets) {
   FlashCase fc;
   fc.ncomp = {2};
-  fc.options[31] = 1;  // extended
+  fc.options[31] = 1;  // extended, phase 0 with a negative water component
+  fc.water = -1;
   const OutletMode m(FlashOutlets::Off);
   expect_counts(fc.counts(), 2 * (5 + 2), 0, 0);
   fc.phase = 2;

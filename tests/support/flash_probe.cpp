@@ -122,12 +122,14 @@ void finish_probe(int64_t block, FlashResult& r) {
   r.ports.assign(1, 0);
   r.types.assign(1, 0);
   r.init.assign(1, 0.0);
+  r.scales.assign(1, 0.0);
   for (int64_t i = 1; i <= nv; ++i) {
+    r.init.push_back(a.init[i - 1]);
+    r.scales.push_back(a.scales[i - 1]);
     r.var_names.emplace_back(kest::text::view(kest::text::element(a.var_names, i, 65), 65));
     r.spec.push_back(a.spec_letters[i - 1]);
     r.ports.push_back(a.port_codes[i - 1]);
     r.types.push_back(a.var_types[i - 1]);
-    r.init.push_back(a.init[i - 1]);
   }
   r.eqn_names.assign(1, "");
   for (int64_t i = 1; i <= ne; ++i)

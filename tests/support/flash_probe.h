@@ -62,7 +62,7 @@ struct FlashResult {
   std::vector<std::string> var_names, eqn_names;
   std::vector<char> spec;
   std::vector<int64_t> ports, types;
-  std::vector<double> init;            // initial values (word 43)
+  std::vector<double> init, scales;    // initial values (word 43), solve scales (word 35)
   std::vector<NonZero> nz;             // in recording order
   int64_t feed_moles = 0, sol_moles = 0, sol_frac = 0;
   std::vector<int64_t> thermo_after;   // the thermodynamic record after the build

@@ -115,6 +115,68 @@ extern "C" void nuv_flash_build_vlle(
     int64_t flash_name_len, int64_t liq_len, int64_t vap_len, int64_t wat_len,
     int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
 
+// ---- the extended (slack) formulations ---------------------------------------------
+
+// Vapour-liquid (phase 0) or liquid-liquid (other codes): extended fraction,
+// fraction, two slacks, two phase streams with sums and fugacities, and four
+// closing equations.
+extern "C" void nuv_flash_build_vle_ext(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    int64_t* thermo_rec, const int64_t& phase, const int64_t& key, const int64_t& opt7,
+    const int64_t& opt29, const int64_t& mass_flag, const int64_t& vol_flag,
+    const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name,
+    const char* liq_buf, const char* vap_buf, const char* wat_buf, char* var_names,
+    int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, int64_t flash_name_len, int64_t liq_len, int64_t vap_len,
+    int64_t wat_len, int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
+// Liquid with free water (phase -1): extended fraction, liquid fraction, two
+// slacks, the liquid stream with the water's fugacity (SARQ_FUGAS1), the
+// water stream, and four closing equations.
+extern "C" void nuv_flash_build_lwe_ext(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    int64_t* thermo_rec, const int64_t& water_comp, const int64_t& mass_flag,
+    const int64_t& vol_flag, const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn,
+    const char* flash_name, const char* liq_buf, const char* wat_buf, char* var_names,
+    int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, int64_t flash_name_len, int64_t liq_len, int64_t wat_len,
+    int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
+// Vapour-liquid with free water: extended fraction, vapour and water
+// fractions, three slacks, vapour and liquid streams of every component, the
+// water stream, and six closing equations.
+extern "C" void nuv_flash_build_vwe_ext(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    int64_t* thermo_rec, const int64_t& phase, const int64_t& water_comp, const int64_t& opt7,
+    const int64_t& opt29, const int64_t& mass_flag, const int64_t& vol_flag,
+    const int64_t& opt4, const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name,
+    const char* liq_buf, const char* vap_buf, const char* wat_buf, char* var_names,
+    int64_t* var_types, double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars,
+    int64_t* nz_eqns, const int64_t& feed_moles, const int64_t& feed_temp,
+    const int64_t& feed_pres, const int64_t& feed_enth, const int64_t& feed_mvol,
+    const int64_t& feed_comp, int64_t flash_name_len, int64_t liq_len, int64_t vap_len,
+    int64_t wat_len, int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
+// Vapour-liquid-liquid (phase 3): extended fraction, three fractions, three
+// slacks, three streams of every component, seven closing equations. The two
+// liquid fugacity calls see word 14 of thermo_rec at n; the word has its
+// entry value again on return.
+extern "C" void nuv_flash_build_vlle_ext(
+    int64_t& neqn, int64_t& nnz, const int64_t* ncomp, const int64_t* comp_ids,
+    int64_t* thermo_rec, const int64_t& phase, const int64_t& water_comp, const int64_t& key,
+    const int64_t& mass_flag, const int64_t& vol_flag, const int64_t& opt4,
+    const int64_t& h_eqn, const int64_t& v_eqn, const char* flash_name, const char* liq_buf,
+    const char* vap_buf, const char* wat_buf, char* var_names, int64_t* var_types,
+    double* var_init, char* spec_letters, char* eqn_names, int64_t* nz_vars, int64_t* nz_eqns,
+    const int64_t& feed_moles, const int64_t& feed_temp, const int64_t& feed_pres,
+    const int64_t& feed_enth, const int64_t& feed_mvol, const int64_t& feed_comp,
+    int64_t flash_name_len, int64_t liq_len, int64_t vap_len, int64_t wat_len,
+    int64_t var_names_len, int64_t spec_letters_len, int64_t eqn_names_len);
+
 // ---- further substreams and the true-species stream ------------------------------
 
 // For substreams 2..nsub with components: their variables in every phase

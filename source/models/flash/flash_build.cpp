@@ -244,6 +244,35 @@ extern "C" void nuv_flash_build(
                          feed_pres, feed_enth, feed_mvol, feed_comp, sol_frac, sol_enth,
                          sol_mvol, flash_name_len, kBufWidth, kBufWidth, kBufWidth, kNameWidth,
                          1, kNameWidth);
+  } else if (variant == Variant::ExtVapLiq) {
+    nuv_flash_build_vle_ext(neqn, nnz, ncomp, comp_ids, thermo_rec, phase, key, opt7, opt29,
+                            mass_flag, vol_flag, opt4, h_eqn, v_eqn, flash_name, liq_buf.data(),
+                            vap_buf.data(), wat_buf.data(), var_names, var_types, var_init,
+                            spec_letters, eqn_names, nz_vars, nz_eqns, feed_moles, feed_temp,
+                            feed_pres, feed_enth, feed_mvol, feed_comp, flash_name_len,
+                            kBufWidth, kBufWidth, kBufWidth, kNameWidth, 1, kNameWidth);
+  } else if (variant == Variant::ExtLiquidWater) {
+    nuv_flash_build_lwe_ext(neqn, nnz, ncomp, comp_ids, thermo_rec, water_comp, mass_flag,
+                            vol_flag, opt4, h_eqn, v_eqn, flash_name, liq_buf.data(),
+                            wat_buf.data(), var_names, var_types, var_init, spec_letters,
+                            eqn_names, nz_vars, nz_eqns, feed_moles, feed_temp, feed_pres,
+                            feed_enth, feed_mvol, feed_comp, flash_name_len, kBufWidth,
+                            kBufWidth, kNameWidth, 1, kNameWidth);
+  } else if (variant == Variant::ExtVapLiqWater) {
+    nuv_flash_build_vwe_ext(neqn, nnz, ncomp, comp_ids, thermo_rec, phase, water_comp, opt7,
+                            opt29, mass_flag, vol_flag, opt4, h_eqn, v_eqn, flash_name,
+                            liq_buf.data(), vap_buf.data(), wat_buf.data(), var_names, var_types,
+                            var_init, spec_letters, eqn_names, nz_vars, nz_eqns, feed_moles,
+                            feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp,
+                            flash_name_len, kBufWidth, kBufWidth, kBufWidth, kNameWidth, 1,
+                            kNameWidth);
+  } else if (variant == Variant::ExtThreePhase) {
+    nuv_flash_build_vlle_ext(neqn, nnz, ncomp, comp_ids, thermo_rec, phase, water_comp, key,
+                             mass_flag, vol_flag, opt4, h_eqn, v_eqn, flash_name, liq_buf.data(),
+                             vap_buf.data(), wat_buf.data(), var_names, var_types, var_init,
+                             spec_letters, eqn_names, nz_vars, nz_eqns, feed_moles, feed_temp,
+                             feed_pres, feed_enth, feed_mvol, feed_comp, flash_name_len,
+                             kBufWidth, kBufWidth, kBufWidth, kNameWidth, 1, kNameWidth);
   } else if (variant != Variant::None) {
     history_line("!! nuv_flash_build:");
     history_line("   flash variant not available for these options");

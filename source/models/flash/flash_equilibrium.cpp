@@ -103,6 +103,14 @@ void Section::name(int k, const std::string& name, int64_t type) {
   if (word(k) != 0) w_.b().name_variable(word(k), name, type);
 }
 
+void Section::initial(int k, double value, double* var_init) {
+  if (word(k) == 0 || var_init == nullptr) return;
+  kest::build::Arrays a = w_.b().arrays();
+  a.init = var_init;
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  kest::build::Builder(a, w_.b().limits(), nvar, neqn, nnz).initial(word(k), value);
+}
+
 int64_t Section::stream_variables(int64_t after, const PhaseNames& phase, int64_t count,
                                   const int64_t* ids) {
   if (after <= 0) return after;
@@ -219,6 +227,53 @@ void Section::fugacities(const PhaseNames& phase, const Slot& slot, int64_t phas
                FLASHENT_IDX[slot.comp()], FLASHENT_IDX[slot.fug_word], neqn, nnz,
                w_.b().arrays().nz_eqns, w_.b().arrays().nz_vars);
   });
+}
+
+void liquid_water_variables(Section& sec, int64_t after, const PhaseNames& liq,
+                            const PhaseNames& wat, int64_t w, const int64_t* comp_ids) {
+  const int64_t water_id = sec.comp_id(w);
+  sec.stream_variables(after, liq, sec.n(), comp_ids);
+  sec.sum_and_fugacities(liq, kLiquidSlot, w, 1);
+  sec.stream_variables(word(32), wat, 1, &water_id);
+  sec.sum_and_fugacities(wat, kThirdSlot, w, 1);
+}
+
+void liquid_with_water_block(Section& sec, bool rates, const PhaseNames& liq, int64_t w,
+                             int64_t opt4, const int64_t* ncomp, const int64_t* comp_ids,
+                             int64_t* thermo_rec) {
+  const int64_t n = sec.n();
+  if (rates) sec.flow_rates(liq, kLiquidSlot, 1, n);
+  sec.nz(kC, sec.equation(liq("MOLE_RATE")), {at(25), at(6), sec.feed().moles});
+  sec.temperature_pressure(liq, kLiquidSlot);
+  sec.enthalpy_volume(liq, kLiquidSlot, 1, n);
+  for (int64_t j = 1; j <= n; ++j) {
+    const int64_t e = sec.equation(liq.component_equation(sec.abbrev(j)));
+    sec.nz(kA, e, sec.feed().comp_at(j));
+    sec.nz(kB, e, {element(30, j), at(6)});
+    if (j == w) sec.nz(kB, e, at(52));
+  }
+  sec.sum(liq, kLiquidSlot, {}, 1, n);
+  // The submodel addresses the fugacity of component w at its base + w - 1,
+  // so the base sits w - 1 before word 32.
+  const int64_t fug_base = word(32) != 0 ? word(32) - w + 1 : 0;
+  const int64_t phase_liquid = -1;
+  const kest::build::Arrays& a = sec.builder().arrays();
+  sec.append_submodel({liq.fugacity_equation(sec.abbrev(w))}, [&](int64_t& ne, int64_t& nz) {
+    SARQ_FUGAS1(opt4, ncomp, comp_ids, w, thermo_rec, phase_liquid, sec.feed().temp,
+                sec.feed().pres, FLASHENT_IDX[30], fug_base, ne, nz, a.nz_eqns, a.nz_vars);
+  });
+}
+
+void water_block(Section& sec, bool rates, const PhaseNames& wat, int64_t w,
+                 std::initializer_list<int64_t> mole_rate, std::initializer_list<int64_t> comp,
+                 std::initializer_list<int64_t> fugacity) {
+  if (rates) sec.flow_rates(wat, kThirdSlot, 1, 0);
+  sec.nz(kC, sec.equation(wat("MOLE_RATE")), mole_rate);
+  sec.temperature_pressure(wat, kThirdSlot);
+  sec.enthalpy_volume(wat, kThirdSlot, 1, 0);
+  sec.nz(kA, sec.equation(wat.component_equation(sec.abbrev(w))), comp);
+  sec.sum(wat, kThirdSlot, {}, 1, 1);
+  sec.nz(kA, sec.equation(wat.fugacity_equation(sec.abbrev(w))), fugacity);
 }
 
 }  // namespace kest::flash::eq

@@ -210,6 +210,9 @@ class Section {
   // ---- variables
   // A variable at layout word k, type 44 unless given.
   void name(int k, const std::string& name, int64_t type = kDimensionless);
+  // Initial value of the variable at layout word k, into the caller's
+  // initial-value array (skipped outside the block's sized counts).
+  void initial(int k, double value, double* var_init);
   // The stream variables of a phase for one substream (count components of
   // `ids`), named from the phase buffer, right after position `after`;
   // returns the last position named.
@@ -283,5 +286,24 @@ class Section {
   detail::Abbrevs abbr_;
   detail::Writer w_;
 };
+
+// ---- liquid with free water ------------------------------------------------------------
+
+// The liquid stream (every component) right after position `after`, its sum
+// and the water's fugacity; the one-component water stream after that, its
+// sum and fugacity.
+void liquid_water_variables(Section& sec, int64_t after, const PhaseNames& liq,
+                            const PhaseNames& wat, int64_t w, const int64_t* comp_ids);
+// The liquid stream's equations over every component, its fraction at word
+// 6; its one fugacity equation, the water's, through SARQ_FUGAS1. MASS_RATE
+// and VOLUME_RATE only with `rates`.
+void liquid_with_water_block(Section& sec, bool rates, const PhaseNames& liq, int64_t w,
+                             int64_t opt4, const int64_t* ncomp, const int64_t* comp_ids,
+                             int64_t* thermo_rec);
+// The one-component free-water stream's equations: MOLE_RATE (c terms), the
+// water component's equation and the water-phase fugacity (a terms).
+void water_block(Section& sec, bool rates, const PhaseNames& wat, int64_t w,
+                 std::initializer_list<int64_t> mole_rate, std::initializer_list<int64_t> comp,
+                 std::initializer_list<int64_t> fugacity);
 
 }  // namespace kest::flash::eq

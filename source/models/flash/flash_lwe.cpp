@@ -28,54 +28,23 @@ extern "C" void nuv_flash_build_lwe(
                Feed{feed_moles, feed_temp, feed_pres, feed_enth, feed_mvol, feed_comp}, 0, 0,
                var_names,
                var_types, spec_letters, eqn_names, nz_vars, nz_eqns});
-  const int64_t n = sec.n();
   const int64_t w = water_comp;
   const FlashNames fn(flash_name, flash_name_len);
   const PhaseNames liq(liq_buf, liq_len), wat(wat_buf, wat_len);
 
   // Variables.
   sec.name(6, fn("Liquid Fraction"));
-  sec.stream_variables(word(6), liq, n, comp_ids);
-  sec.sum_and_fugacities(liq, kLiquidSlot, w, 1);
-  const int64_t water_id = sec.comp_id(w);
-  sec.stream_variables(word(32), wat, 1, &water_id);
-  sec.sum_and_fugacities(wat, kThirdSlot, w, 1);
+  liquid_water_variables(sec, word(6), liq, wat, w, comp_ids);
   if (!sec.equations()) return;
 
   // 1. The flash's terms in the caller's enthalpy and molar-volume equations.
   sec.caller_terms(h_eqn, feed_enth, {at(28), at(50), at(6)});
   sec.caller_terms(v_eqn, feed_mvol, {at(29), at(51), at(6)});
 
-  // 2. The liquid stream.
-  sec.flow_rates(liq, kLiquidSlot, 1, n);
-  sec.nz(kC, sec.equation(liq("MOLE_RATE")), {at(25), at(6), feed_moles});
-  sec.temperature_pressure(liq, kLiquidSlot);
-  sec.enthalpy_volume(liq, kLiquidSlot, 1, n);
-  for (int64_t j = 1; j <= n; ++j) {
-    const int64_t e = sec.equation(liq.component_equation(sec.abbrev(j)));
-    sec.nz(kA, e, sec.feed().comp_at(j));
-    sec.nz(kB, e, {element(30, j), at(6)});
-    if (j == w) sec.nz(kB, e, at(52));
-  }
-  sec.sum(liq, kLiquidSlot, {}, 1, n);
-  // The liquid's water fugacity: the submodel addresses the fugacity of
-  // component w at its base + w - 1, so the base sits w - 1 before word 32.
-  const int64_t fug_base = word(32) != 0 ? word(32) - w + 1 : 0;
-  const int64_t phase_liquid = -1;
-  sec.append_submodel({liq.fugacity_equation(sec.abbrev(w))}, [&](int64_t& ne, int64_t& nz) {
-    SARQ_FUGAS1(opt4, ncomp, comp_ids, w, thermo_rec, phase_liquid, feed_temp, feed_pres,
-                FLASHENT_IDX[30], fug_base, ne, nz, nz_eqns, nz_vars);
-  });
-
-  // 3. The water stream.
-  sec.flow_rates(wat, kThirdSlot, 1, 0);
-  sec.nz(kC, sec.equation(wat("MOLE_RATE")), {at(25), at(47), feed_moles});
-  sec.temperature_pressure(wat, kThirdSlot);
-  sec.enthalpy_volume(wat, kThirdSlot, 1, 0);
-  sec.nz(kA, sec.equation(wat.component_equation(sec.abbrev(w))),
-         {element(30, w), at(32), at(52), at(54)});
-  sec.sum(wat, kThirdSlot, {}, 1, 1);
-  sec.nz(kA, sec.equation(wat.fugacity_equation(sec.abbrev(w))), {at(54), feed_temp, feed_pres});
+  // 2. The liquid stream; 3. the water stream.
+  liquid_with_water_block(sec, true, liq, w, opt4, ncomp, comp_ids, thermo_rec);
+  water_block(sec, true, wat, w, {at(25), at(47), feed_moles},
+              {element(30, w), at(32), at(52), at(54)}, {at(54), feed_temp, feed_pres});
 
   // 4. The liquid-water equilibrium.
   sec.nz(kE, sec.equation(fn("LWE Equilibrium")), {at(31), at(53), at(6)});

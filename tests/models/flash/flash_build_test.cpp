@@ -124,14 +124,20 @@ TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
             const bool chemistry = v == Variant::ChemLiquid || v == Variant::ChemVapour ||
                                    v == Variant::ChemVapLiq || v == Variant::ChemLiqLiq ||
                                    v == Variant::ChemThreePhase;
-            // The closed, vapour-liquid and three-phase formulations, and the
-            // chemistry ones with a phase split, have a word-5 fraction.
+            // The closed, vapour-liquid and three-phase formulations, the
+            // chemistry ones with a phase split and the extended ones but the
+            // liquid have a word-5 fraction.
             EXPECT_EQ(r.layout[5] != 0, v == Variant::Closed || v == Variant::StdVapLiq ||
                                             v == Variant::StdThreePhase ||
                                             v == Variant::ChemVapLiq || v == Variant::ChemLiqLiq ||
-                                            v == Variant::ChemThreePhase);
+                                            v == Variant::ChemThreePhase ||
+                                            v == Variant::ExtVapLiq ||
+                                            v == Variant::ExtVapLiqWater ||
+                                            v == Variant::ExtThreePhase);
             const bool built = v == Variant::Closed || v == Variant::StdVapLiq ||
                                v == Variant::StdLiquidWater || v == Variant::StdThreePhase ||
+                               v == Variant::ExtVapLiq || v == Variant::ExtLiquidWater ||
+                               v == Variant::ExtVapLiqWater || v == Variant::ExtThreePhase ||
                                chemistry;
             const bool missing = !built && v != Variant::None;
             EXPECT_EQ(r.history.find("!! nuv_flash_build:\n   flash variant not available for "
@@ -166,26 +172,25 @@ TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
   EXPECT_EQ(select_variant(0, 0, 0, 2, 0), Variant::Closed);
 }
 
-// A formulation not built yet still names the further substreams, the
-// fractions and the outlets, and the self-check after it reports the failure
-// once: the tally is cleared for the next block.
-TEST_F(FlashMatrix, MissingFormulationStillRunsTheLaterStepsAndTheTallyClears) {
+// After a formulation the frame still names the further substreams, the
+// fractions and the outlets, for the extended and the closed form alike.
+TEST_F(FlashMatrix, LaterStepsFollowEveryFormulation) {
   FlashConfig c;
-  c.options[31] = 1;  // extended, not built yet
   c.ncomp = {3, 2};
   c.strm_class = 2;
   c.ent_liq_vap = 1;
-  FlashResult r = run_flash(c);
-  EXPECT_FALSE(r.check_ok);
-  EXPECT_EQ(r.errors, 1);
-  EXPECT_NE(r.var("VAP_CISOLID_MOLES"), 0);
-  EXPECT_NE(r.var("FL Liq Entrain in Vap"), 0);
-  EXPECT_NE(r.var("VAPOUT_MOLES"), 0);
-  EXPECT_NE(r.eqn("VAPOUT MOLE_RATE"), 0);
-  c.options[31] = 0;
-  r = run_flash(c);
-  EXPECT_TRUE(r.check_ok) << r.messages;
-  EXPECT_EQ(r.errors, 0);
+  for (int64_t extended : {1, 0}) {
+    SCOPED_TRACE(extended);
+    c.options[31] = extended;
+    const FlashResult r = run_flash(c);
+    EXPECT_TRUE(r.check_ok) << r.messages;
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_NE(r.var("VAP_CISOLID_MOLES"), 0);
+    EXPECT_NE(r.var("FL Liq Entrain in Vap"), 0);
+    EXPECT_NE(r.var("VAPOUT_MOLES"), 0);
+    EXPECT_NE(r.eqn("VAPOUT MOLE_RATE"), 0);
+    EXPECT_EQ(r.var("FL Vap Slack") != 0, extended == 1);
+  }
 }
 
 // Ports: none for a negative counter; codes k or -(100 + k) from the
