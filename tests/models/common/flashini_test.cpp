@@ -69,6 +69,13 @@ void expect_thermo_words_restored(const FlashIni& c) {
   for (int w : {31, 56, 57, 58}) EXPECT_EQ(c.thermo[w - 1], 1000 + w) << "word " << w;
 }
 
+// Mixture volume and enthalpy weighted by vapour fv, water w and the rest.
+void expect_mixture(const FlashIni& c, double fv, double w, double wv = 0.0, double wh = 0.0) {
+  const double l = 1 - fv - w;
+  EXPECT_NEAR(c.mvol, fv * c.vv + l * c.lv + w * wv, 1e-9);
+  EXPECT_NEAR(c.enth, fv * c.vh + l * c.lh + w * wh, 1e-9);
+}
+
 void expect_water_untouched(const FlashIni& c) {
   for (double v : {c.wflow, c.wt, c.wp, c.wv, c.wh, c.wcomp, c.wfrac, c.wvp, c.hcvf})
     EXPECT_EQ(v, kUnset);
@@ -98,8 +105,7 @@ TEST_F(FlashIniTest, TwoPhaseFeedGivesPhaseFlowsAndWeightedMixture) {
   EXPECT_GT(c.vv, 50.0);
   EXPECT_LT(c.lv, 3.0);
   EXPECT_LT(c.lh, c.vh);
-  EXPECT_NEAR(c.mvol, c.vf * c.vv + (1 - c.vf) * c.lv, 1e-9);
-  EXPECT_NEAR(c.enth, c.vf * c.vh + (1 - c.vf) * c.lh, 1e-9);
+  expect_mixture(c, c.vf, 0.0);
   // Both components in both phases (words 13 and 14 unfilled): the host's
   // fugacity coefficients stay.
   EXPECT_EQ(c.a[0], 1.0);
@@ -138,8 +144,7 @@ TEST_F(FlashIniTest, VapourFractionIsClampedForFlowsAndMixture) {
       ASSERT_LT(c.vf, 0.0);
       EXPECT_EQ(c.vflow, 0.0);
       EXPECT_EQ(c.lflow, c.f);
-      EXPECT_NEAR(c.mvol, c.lv, 1e-12);
-      EXPECT_NEAR(c.enth, c.lh, 1e-12);
+      expect_mixture(c, 0.0, 0.0);
       expect_water_untouched(c);
     } else {
       ASSERT_GT(w, 0.0);
@@ -148,8 +153,7 @@ TEST_F(FlashIniTest, VapourFractionIsClampedForFlowsAndMixture) {
       EXPECT_NEAR(c.vflow, limit * c.f, 1e-9);
       EXPECT_NEAR(c.lflow, 0.0, 1e-9);
       EXPECT_NEAR(c.wflow, w * c.f, 1e-12);
-      EXPECT_NEAR(c.mvol, limit * c.vv + w * c.wv, 1e-9);
-      EXPECT_NEAR(c.enth, limit * c.vh + w * c.wh, 1e-9);
+      expect_mixture(c, limit, w, c.wv, c.wh);
     }
     expect_thermo_words_restored(c);
   }
@@ -175,9 +179,7 @@ TEST_F(FlashIniTest, FreeWaterListedSecondFillsTheWaterPhase) {
   const auto [wv, wh] = c.pure_water();
   EXPECT_EQ(c.wv, wv);
   EXPECT_EQ(c.wh, wh);
-  const double l = 1 - c.vf - c.wfrac;
-  EXPECT_NEAR(c.mvol, c.vf * c.vv + l * c.lv + c.wfrac * wv, 1e-9);
-  EXPECT_NEAR(c.enth, c.vf * c.vh + l * c.lh + c.wfrac * wh, 1e-9);
+  expect_mixture(c, c.vf, c.wfrac, wv, wh);
   expect_thermo_words_restored(c);
 }
 
