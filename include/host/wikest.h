@@ -440,3 +440,28 @@ KESTHOST_C void SARQ_MIXERRPT(
 // Molecular weight of a mixture: the sum of x[i] times the weight of ids[i].
 KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const double* x,
                               double& mw);
+// Ideal phase properties at temp and pres (units in force). w1 receives the
+// liquid of x, w2 the vapour of y, each as 1 Z, 2 molar volume, 3 molar
+// enthalpy; w3 the liquid fugacity coefficients (Wilson K-values), w4 the
+// vapour ones (1). w5 and w6 are not touched. Status 1 for a temperature or
+// pressure not above absolute 0, or an unknown id; the outputs then stay.
+KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const int64_t& count,
+                            const int64_t* ids, const double* x, const double* y,
+                            const double& temp, const double& pres, double* w1, double* w2,
+                            double* w3, double* w4, double* w5, double* w6, int64_t& status);
+// Isothermal flash of z with Wilson K-values (Rachford-Rice by safeguarded
+// Newton; a fraction outside 0..1 is returned as it comes). With a water
+// component (water_comp, position from 1) the ratio Psat/P goes to
+// water_ratio; when the vapour cannot carry all water, pure free water forms
+// (water_fraction > 0, x holds no water, y water = Psat/P) and the vapour
+// limit is 1 - water_fraction (else 1). Status 1 without convergence or for
+// the inputs SARQ_THERMO refuses.
+KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
+                            const int64_t& water_comp, const int64_t& water_ratio_flag,
+                            const int64_t& count, const int64_t* ids, const double* z, double* x,
+                            double* y, const double& temp, const double& pres,
+                            const double& feed, double& vapour_fraction,
+                            double& water_fraction, double& vapour_limit, double& water_ratio,
+                            double* work1, double* work2, const int64_t& a10, const int64_t& a8,
+                            const int64_t& a9, const int64_t& a50, const int64_t& a51,
+                            const int64_t& message_unit, int64_t& status);

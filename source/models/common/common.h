@@ -113,3 +113,25 @@ KEST_EXPORT void NUV_FREE_CHEMISTRY(int64_t& record);
 // A framed banner of 80-character lines with the title centred.
 extern "C" void nuv_box_banner(const char* title, char* lines, const int64_t& line_count,
                                const int64_t& title_length, int64_t title_len, int64_t lines_len);
+
+// ---- embedded-flash initial values -----------------------------------------
+
+// Starting values of an embedded two-phase flash (and free water) from a feed
+// of flow f, temperature t, pressure p and composition z: the host's flash,
+// the phase properties (SARQ_THERMO order: 2 molar volume, 3 enthalpy), the
+// phase flows, the pure-water phase, and the mixture's molar volume and
+// enthalpy weighted by the phase fractions. Words 31, 56-58 of the thermo
+// record are 0 during the call and restored after it; failing host calls
+// write a WARNING box on the message unit and add 1 to errors.
+KEST_EXPORT void NUV_FLASHINI(
+    int64_t* thermo, const int64_t& phase, const int64_t& nc, const int64_t* ids,
+    const int64_t& water_comp, const int64_t& murphree_flag, const int64_t& water_ratio_flag,
+    const int64_t& a8, const int64_t& a9, const int64_t& a10, const double& f, const double& t,
+    const double& p, double& mvol, double& enth, const double* z, double& vapour_fraction,
+    double& murphree, double& vflow, double& vtemp, double& vpres, double& vmvol, double& venth,
+    double* y, double& ysum, double* fug_a, double& lflow, double& ltemp, double& lpres,
+    double& lmvol, double& lenth, double* x, double& xsum, double* fug_b, double& wflow,
+    double& wtemp, double& wpres, double& wmvol, double& wenth, double* wcomp,
+    double& water_fraction, double& water_vp, double& hc_vapour_fraction, double* liq_props,
+    double* vap_props, double* work1, double* work2, double& water_ratio, double* work3,
+    const int64_t& a50, const int64_t& a51, const int64_t& message_unit, int64_t& errors);

@@ -1,0 +1,212 @@
+// Ideal thermodynamics of the reference host: phase properties (SARQ_THERMO)
+// and the isothermal flash (SARQ_XFLASH).
+//
+// Both work in the unit set in force (the current words of SARQ_UNITSDEF):
+// values are taken to SI (K, Pa, J/kmol, m3/kmol) on entry and back on exit.
+// K-values are Wilson's; liquid volumes add the components' standard volumes;
+// enthalpies integrate the heat capacity from 298.15 K (ideal gas 0 there)
+// and take the heat of vaporisation (Clausius-Clapeyron on the vapour
+// pressure fit) off for the liquid.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "components.h"
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+
+namespace {
+
+namespace comp = kesthost::comp;
+
+constexpr double kGas = 8314.462618;  // J/(kmol K)
+constexpr double kTref = 298.15;      // K
+
+// Current-set code of a unit class, and its SI counterpart.
+struct Conv {
+  int cls;
+  const char* si;
+  double to_si(double v) const { return convert(SARQ_UNITSDEF[cls], kesthost::unit_code(si), v); }
+  double from_si(double v) const {
+    return convert(kesthost::unit_code(si), SARQ_UNITSDEF[cls], v);
+  }
+  static double convert(int64_t from, int64_t to, double v) {
+    double r = v;
+    int64_t st = 0;
+    SARQ_EUCX(from, to, v, r, st);
+    return r;
+  }
+};
+constexpr Conv kTemp{2, "K"}, kPres{3, "PA"}, kEnth{8, "J/KMOL"}, kVol{11, "M3/KMOL"};
+
+// Heat-capacity integral from kTref to t, J/kmol.
+double sensible(const comp::Component& c, double t) {
+  const auto f = [&](double x) {
+    return x * (c.cp_a + x * (c.cp_b / 2 + x * (c.cp_c / 3 + x * c.cp_d / 4)));
+  };
+  return f(t) - f(kTref);
+}
+
+// Heat of vaporisation at t from the vapour-pressure fit (kPa, K), J/kmol.
+double vaporisation(const comp::Component& c, double t) {
+  if (!c.has_vapour_pressure() || t + c.vp_c <= 0.0) return 0.0;
+  return kGas * c.vp_b * t * t / ((t + c.vp_c) * (t + c.vp_c));
+}
+
+double wilson(const comp::Component& c, double t, double p) {
+  if (c.tc <= 0.0 || c.pc <= 0.0) return 0.0;  // no vapour pressure: stays liquid
+  return c.pc * 1e3 / p * std::exp(5.373 * (1.0 + c.omega) * (1.0 - c.tc / t));
+}
+
+// The components of ids; false when one is unknown.
+bool lookup(int64_t n, const int64_t* ids, std::vector<const comp::Component*>& out) {
+  out.assign(static_cast<std::size_t>(std::max<int64_t>(n, 0)), nullptr);
+  for (int64_t i = 0; i < n; ++i)
+    if ((out[i] = comp::by_id(ids[i])) == nullptr) return false;
+  return n >= 1;
+}
+
+// Rachford-Rice: sum z (K - 1) / (1 + b (K - 1)) = 0 by Newton, kept inside
+// the bracket where every denominator stays positive (bisection when a step
+// leaves it). All K above 1 gives 1, all below gives 0. False without
+// convergence.
+bool rachford_rice(const std::vector<double>& z, const std::vector<double>& k, double& beta) {
+  double kmin = HUGE_VAL, kmax = 0.0;
+  for (std::size_t i = 0; i < z.size(); ++i)
+    if (z[i] > 0.0) {
+      kmin = std::min(kmin, k[i]);
+      kmax = std::max(kmax, k[i]);
+    }
+  if (kmin >= 1.0) {
+    beta = 1.0;
+    return true;
+  }
+  if (kmax <= 1.0) {
+    beta = 0.0;
+    return true;
+  }
+  double lo = 1.0 / (1.0 - kmax), hi = 1.0 / (1.0 - kmin);
+  const double span = hi - lo;
+  lo += 1e-12 * span;
+  hi -= 1e-12 * span;
+  double b = std::clamp(beta, lo, hi);
+  for (int it = 0; it < 200; ++it) {
+    double f = 0.0, df = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      const double d = k[i] - 1.0, den = 1.0 + b * d;
+      f += z[i] * d / den;
+      df -= z[i] * d * d / (den * den);
+    }
+    if (std::fabs(f) < 1e-12) {
+      beta = b;
+      return true;
+    }
+    (f > 0.0 ? lo : hi) = b;  // f falls with b
+    double next = b - f / df;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (std::fabs(next - b) < 1e-15 * std::max(1.0, std::fabs(b))) {
+      beta = next;
+      return true;
+    }
+    b = next;
+  }
+  beta = b;
+  return false;
+}
+
+}  // namespace
+
+KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
+                            const int64_t& count, const int64_t* ids, const double* x,
+                            const double* y, const double& temp, const double& pres, double* w1,
+                            double* w2, double* w3, double* w4, double* /*w5*/, double* /*w6*/,
+                            int64_t& status) {
+  std::vector<const comp::Component*> cs;
+  const double t = kTemp.to_si(temp), p = kPres.to_si(pres);
+  if (!(t > 0.0) || !(p > 0.0) || !lookup(count, ids, cs)) {
+    status = 1;
+    return;
+  }
+  double vl = 0.0, hl = 0.0, hv = 0.0;
+  for (int64_t i = 0; i < count; ++i) {
+    const auto& c = *cs[i];
+    vl += x[i] * c.vliq;
+    hl += x[i] * (sensible(c, t) - vaporisation(c, t));
+    hv += y[i] * sensible(c, t);
+    w3[i] = wilson(c, t, p);
+    w4[i] = 1.0;
+  }
+  const double vv = kGas * t / p;
+  w1[0] = p * vl / (kGas * t);
+  w1[1] = kVol.from_si(vl);
+  w1[2] = kEnth.from_si(hl);
+  w2[0] = 1.0;
+  w2[1] = kVol.from_si(vv);
+  w2[2] = kEnth.from_si(hv);
+}
+
+KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
+                            const int64_t& water_comp, const int64_t& /*water_ratio*/,
+                            const int64_t& count, const int64_t* ids, const double* z, double* x,
+                            double* y, const double& temp, const double& pres,
+                            const double& /*feed*/, double& vapour_fraction,
+                            double& water_fraction, double& vapour_limit, double& water_ratio,
+                            double* /*work1*/, double* /*work2*/, const int64_t& /*a10*/,
+                            const int64_t& /*a8*/, const int64_t& /*a9*/, const int64_t& /*a50*/,
+                            const int64_t& /*a51*/, const int64_t& /*message_unit*/,
+                            int64_t& status) {
+  std::vector<const comp::Component*> cs;
+  const double t = kTemp.to_si(temp), p = kPres.to_si(pres);
+  status = 0;
+  if (!(t > 0.0) || !(p > 0.0) || !lookup(count, ids, cs)) {
+    status = 1;
+    return;
+  }
+  const auto n = static_cast<std::size_t>(count);
+  std::vector<double> k(n), zz(z, z + n);
+  for (std::size_t i = 0; i < n; ++i) k[i] = wilson(*cs[i], t, p);
+  double beta = 0.5;
+  bool ok = rachford_rice(zz, k, beta);
+  water_fraction = 0.0;
+  vapour_limit = 1.0;
+  const std::size_t wi = static_cast<std::size_t>(water_comp - 1);
+  bool free_water = false;
+  if (water_comp >= 1 && water_comp <= count) {
+    // Free water: pure water beside a water-free liquid, the vapour holding
+    // water at its vapour pressure. Scaled, the hydrocarbons obey an ordinary
+    // Rachford-Rice (z' = z / (1 - zw), K' = K / (1 - ys)); free water is
+    // kept when it comes out positive.
+    const double ys = cs[wi]->vapour_pressure(t) * 1e3 / p;
+    water_ratio = ys;
+    const double zw = z[wi];
+    if (ys < 1.0 && zw > 0.0 && zw < 1.0) {
+      std::vector<double> zh(n, 0.0), kh(n, 1.0);
+      for (std::size_t i = 0; i < n; ++i)
+        if (i != wi) {
+          zh[i] = z[i] / (1.0 - zw);
+          kh[i] = k[i] / (1.0 - ys);
+        }
+      double bh = 0.5;
+      const bool okh = rachford_rice(zh, kh, bh);
+      const double b3 = bh * (1.0 - zw) / (1.0 - ys), w = zw - b3 * ys;
+      if (w > 0.0) {
+        free_water = true;
+        ok = okh;
+        beta = b3;
+        water_fraction = w;
+        vapour_limit = 1.0 - w;
+        for (std::size_t i = 0; i < n; ++i) {
+          x[i] = i == wi ? 0.0 : zh[i] / (1.0 + bh * (kh[i] - 1.0));
+          y[i] = i == wi ? ys : k[i] * x[i];
+        }
+      }
+    }
+  }
+  if (!free_water)
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+      y[i] = k[i] * x[i];
+    }
+  vapour_fraction = beta;
+  if (!ok) status = 1;
+}
