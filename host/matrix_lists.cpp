@@ -138,7 +138,7 @@ KESTHOST_C void nuvvarlst_lbx_c(NuvVarList* list, int64_t* position) {
   if (position) *position = list ? list->value_offset : 0;
 }
 
-// Status word layout: bits 0-7 the spec code, bits 32-63 the
+// Status word layout: bits 0-7 hold a variable's spec code, bits 32-63 the
 // physical type; the bits between are the host's.
 namespace {
 constexpr uint64_t kSpecMask = 0xffu;

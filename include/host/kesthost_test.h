@@ -59,7 +59,7 @@ KESTHOST_API void config_fail_next_close();
 KESTHOST_API std::string config_err_text();
 KESTHOST_API void config_err_clear();
 
-// Variable status words: the spec code varSetSpec stored.
+// Variable status words: what varSetSpec stored as spec code.
 KESTHOST_API int varInqSpec(const int64_t* status);
 
 // Calls of the equation-status utilities u3incr_c ('i') and u3rpmt_c ('r').

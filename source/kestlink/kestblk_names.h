@@ -1,5 +1,5 @@
 // Host names of a block's variables and equations: "<block id>.BLK.<NAME>",
-// and the spec code of a variable.
+// and a variable's spec code.
 #pragma once
 #include <cstddef>
 #include <cstdint>

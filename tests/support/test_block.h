@@ -33,7 +33,7 @@ struct Spec {
   bool callbacks = true;  // words 60 and 61 hold the recording callbacks
 };
 
-// A block of the spec; 0 when the base create failed.
+// A block built from the description; 0 when the base create failed.
 int64_t make(const Spec& spec);
 // A spec of nv variables "V<j> name", ne equations and a diagonal pattern
 // (equation i, variable i).
