@@ -10,6 +10,7 @@
 #include "host/kesthost_sizing.h"
 #include "host/wikest.h"
 #include "layout_internal.h"
+#include "mixing_internal.h"
 
 extern "C" {
 KESTHOST_API int64_t IMIX1_IDX[101] = {};
@@ -24,27 +25,16 @@ int64_t b2i(bool b) { return b ? 1 : 0; }
 
 // The component table of an inlet-mixer call: rows are substreams (plus the
 // solid row), columns the inlets and then the mixed stream.
-struct Table {
-  int64_t nsub = 0, inlets = 0, rows = 0, max_comp = 0;
-  const int64_t* ncomp = nullptr;
-  const int64_t* comp_ids = nullptr;
+struct Table : kesthost::detail::StreamTable {
+  int64_t inlets = 0;
 
   Table(int64_t nsub_, int64_t solid_flag, const int64_t* options, const int64_t* ncomp_,
         const int64_t* comp_ids_, int64_t max_comp_)
-      : nsub(positive(nsub_)),
-        inlets(positive(word(options, 28))),
-        rows(kesthost::imix1_rows(nsub_, solid_flag)),
-        max_comp(positive(max_comp_)),
-        ncomp(ncomp_),
-        comp_ids(comp_ids_) {}
+      : StreamTable{positive(nsub_), kesthost::imix1_rows(nsub_, solid_flag), positive(max_comp_),
+                    ncomp_, comp_ids_},
+        inlets(positive(word(options, 28))) {}
 
-  // c(s, m): count of substream (row) s in stream (column) m.
-  int64_t c(int64_t s, int64_t m) const { return ncomp ? ncomp[(s - 1) + (m - 1) * rows] : 0; }
   int64_t mixed(int64_t s) const { return c(s, inlets + 1); }
-  // Identifier of component q of substream s in stream m.
-  int64_t id(int64_t q, int64_t s, int64_t m) const {
-    return comp_ids[(q - 1) + (s - 1) * max_comp + (m - 1) * max_comp * rows];
-  }
 };
 
 // What SARQ_IMIX1IDX1 selects from.
@@ -147,13 +137,6 @@ KESTHOST_C void SARQ_IMIX1NMZ(const int64_t& nsub, const int64_t& strm_class,
   const int64_t ns = solid_flag == 1 ? positive(t.c(t.nsub + 1, n + 1)) : 0;
   const bool flash = SARQ_ISFLASH(phase, water, chem) != 0;
 
-  // Inlets each present substream and count A(s).
-  auto inlets_with = [&](int64_t s) {
-    int64_t a = 0;
-    for (int64_t m = 1; m <= n; ++m) a += b2i(t.c(s, m) > 0);
-    return a;
-  };
-
   kesthost::Counts c;
   for (int64_t k = 1; k <= n; ++k) {
     for (int64_t s = 1; s <= t.nsub; ++s)
@@ -162,32 +145,16 @@ KESTHOST_C void SARQ_IMIX1NMZ(const int64_t& nsub, const int64_t& strm_class,
   }
   c.variables += 2 * b2i(n > 1);
 
-  bool has_mixed = false;
-  for (int64_t s = 1; s <= t.nsub; ++s) {
-    const int64_t cm = positive(t.mixed(s));
-    const int64_t a = inlets_with(s);
-    const bool mixed = kesthost::detail::substream_name(strm_class, s) == "MIXED";
-    has_mixed = has_mixed || mixed;
-    const bool flashed = SARQ_ISFLASH(mixed ? phase : -4, water, chem) != 0;
-    c.equations += 3 + 2 * b2i(s > 1) + cm;
-    c.nonzeros += 1 + a;                          // MOLE_RATE
-    c.nonzeros += 4 * b2i(s > 1);                 // TEMPERATURE, PRESSURE
-    c.nonzeros += flashed ? 0 : 2 * (3 + cm);     // ENTHALPY, MOLAR_VOLUME
-    for (int64_t j = 1; j <= cm; ++j) {           // components
-      int64_t matches = 0;
-      for (int64_t m = 1; m <= n; ++m)
-        for (int64_t q = 1; q <= t.c(s, m); ++q)
-          matches += b2i(t.id(q, s, m) == t.id(j, s, n + 1));
-      c.nonzeros += 2 + 2 * matches;
-    }
-    c.nonzeros += 2 + 2 * a;                      // share of the enthalpy balance
-  }
+  const kesthost::detail::MixedCounts mixing =
+      kesthost::detail::mixing_counts(t, n, n + 1, strm_class, phase, water, chem);
+  const bool has_mixed = mixing.has_mixed;
+  c.equations += mixing.counts.equations;
+  c.nonzeros += mixing.counts.nonzeros;
   c.equations += 1 + n + 2 * b2i(n > 1);
   c.nonzeros += 3 * n + (n > 1 ? (1 + n) + 3 : 0);
-  if (ns > 0) {
-    c.equations += 7 + ns;
-    c.nonzeros += 15 + 7 * ns + 4 * b2i(has_mixed);
-  }
+  const kesthost::Counts solid = kesthost::solid_counts(ns, has_mixed, has_mixed);
+  c.equations += solid.equations;
+  c.nonzeros += solid.nonzeros;
 
   if (flash) {
     static const int64_t kNone = 0;

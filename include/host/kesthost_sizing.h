@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "host/hostapi.h"
 
@@ -63,6 +64,33 @@ struct FlashArgs {
 // any but the closed one) has no free water. Counts are for a build with an
 // equation counter of 0 or more and non-zero feed and solid positions.
 KESTHOST_API Counts flash_counts(const FlashArgs& args);
+
+// Variables of a run of substreams as the stream-variable builder lays them
+// out: per substream with components, the flow bases it carries (MASS from
+// mass flag 1, VOLUME with it when the volume flag is set too, STDVOL from
+// mass flag 3), five state variables and one fraction per component. A
+// substream without components takes nothing.
+inline int64_t stream_block_vars(std::span<const int64_t> ncomp, int64_t mass_flag,
+                                 int64_t vol_flag) {
+  int64_t total = 0;
+  for (int64_t n : ncomp) {
+    if (n == 0) continue;
+    const int64_t bases = (mass_flag >= 1 ? 1 : 0) + (mass_flag >= 1 && vol_flag >= 1 ? 1 : 0) +
+                          (mass_flag >= 3 ? 1 : 0);
+    total += bases + 5 + (n > 0 ? n : 0);
+  }
+  return total;
+}
+
+// The inert-solid part of a stream with ns solid components: the inert
+// fraction, the solid stream (five state variables and ns fractions) and its
+// sum; an equation per state quantity, per component, the phase fraction and
+// the sum; two more non-zeroes in each of the caller's enthalpy and
+// molar-volume equations that exist. Nothing without solid components.
+inline Counts solid_counts(int64_t ns, bool enthalpy_eqn, bool volume_eqn) {
+  if (ns <= 0) return {};
+  return {7 + ns, 7 + ns, 15 + 7 * ns + (enthalpy_eqn ? 2 : 0) + (volume_eqn ? 2 : 0)};
+}
 
 // Rows of the inlet-mixer component table: nsub, plus the solid row.
 inline int64_t imix1_rows(int64_t nsub, int64_t solid_flag) {

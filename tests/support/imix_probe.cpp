@@ -10,7 +10,7 @@
 #include "models/common/common.h"
 #include "models/common/imix1.h"
 #include "models/common/stream_vars.h"
-#include "support/stream_sizing.h"
+#include "host/kesthost_sizing.h"
 
 namespace kest::test {
 
@@ -73,7 +73,8 @@ struct MixerSection::Inputs {
     if (names.empty()) names.assign(32, ' ');
     const std::vector<int64_t> mixed_counts(t.count_column(mixed), t.count_column(mixed) + c.nsub);
     const int64_t nsolid = c.solid ? t.ncomp[c.nsub + (mixed - 1) * t.rows] : 0;
-    own_vars = kesttest::sizing::stream_vars(mixed_counts, 0, 0) + (nsolid > 0 ? 7 + nsolid : 0);
+    own_vars = kesthost::stream_block_vars(mixed_counts, 0, 0) +
+               kesthost::solid_counts(nsolid, false, false).variables;
   }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/flowsheet.h"
+#include "host/kesthost_sizing.h"
 #include "host/kesthost_test.h"
 #include "host/nuvblk.h"
 #include "host/wikest.h"
@@ -37,10 +38,10 @@ struct Sections {
   int64_t balance_eqn = 2;  // the probe's "Total balance"
 
   kesttest::ProbeSizes sizes() const {
-    const auto solid = sizing::solid(ncomp[1], true, false);
-    return {sizing::stream_vars(ncomp, mass_flag, vol_flag) + solid.vars +
+    const auto solid = kesthost::solid_counts(ncomp[1], true, false);
+    return {kesthost::stream_block_vars(ncomp, mass_flag, vol_flag) + solid.variables +
                 sizing::flash_layout_vars(2, true, true),
-            solid.eqns + sizing::flash_equations(2, true), solid.nz};
+            solid.equations + sizing::flash_equations(2, true), solid.nonzeros};
   }
 
   void build(const kest::build::Arrays& a, int64_t& nvar, int64_t& neqn, int64_t& nnz) const {

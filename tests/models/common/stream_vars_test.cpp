@@ -9,7 +9,7 @@
 #include "models/common/stream_vars.h"
 #include "support/scratch_block.h"
 #include "support/section_arrays.h"
-#include "support/stream_sizing.h"
+#include "host/kesthost_sizing.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(StreamVars, NamesAndTypesOfEachSubstreamRun) {
                     c.max_comp, c.mass_flag, c.vol_flag, nvar, a.var_names.data(), a.types.data(),
                     static_cast<int64_t>(c.prefix.size()), SectionArrays::kWidth);
 
-    EXPECT_EQ(nvar - start, kesttest::sizing::stream_vars(c.ncomp, c.mass_flag, c.vol_flag));
+    EXPECT_EQ(nvar - start, kesthost::stream_block_vars(c.ncomp, c.mass_flag, c.vol_flag));
     ASSERT_EQ(nvar, start + static_cast<int64_t>(c.expected.size()));
     for (size_t i = 0; i < c.expected.size(); ++i) {
       const int64_t v = start + 1 + static_cast<int64_t>(i);
@@ -269,7 +269,7 @@ TEST_F(SolidBuild, NamesOfVariablesAndEquations) {
                                         "SOL_SUM_MF"};
     for (size_t i = 0; i < eqns.size(); ++i) EXPECT_EQ(a.eqn(4 + static_cast<int64_t>(i)), eqns[i]);
     EXPECT_EQ(a.eqn(3), before.eqn(3));
-    EXPECT_EQ(f.neqn, 3 + kesttest::sizing::solid(2, false, false).eqns);
+    EXPECT_EQ(f.neqn, 3 + kesthost::solid_counts(2, false, false).equations);
     EXPECT_EQ(a.spec, before.spec);
     EXPECT_EQ(a.ports, before.ports);
   }
@@ -291,9 +291,9 @@ TEST_F(SolidBuild, NonZeroesWithTheirAttributesInOrder) {
     f.run(a);
     const std::vector<Nz> expected = solid_pattern(c.flag, c.eq16, c.eq17);
     EXPECT_EQ(logged(), expected);
-    const auto size = kesttest::sizing::solid(2, c.eq16 != 0, c.eq17 != 0);
-    EXPECT_EQ(f.nnz, 5 + size.nz);
-    EXPECT_EQ(f.neqn, 3 + size.eqns);
+    const auto size = kesthost::solid_counts(2, c.eq16 != 0, c.eq17 != 0);
+    EXPECT_EQ(f.nnz, 5 + size.nonzeros);
+    EXPECT_EQ(f.neqn, 3 + size.equations);
     // The lists hold the same pairs at positions 6 onwards.
     for (size_t k = 0; k < expected.size(); ++k) {
       EXPECT_EQ(a.nz_eqns[5 + k], expected[k].eqn) << k;
@@ -317,7 +317,7 @@ TEST_F(SolidBuild, SolidMissingFromTheStreamIsReportedAndLeftOut) {
   EXPECT_EQ(logged(), expected);
   // No non-zero falls on the stream's molar volume (variable 5).
   for (const Nz& n : logged()) EXPECT_NE(n.var, 5);
-  EXPECT_EQ(f.nnz, 5 + kesttest::sizing::solid(2, false, false).nz - 2);
+  EXPECT_EQ(f.nnz, 5 + kesthost::solid_counts(2, false, false).nonzeros - 2);
 }
 
 // ---------------------------------------------------------------------------
