@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
@@ -92,9 +93,54 @@ kesthost::Chemistry builtin_chemistry() {
   return c;
 }
 
+// Chemistry records in the integer store, as host code hands them to a block
+// that takes them over (and releases them with NUV_FREE_CHEMISTRY): element 1
+// a real array of the record's own, 2 the number of reactions, 3 the
+// chemistry's id, 4 its component count, 5 and 6 the number of salts.
+constexpr int64_t kRecordWords = 6;
+
+std::set<int64_t>& records() {
+  static auto* r = new std::set<int64_t>;
+  return *r;
+}
+
+// The chemistry id a handle stands for: the id itself, or the id a live
+// chemistry record holds.
+int64_t resolve(int64_t handle) {
+  if (registry().count(handle) != 0 || handle == kBuiltinId) return handle;
+  if (records().count(handle) == 0) return handle;
+  if (kesthost::store_allocation_size(kesthost::Store::Int, handle) != kRecordWords) {
+    records().erase(handle);  // released by its owner
+    return handle;
+  }
+  return ib0[handle + 2];
+}
+
 }  // namespace
 
 namespace kesthost {
+
+int64_t chemistry_record_create(int64_t chem_id) {
+  if (chem_id == kBuiltinId) chemistry_builtin();
+  auto it = registry().find(chem_id);
+  if (it == registry().end()) return 0;
+  const Chemistry& c = it->second.chem;
+  const int64_t record = NUV_IMALLOC(kRecordWords);
+  if (record == 0) return 0;
+  const int64_t reals = NUV_DMALLOC(1);
+  if (reals == 0) {
+    NUV_IFREE(record);
+    return 0;
+  }
+  b0[reals] = 0.0;
+  ib0[record] = reals;
+  ib0[record + 1] = reaction_count(c);
+  ib0[record + 2] = chem_id;
+  ib0[record + 3] = static_cast<int64_t>(c.classes.size());
+  ib0[record + 4] = ib0[record + 5] = static_cast<int64_t>(c.salt.size());
+  records().insert(record);
+  return record;
+}
 
 bool chemistry_add(int64_t chem_id, const Chemistry& chemistry) {
   if (chem_id == 0 || chem_id == kBuiltinId || !valid(chemistry)) return false;
@@ -131,7 +177,8 @@ int64_t chemistry_builtin() {
   return kBuiltinId;
 }
 
-const Chemistry* chemistry_find(int64_t chem_id, int64_t ncomp) {
+const Chemistry* chemistry_find(int64_t handle, int64_t ncomp) {
+  const int64_t chem_id = resolve(handle);
   if (chem_id == kBuiltinId) chemistry_builtin();
   auto it = registry().find(chem_id);
   if (it == registry().end()) return nullptr;
@@ -141,9 +188,10 @@ const Chemistry* chemistry_find(int64_t chem_id, int64_t ncomp) {
 
 }  // namespace kesthost
 
-KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& chem_id, const int64_t* ncomp) {
+KESTHOST_C void SARQ_INQ_CHEMISTRY(const int64_t& handle, const int64_t* ncomp) {
   std::fill(std::begin(CHEMISTRY_IDX), std::end(CHEMISTRY_IDX), 0);
   const int64_t n = ncomp ? ncomp[0] : 0;
+  const int64_t chem_id = resolve(handle);
   const kesthost::Chemistry* c = kesthost::chemistry_find(chem_id, n);
   if (c == nullptr) {
     nuvprintf(nuvHisDev, "Assertion '%s' failed in %s:%d\n", "chemistry known for ncomp",

@@ -1,8 +1,11 @@
 // Stream classes and the layout of a stream's substream blocks.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/kesthost_test.h"
+#include "host/nuvmalloc.h"
+#include "host/quodms.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
 
@@ -26,26 +29,52 @@ std::vector<Class>& classes() {
   return all;
 }
 
+// Substream sets handed out in the integer store (element 1 the number of
+// substreams, element 2 the class). A block that is given one releases it.
+constexpr int64_t kSetWords = 2;
+
+std::set<int64_t>& sets() {
+  static auto* s = new std::set<int64_t>;
+  return *s;
+}
+
+// The class a handle stands for: a class number, or a live substream set in
+// the store; -1 for anything else.
+int64_t class_of(int64_t handle) {
+  const int64_t n = static_cast<int64_t>(classes().size());
+  if (handle >= 0 && handle < n) return handle;
+  if (sets().count(handle) == 0) return -1;
+  if (kesthost::store_allocation_size(kesthost::Store::Int, handle) != kSetWords) {
+    sets().erase(handle);  // released by its owner
+    return -1;
+  }
+  const int64_t c = ib0[handle + 1];
+  return c >= 0 && c < n ? c : -1;
+}
+
 }  // namespace
 
 KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substream, char* name,
                                 int64_t name_len) {
   const auto& all = classes();
   std::string_view found;
-  if (strm_class >= 0 && strm_class < static_cast<int64_t>(all.size())) {
-    const Class& c = all[static_cast<size_t>(strm_class)];
+  const int64_t cls = class_of(strm_class);
+  if (cls >= 0) {
+    const Class& c = all[static_cast<size_t>(cls)];
     if (substream >= 1 && substream <= static_cast<int64_t>(c.size()))
       found = c[static_cast<size_t>(substream - 1)];
   }
   kest::text::put(name, name_len, found);
 }
 
-KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& /*unused*/,
+KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& pdrop,
                                  const int64_t& basis, int64_t& out) {
   int64_t total = 0;
   if (ncomp != nullptr)
     for (int64_t j = 0; j < n; ++j)
       if (ncomp[j] != 0) total += basis + 5 + (ncomp[j] > 0 ? ncomp[j] : 0);
+  // A mixer inlet's block ends with its pressure drop.
+  if (pdrop == 1 && n >= 1) total += 1;
   out = total;
 }
 
@@ -57,5 +86,15 @@ int64_t stream_class_add(const std::vector<std::string>& substreams) {
 }
 
 void stream_classes_reset() { classes() = builtin_classes(); }
+
+int64_t substream_set_create(int64_t strm_class) {
+  if (strm_class < 0 || strm_class >= static_cast<int64_t>(classes().size())) return 0;
+  const int64_t set = NUV_IMALLOC(kSetWords);
+  if (set == 0) return 0;
+  ib0[set] = static_cast<int64_t>(classes()[static_cast<size_t>(strm_class)].size());
+  ib0[set + 1] = strm_class;
+  sets().insert(set);
+  return set;
+}
 
 }  // namespace kesthost

@@ -112,6 +112,12 @@ KESTHOST_API void components_use_all();
 // its number; stream_classes_reset drops the added ones.
 KESTHOST_API int64_t stream_class_add(const std::vector<std::string>& substreams);
 KESTHOST_API void stream_classes_reset();
+// A substream set in the integer store for class strm_class (element 1 the
+// number of substreams, element 2 the class), as host code hands one to a
+// block that takes it over and releases it with NUV_IFREE. SARQ_INQ_SSNAME
+// answers for it as for the class while it is live; 0 for an unknown class or
+// a failed allocation.
+KESTHOST_API int64_t substream_set_create(int64_t strm_class);
 
 // Calls of SARQ_FLASHVAR: the argument addresses and text lengths, and a copy
 // of the byte codes (argument 14) from that address to the end of the
@@ -319,8 +325,16 @@ KESTHOST_API void chemistry_clear();
 // The built-in chemistry's id; the first call allocates its arrays, which
 // are never released.
 KESTHOST_API int64_t chemistry_builtin();
-// The chemistry of an id for N components; null for an unknown id or another
-// component count.
+// The chemistry of an id (or of a live chemistry record) for N components;
+// null for an unknown id or another component count.
 KESTHOST_API const Chemistry* chemistry_find(int64_t chem_id, int64_t ncomp);
+// A chemistry record in the integer store for a known chemistry id, as host
+// code hands one to a block that takes it over and releases it with
+// NUV_FREE_CHEMISTRY: element 1 a real array of its own (1 element), 2 the
+// number of reactions, 3 the id, 4 the component count, 5 and 6 the number
+// of salts. While it is live the record's offset stands for the chemistry
+// wherever a chemistry id is asked for; 0 for an unknown id or a failed
+// allocation.
+KESTHOST_API int64_t chemistry_record_create(int64_t chem_id);
 
 }  // namespace kesthost

@@ -109,8 +109,9 @@ KESTHOST_C void SARQ_INQ_SSNAME(const int64_t& strm_class, const int64_t& substr
 // The number of variables that substreams 1..n of a stream take, each
 // substream j with ncomp[j] != 0 counting basis + 5 + max(0, ncomp[j])
 // (basis: the flow-basis variables MASS and VOLUME it carries, 0 to 2); 0 for
-// n <= 0. The third argument is not used.
-KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& unused,
+// n <= 0. With pdrop 1 (and n >= 1) one more: a mixer inlet's whole block,
+// its pressure drop included.
+KESTHOST_C void SARQ_INQ_LSTREAM(const int64_t& n, const int64_t* ncomp, const int64_t& pdrop,
                                  const int64_t& basis, int64_t& out);
 
 // Appends one non-zero: counter := counter + 1, then eqn and var go to that
@@ -187,7 +188,8 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
                                   const int64_t& ent_sol_vap, const int64_t& ent_vap_liq,
                                   const int64_t& ent_wat_liq, const int64_t& sol_outlet);
 
-// Fills CHEMISTRY_IDX for a chemistry handle and the component count (first
+// Fills CHEMISTRY_IDX for a chemistry handle (a chemistry id, or the offset
+// of a chemistry record in the integer store) and the component count (first
 // element of ncomp): words 1-5 NR, nA, nB, nC and nS (= nC), words 6, 7, 11
 // and 15 the integer-store offsets of the class codes (N), the salt
 // components (nS), the reaction keys (NR) and the real-store offset of the

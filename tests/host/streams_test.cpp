@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "host/kesthost_test.h"
+#include "host/nuvmalloc.h"
+#include "host/quodms.h"
 #include "host/wikest.h"
 
 namespace {
@@ -71,26 +73,49 @@ TEST_F(StreamClasses, TestsAddClassesAfterTheBuiltInOnesAndDropThemAgain) {
   EXPECT_EQ(kesthost::stream_class_add({"MIXED"}), 4);
 }
 
+TEST_F(StreamClasses, ASubstreamSetInTheStoreAnswersForItsClassWhileLive) {
+  const int64_t live = kesthost::store_live(kesthost::Store::Int);
+  const int64_t set = kesthost::substream_set_create(2);
+  ASSERT_NE(set, 0);
+  EXPECT_GE(set, kesthost::store_guard_words());  // never taken for a class number
+  EXPECT_EQ(ib0[set], 2);                         // its number of substreams
+  EXPECT_EQ(ask(set, 1, 8), "MIXED   ");
+  EXPECT_EQ(ask(set, 2, 8), "CISOLID ");
+  EXPECT_EQ(ask(set, 3, 8), std::string(8, ' '));
+  // Released by the block that took it over: no longer a substream set.
+  NUV_IFREE(set);
+  EXPECT_EQ(kesthost::store_live(kesthost::Store::Int), live);
+  EXPECT_EQ(ask(set, 1, 8), std::string(8, ' '));
+  // An unknown class gives no set and allocates nothing.
+  EXPECT_EQ(kesthost::substream_set_create(99), 0);
+  EXPECT_EQ(kesthost::substream_set_create(-1), 0);
+  EXPECT_EQ(kesthost::store_live(kesthost::Store::Int), live);
+}
+
 TEST(StreamLength, CountsTheBlocksOfSubstreamsWithComponents) {
   // Substream 2 has no components and adds nothing; a negative count counts
   // as present with no component variables.
   const int64_t ncomp[] = {3, 0, 2, -1};
+  // Switch 1 asks for a mixer inlet's whole block: its pressure drop follows
+  // the substreams.
   struct Case {
-    int64_t n, basis, expected;
+    int64_t n, drop, basis, expected;
   } cases[] = {
-      {0, 0, 0},
-      {-1, 2, 0},
-      {1, 0, 8},
-      {2, 0, 8},
-      {3, 0, 8 + 7},
-      {3, 1, 9 + 8},
-      {3, 2, 10 + 9},
-      {4, 0, 8 + 7 + 5},
+      {0, 0, 0, 0},
+      {-1, 0, 2, 0},
+      {1, 0, 0, 8},
+      {2, 0, 0, 8},
+      {3, 0, 0, 8 + 7},
+      {3, 0, 1, 9 + 8},
+      {3, 0, 2, 10 + 9},
+      {4, 0, 0, 8 + 7 + 5},
+      {1, 1, 0, 8 + 1},
+      {4, 1, 0, 8 + 7 + 5 + 1},
   };
   for (const Case& k : cases) {
     int64_t out = -123;
-    SARQ_INQ_LSTREAM(k.n, ncomp, 0, k.basis, out);
-    EXPECT_EQ(out, k.expected) << "n " << k.n << " basis " << k.basis;
+    SARQ_INQ_LSTREAM(k.n, ncomp, k.drop, k.basis, out);
+    EXPECT_EQ(out, k.expected) << "n " << k.n << " switch " << k.drop << " basis " << k.basis;
   }
 }
 
