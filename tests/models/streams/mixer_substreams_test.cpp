@@ -1,0 +1,248 @@
+// Mixers made by host code with more than one substream, a solid part in the
+// outlet slot and electrolyte chemistry: the host's sizing and index table
+// are written apart from the builder, so a creation without a sparsity box,
+// with every variable named where the table puts it, is a real cross-check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/quodms.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kestlink/fixed_text.h"
+#include "kestlink/record.h"
+#include "models/streams/mixer.h"
+#include "support/host_fixture.h"
+
+extern "C" void NUV_MIXER_BASE_CREATE(
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
+    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
+    const int64_t&, const double&, const double&, const double&, const int64_t*,
+    const int64_t&, const char*, const char*, const char*, const char*, const char*,
+    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
+    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
+    int64_t, int64_t, int64_t, int64_t);
+
+namespace {
+
+namespace rec = kest::rec;
+
+// The components of every case, numbered from 1 in this order. NACL is the
+// host's salt (type 3), SAND its inert solid (type 5).
+const std::vector<std::string> kComponents = {"METHANE", "ETHANE", "PROPANE", "WATER",
+                                              "CO2",     "NACL",   "SAND"};
+
+int64_t id_of(const std::string& name) {
+  const auto it = std::find(kComponents.begin(), kComponents.end(), name);
+  return it == kComponents.end() ? 0 : static_cast<int64_t>(it - kComponents.begin()) + 1;
+}
+
+using Position = std::vector<std::string>;  // the components of one position
+using Slot = std::vector<Position>;         // nsub substreams, then the solid part
+
+struct Case {
+  const char* what;
+  std::vector<std::string> substreams;  // the class's names; empty: no substream set
+  std::vector<Slot> slots;              // inlets 1..N, then the outlet
+  int64_t phase = 1;
+  int64_t chem = 0;  // 1: the host's built-in chemistry, handed over as a record
+  int64_t volume_unit = 0;
+  int64_t option10 = 0;
+  // Variable names expected at table entries.
+  std::vector<std::pair<int, std::string>> named;
+  const char* skip = nullptr;  // a known builder fault (see the reason)
+};
+
+class MixerSubstreams : public kest::test::HostTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    // Allocated once and kept for the run, so not counted as the block's.
+    kesthost::chemistry_builtin();
+    HostTest::SetUp();
+    ASSERT_TRUE(kesthost::components_use(kComponents));
+    kesthost::units_clear();
+  }
+  void TearDown() override {
+    DMS_DBGOUT[62] = 0;
+    kesthost::components_use_all();
+    kesthost::stream_classes_reset();
+    HostTest::TearDown();
+  }
+};
+
+std::string var_name(int64_t block, int64_t v) {
+  return kest::text::str(rec::carray(block, rec::kVarNames) + 65 * (v - 1), 65);
+}
+
+// Creates the case's mixer through the exported base create, with the
+// structure listing on (debug word 62); the block index, 0 on failure.
+int64_t create(const Case& c) {
+  const int64_t nsub = c.substreams.empty() ? 1 : static_cast<int64_t>(c.substreams.size());
+  const int64_t inlets = static_cast<int64_t>(c.slots.size()) - 1;
+  const int64_t limit = static_cast<int64_t>(kComponents.size());
+  std::vector<int64_t> counts, ids;
+  for (const Slot& slot : c.slots) {
+    EXPECT_EQ(static_cast<int64_t>(slot.size()), nsub + 1) << "positions per slot";
+    for (const Position& p : slot) {
+      counts.push_back(static_cast<int64_t>(p.size()));
+      for (int64_t q = 0; q < limit; ++q)
+        ids.push_back(q < static_cast<int64_t>(p.size()) ? id_of(p[static_cast<size_t>(q)]) : 0);
+    }
+  }
+  // The block takes over the substream set and the chemistry record.
+  const int64_t subset =
+      c.substreams.empty() ? 0 : kesthost::substream_set_create(kesthost::stream_class_add(c.substreams));
+  const int64_t chem_rec = c.chem ? kesthost::chemistry_record_create(kesthost::chemistry_builtin()) : 0;
+  EXPECT_EQ(subset != 0, !c.substreams.empty());
+  EXPECT_EQ(chem_rec != 0, c.chem != 0);
+
+  int64_t thermo[75];
+  std::fill(std::begin(thermo), std::end(thermo), -1);
+  int64_t options[100] = {};
+  options[9] = c.option10;
+  char blank[32 * 8];
+  std::memset(blank, ' ', sizeof blank);
+  char names[32 * 8];
+  std::memset(names, ' ', sizeof names);
+  char title[80];
+  std::memset(title, ' ', sizeof title);
+  const char model[32] = "SUBMIX";
+  const int64_t words = 87, sign = -1, material = 0, zero = 0, mass_unit = 1;
+  const double f = 1.0;
+  int64_t block = 0;
+  DMS_DBGOUT[62] = 1;
+  NUV_MIXER_BASE_CREATE(words, nsub, subset, inlets, names, counts.data(), ids.data(), limit,
+                        inlets, sign, material, thermo, zero, c.phase, zero, c.chem, chem_rec,
+                        zero, zero, zero, title, title, mass_unit, c.volume_unit, f, f, f,
+                        options, zero, blank, blank, blank, blank, blank, blank, blank, model,
+                        blank, title, zero, block, zero, 80, 8, 32, 32, 32, 32, 32, 32, 32, 6,
+                        0, 80);
+  DMS_DBGOUT[62] = 0;
+  return block;
+}
+
+TEST_P(MixerSubstreams, BuilderAndHostSizingAgree) {
+  const Case& c = GetParam();
+  if (c.skip) GTEST_SKIP() << c.skip;
+  int64_t b = create(c);
+  const std::string err = kesthost::unit_text(SARQ_INT("err", 3));
+  ASSERT_NE(b, 0) << history() << err;
+  // The listing was written (word 62) and shows a sound structure.
+  EXPECT_NE(err.find("NON-ZEROES"), std::string::npos);
+  EXPECT_EQ(err.find("Sparsity generated"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Duplicate entry found"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Bad row!!"), std::string::npos);
+  EXPECT_EQ(err.find("Bad column!!"), std::string::npos);
+  // Every position the host laid out was named by a builder.
+  const int64_t nvar = rec::word(b, rec::kNumVars);
+  for (int64_t v = 1; v <= nvar; ++v) EXPECT_NE(var_name(b, v), "") << "variable " << v;
+  for (const auto& [entry, name] : c.named)
+    EXPECT_EQ(var_name(b, MIXER_IDX[entry]), name) << "entry " << entry;
+  kest::mixer::destroy(b);
+}
+
+// Known faults of the library's builder, found by these cases.
+const char* const kInletSubstreams =
+    "builder: the component equations of substreams after the first get no inlet terms, and "
+    "inlet blocks are taken as substream-1 count + 6 variables";
+const char* const kNoSolidPart =
+    "builder: no solid part is built although the outlet slot's solid position holds components";
+
+const Slot kC1C2{{"METHANE", "ETHANE"}, {}, {}};
+const Slot kC2C3{{"ETHANE", "PROPANE"}, {}, {}};
+const Slot kOutletWithSand{{"METHANE", "ETHANE", "PROPANE"}, {"SAND"}, {}};
+const Slot kCo2Water{{"CO2", "WATER"}, {}, {}};
+const Slot kWaterSalt{{"WATER", "NACL", "METHANE"}, {}, {}};
+const std::vector<std::string> kTwoClasses{"MIXED", "CISOLID"};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixerSubstreams,
+    ::testing::Values(
+        Case{"second substream in the outlet only, vapour",
+             kTwoClasses,
+             {kC1C2, kC2C3, kOutletWithSand},
+             1, 0, 0, 0,
+             {{7, "Prod_MASS"}, {9, "Prod_MOLES"}, {14, "Prod_CH4"}, {25, "Prod_MOLES"},
+              {28, "Prod_ENTH"}}},
+        Case{"second substream in the outlet only, volume and standard volume",
+             kTwoClasses,
+             {kC1C2, kC2C3, kOutletWithSand},
+             1, 0, 2, 1,
+             {{7, "Prod_MASS"}, {8, "Prod_VOLUME"}, {38, "Prod_STDVOL"}, {9, "Prod_MOLES"},
+              {13, "Prod_MVOL"}}},
+        Case{"second substream in the outlet only, vapour-liquid flash with volume",
+             kTwoClasses,
+             {kC1C2, kC2C3, kOutletWithSand},
+             0, 0, 2, 0,
+             {{8, "Prod_VOLUME"}, {9, "Prod_MOLES"}, {25, "Prod_MOLES"}}},
+        Case{"chemistry, liquid",
+             {},
+             {{{"CO2", "WATER"}, {}}, {{"WATER", "NACL", "METHANE"}, {}},
+              {{"CO2", "WATER", "NACL", "METHANE"}, {}}},
+             -1, 1, 0, 0,
+             {{14, "Prod_CO2"}, {15, "Prod_TRUE_MASS"}, {25, "Prod_TRUE_MOLES"},
+              {28, "Prod_TRUE_ENTH"}, {29, "Prod_TRUE_MVOL"}, {30, "Prod_TRUE_CO2"}}},
+        Case{"chemistry, vapour-liquid with volume",
+             {},
+             {{{"CO2", "WATER"}, {}}, {{"WATER", "NACL", "METHANE"}, {}},
+              {{"CO2", "WATER", "NACL", "METHANE"}, {}}},
+             0, 1, 2, 0,
+             {{15, "Prod_TRUE_MASS"}, {16, "Prod_TRUE_VOLUME"}, {25, "Prod_TRUE_MOLES"}}},
+        Case{"chemistry, liquid, second substream in the outlet only",
+             kTwoClasses,
+             {kCo2Water, kWaterSalt, {{"CO2", "WATER", "NACL", "METHANE"}, {"SAND"}, {}}},
+             -1, 1, 0, 0,
+             {{15, "Prod_TRUE_MASS"}, {25, "Prod_TRUE_MOLES"}}},
+        Case{"two substreams in the inlets, vapour",
+             kTwoClasses,
+             {{{"METHANE", "ETHANE"}, {"SAND"}, {}},
+              {{"ETHANE", "PROPANE"}, {"SAND"}, {}},
+              kOutletWithSand},
+             1, 0, 0, 0,
+             {{9, "Prod_MOLES"}},
+             kInletSubstreams},
+        Case{"two substreams in the inlets, vapour-liquid flash",
+             kTwoClasses,
+             {{{"METHANE"}, {}, {}}, {{"ETHANE"}, {"SAND"}, {}}, kOutletWithSand},
+             0, 0, 0, 0,
+             {{9, "Prod_MOLES"}},
+             kInletSubstreams},
+        Case{"solid part, vapour",
+             {},
+             {{{"METHANE", "ETHANE"}, {}}, {{"ETHANE", "PROPANE"}, {}},
+              {{"METHANE", "ETHANE", "PROPANE", "SAND"}, {"SAND"}}},
+             1, 0, 0, 0,
+             {{17, "Prod_Inert Solids Fraction"}, {18, "Prod_SOL_MOLES"},
+              {22, "Prod_SOL_MVOL"}, {23, "Prod_SOL_SIO2"}, {24, "Prod_SOL_SUM"}},
+             kNoSolidPart},
+        Case{"solid part of a salt and an inert solid, vapour-liquid flash with volume",
+             {},
+             {{{"METHANE", "ETHANE"}, {}}, {{"ETHANE", "SAND", "NACL"}, {}},
+              {{"METHANE", "ETHANE", "SAND", "NACL"}, {"SAND", "NACL"}}},
+             0, 0, 2, 0,
+             {{17, "Prod_Inert Solids Fraction"}, {23, "Prod_SOL_SIO2"}, {24, "Prod_SOL_SUM"}},
+             kNoSolidPart},
+        Case{"chemistry with a solid part outside the mixed substream",
+             kTwoClasses,
+             {kCo2Water, kWaterSalt, {{"CO2", "WATER", "NACL", "METHANE"}, {"SAND"}, {"SAND"}}},
+             -1, 1, 0, 0,
+             {{15, "Prod_TRUE_MASS"}, {17, "Prod_Inert Solids Fraction"}},
+             kNoSolidPart}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+}  // namespace
