@@ -19,17 +19,7 @@
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
 #include "support/host_fixture.h"
-
-extern "C" void NUV_MIXER_BASE_CREATE(
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
-    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
-    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
-    const int64_t&, const double&, const double&, const double&, const int64_t*,
-    const int64_t&, const char*, const char*, const char*, const char*, const char*,
-    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
-    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
-    int64_t, int64_t, int64_t, int64_t);
+#include "support/mixer_entry.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
 #include "support/host_fixture.h"
+#include "support/mixer_entry.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -396,21 +397,6 @@ TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(err.find(line, first + 1), std::string::npos);
 }
-
-}  // namespace
-
-extern "C" void NUV_MIXER_BASE_CREATE(
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
-    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
-    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
-    const int64_t&, const double&, const double&, const double&, const int64_t*,
-    const int64_t&, const char*, const char*, const char*, const char*, const char*,
-    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
-    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
-    int64_t, int64_t, int64_t, int64_t);
-
-namespace {
 
 // A heat mixer made by host code.
 int64_t heat_mixer(int64_t words, int64_t inlets) {
