@@ -20,7 +20,31 @@
 namespace {
 
 namespace rec = kest::rec;
-using kest::mixer::Config;
+
+// The reader's items as a caller keeps them between the two passes.
+struct ReadItems {
+  static constexpr int64_t kLimit = 5;
+  int64_t inlet_count = 0, default_count = 0, max_stream = 0, balance_sign = 0, phase = 0;
+  int64_t free_water = 0, thermo_check = 0, extended = 0, mass_unit = 0, volume_unit = 0;
+  int64_t stream_class = 0, errors = 0;
+  double mass_factor = 0.0, volume_factor = 0.0, duty_factor = 0.0;
+  std::vector<char> names = std::vector<char>(32 * kLimit, ' ');
+  std::vector<int64_t> default_ids = std::vector<int64_t>(kLimit, 0);
+  std::vector<int64_t> ids, counts;  // limit x (M + 1) and M + 1, pass 2
+  int64_t thermo[75] = {}, options[100] = {};
+  char title[80], thermo_text[80], general_text[8];
+
+  // One pass over <dir><name>.CFG into the given lists.
+  void pass(const char* dir, const char* name, int64_t p, int64_t* id_list, int64_t* count_list) {
+    const int64_t su = SARQ_INT("STD", 3), eu = SARQ_INT("ERR", 3), limit = kLimit;
+    nuv_mixer_read_cfg(dir, name, title, p, inlet_count, names.data(), default_count,
+                       default_ids.data(), limit, id_list, count_list, max_stream, balance_sign,
+                       thermo, 75, phase, free_water, thermo_check, extended, thermo_text,
+                       general_text, mass_unit, volume_unit, mass_factor, volume_factor,
+                       duty_factor, options, 100, stream_class, su, eu, errors, 48, 32, 80, 1, 80,
+                       8);
+  }
+};
 
 std::string var_name(int64_t block, int64_t v) {
   return kest::text::str(rec::carray(block, rec::kVarNames) + 65 * (v - 1), 65);
@@ -76,17 +100,19 @@ class Mixer : public kest::test::HostTest {
   int64_t create(const std::string& model, const std::string& text) {
     Texts t = file(model, text);
     int64_t value = 4, block = 0;
-    kest::mixer::create_cfg(t.dir, t.name, value, block, t.dir_len, t.name_len);
+    nuv_mixer_create_cfg(t.dir, t.name, value, block, t.dir_len, t.name_len);
     return block;
   }
-  Config read(const std::string& model, const std::string& text) {
+  // Both passes as the create routine runs them: one-word placeholders for
+  // the lists in pass 1, lists of M + 1 slots in pass 2.
+  ReadItems read(const std::string& model, const std::string& text) {
     Texts t = file(model, text);
-    const char* dir = t.dir;
-    const char* name = t.name;
-    Config c(5);
-    const int64_t su = SARQ_INT("STD", 3), eu = SARQ_INT("ERR", 3);
-    kest::mixer::read_cfg(dir, name, 1, c, su, eu);
-    kest::mixer::read_cfg(dir, name, 2, c, su, eu);
+    ReadItems c;
+    int64_t id_word = 0, count_word = 0;
+    c.pass(t.dir, t.name, 1, &id_word, &count_word);
+    c.ids.assign(static_cast<std::size_t>(ReadItems::kLimit * (c.max_stream + 1)), 0);
+    c.counts.assign(static_cast<std::size_t>(c.max_stream + 1), 0);
+    c.pass(t.dir, t.name, 2, c.ids.data(), c.counts.data());
     return c;
   }
   kesttest::TempTree tree_;
@@ -100,7 +126,7 @@ const char* kTwoInlets =
 
 TEST_F(Mixer, ReaderEdgeCases) {
   {
-    const Config c = read("NOIN", "MODEL TYPE = MIXER\nSTREAM COMPONENTS = METHANE\n");
+    const ReadItems c = read("NOIN", "MODEL TYPE = MIXER\nSTREAM COMPONENTS = METHANE\n");
     EXPECT_EQ(c.errors, 1);
     EXPECT_NE(kesthost::config_err_text().find(
                   "  The number of inlet streams specified (   0) "),
@@ -110,7 +136,7 @@ TEST_F(Mixer, ReaderEdgeCases) {
   }
   {
     kesthost::config_err_clear();
-    const Config c = read("FL", "MODEL TYPE = FLASH\nINLET STREAMS = 1\n"
+    const ReadItems c = read("FL", "MODEL TYPE = FLASH\nINLET STREAMS = 1\n"
                                 "STREAM COMPONENTS = METHANE ETHANE\n");
     EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
     EXPECT_EQ(c.counts[0], 2);
@@ -118,7 +144,7 @@ TEST_F(Mixer, ReaderEdgeCases) {
   }
   {
     // A stream number above the inlet count moves the outlet to slot M + 1.
-    const Config c = read("M3", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
+    const ReadItems c = read("M3", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
                                 "STREAM COMPONENTS = METHANE ETHANE\n"
                                 "STREAM 3 COMPONENTS = PROPANE\n");
     EXPECT_EQ(c.errors, 0);
@@ -127,14 +153,14 @@ TEST_F(Mixer, ReaderEdgeCases) {
     EXPECT_EQ(c.counts[3], 2);  // the outlet in slot 4
   }
   {
-    const Config c = read("BIG", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+    const ReadItems c = read("BIG", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
                                  "STREAM COMPONENTS = METHANE\n"
                                  "STREAM 12345 COMPONENTS = ETHANE\n");
     EXPECT_EQ(c.max_stream, 1234);  // the first four characters
   }
   {
     kesthost::config_err_clear();
-    const Config c = read("N0", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+    const ReadItems c = read("N0", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
                                 "STREAM COMPONENTS = METHANE\n"
                                 "STREAM 0 COMPONENTS = ETHANE\n");
     EXPECT_EQ(c.errors, 1);
@@ -142,7 +168,7 @@ TEST_F(Mixer, ReaderEdgeCases) {
               std::string::npos);
   }
   {
-    const Config c = read("FW", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+    const ReadItems c = read("FW", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
                                 "FREE WATER PHASE = YELLOW\nENTHALPY BALANCE = GAINS\n"
                                 "STREAM COMPONENTS = METHANE WATER\n");
     EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
@@ -179,7 +205,7 @@ TEST_F(Mixer, TwoInletMaterialMixerNamesPortsAndLetters) {
   EXPECT_EQ(eqns[eqns.size() - 2], "Strm 1 PRESSURE");
   EXPECT_EQ(eqns.back(), "Strm 2 PRESSURE");
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, GainAndTenInlets) {
@@ -191,7 +217,7 @@ TEST_F(Mixer, GainAndTenInlets) {
   EXPECT_NE(var_of(b, "Strm_10_MOLES"), 0);
   EXPECT_EQ(eqn_name(b, rec::word(b, rec::kNumEqns)), "Strm10 PRESSURE");
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, OutletComponentInNoInletKeepsTwoNonZeroes) {
@@ -208,7 +234,7 @@ TEST_F(Mixer, OutletComponentInNoInletKeepsTwoNonZeroes) {
     n += rec::ielem(rec::word(b, rec::kNzEqn), k) == eq;
   EXPECT_EQ(n, 2);
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, SizingOffByOneGivesBoxListingAndNoBlock) {
@@ -233,7 +259,7 @@ TEST_F(Mixer, DebugWord62ListsAndStillCreates) {
   EXPECT_NE(err.find("NON-ZEROES"), std::string::npos);
   EXPECT_EQ(err.find("ERROR"), std::string::npos);
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, DebugWord55GivesTheFullPattern) {
@@ -252,7 +278,7 @@ TEST_F(Mixer, DebugWord55GivesTheFullPattern) {
     seen[static_cast<std::size_t>((e - 1) * nv + v - 1)] += 1;
   }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), nv * ne);
-  kest::mixer::destroy(b);
+  nuv_mixer_destroy(b);
 }
 
 TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
@@ -271,8 +297,8 @@ TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
     kesthost::eval_fail_next();
     int64_t m = mode;
     error = 0;
-    kest::mixer::mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
-                     nullptr, nullptr, ws, &flag, m, &error);
+    nuv_mixer_mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
+                  nullptr, nullptr, ws, &flag, m, &error);
     ASSERT_EQ(kesthost::eval_calls().size(), 1u);
     EXPECT_EQ(m, mode == 5 ? 5 : -1);
     EXPECT_EQ(error, mode == 5 ? 0 : 1);
@@ -331,7 +357,7 @@ TEST_F(Mixer, InitMixesInlets) {
   kest::mixer::init(block, mode, status);
   EXPECT_EQ(status, 1);
   rec::word(b, rec::kInit) = saved;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, InitFillsTheOutletFlashByName) {
@@ -380,7 +406,7 @@ TEST_F(Mixer, InitFillsTheOutletFlashByName) {
   EXPECT_DOUBLE_EQ(at("Wat MASS"), mw * at("WAT_MOLES"));
   EXPECT_GT(at("Vap MASS"), 0.0);
   EXPECT_GT(at("Liq MASS"), 0.0);
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
@@ -450,9 +476,9 @@ TEST_F(Mixer, HeatMixerByHostCode) {
   int64_t mode = 0, status = 9;
   kest::mixer::init(b, mode, status);
   EXPECT_EQ(status, 0);
-  kest::mixer::destroy(b);
+  nuv_mixer_destroy(b);
   int64_t none = 0;
-  kest::mixer::destroy(none);  // nothing happens
+  nuv_mixer_destroy(none);  // nothing happens
 }
 
 }  // namespace
