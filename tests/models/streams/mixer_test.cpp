@@ -180,6 +180,77 @@ TEST_F(Mixer, ReaderEdgeCases) {
   }
 }
 
+// Pass 1 leaves the caller's placeholder lists alone; pass 2 keeps to the
+// first M + 1 counts, limit x (M + 1) ids and limit default ids of lists
+// longer than that.
+TEST_F(Mixer, ReaderKeepsToTheListsItIsGiven) {
+  constexpr int64_t kGuard = -4242;
+  const int64_t limit = ReadItems::kLimit;
+  Texts t = file("GRD", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
+                        "STREAM COMPONENTS = METHANE ETHANE\n"
+                        "STREAM 2 COMPONENTS = PROPANE ETHANE\n"
+                        "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n");
+  ReadItems c;
+  c.default_ids.assign(static_cast<std::size_t>(limit + 3), kGuard);
+  int64_t id_words[3] = {kGuard, kGuard, kGuard}, count_words[3] = {kGuard, kGuard, kGuard};
+  c.pass(t.dir, t.name, 1, id_words, count_words);
+  EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
+  ASSERT_EQ(c.max_stream, 2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(id_words[i], kGuard) << i;
+    EXPECT_EQ(count_words[i], kGuard) << i;
+  }
+
+  const int64_t m1 = c.max_stream + 1;
+  std::vector<int64_t> ids(static_cast<std::size_t>(2 * limit * m1), kGuard);
+  std::vector<int64_t> counts(static_cast<std::size_t>(2 * m1), kGuard);
+  c.pass(t.dir, t.name, 2, ids.data(), counts.data());
+  EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
+  const std::vector<int64_t> read_counts(counts.begin(), counts.begin() + m1);
+  EXPECT_EQ(read_counts, (std::vector<int64_t>{2, 2, 3}));
+  for (std::size_t i = static_cast<std::size_t>(m1); i < counts.size(); ++i)
+    EXPECT_EQ(counts[i], kGuard) << "count " << i;
+  // Inside the lists every word is an id or 0 (cleared first), past them
+  // nothing changed.
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i < static_cast<std::size_t>(limit * m1))
+      EXPECT_NE(ids[i], kGuard) << "id " << i;
+    else
+      EXPECT_EQ(ids[i], kGuard) << "id " << i;
+  }
+  EXPECT_EQ(ids[static_cast<std::size_t>(limit) + 2], 0);  // slot 2 holds two ids
+  for (std::size_t i = 0; i < c.default_ids.size(); ++i)
+    EXPECT_EQ(c.default_ids[i] == kGuard, i >= static_cast<std::size_t>(limit)) << i;
+}
+
+// The component equation of an outlet component takes, inlet by inlet, the
+// inlet component with the same id wherever it stands in the inlet's list.
+TEST_F(Mixer, ComponentEquationsMatchInletComponentsById) {
+  const int64_t b = create("ORD", "MODEL TYPE = MIXER\nINLET STREAMS = 2\nOUTLET PHASE = VAPOR\n"
+                                  "STREAM 1 COMPONENTS = PROPANE ETHANE METHANE\n"
+                                  "STREAM 2 COMPONENTS = METHANE\n"
+                                  "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n");
+  ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
+  const struct {
+    const char* equation;
+    std::vector<std::string> variables;
+  } cases[] = {
+      {"Prod_CH4",
+       {"Prod_MOLES", "Prod_CH4", "Strm_1_MOLES", "Strm_1_CH4", "Strm_2_MOLES", "Strm_2_CH4"}},
+      {"Prod_C2H6", {"Prod_MOLES", "Prod_C2H6", "Strm_1_MOLES", "Strm_1_C2H6"}},
+      {"Prod_C3H8", {"Prod_MOLES", "Prod_C3H8", "Strm_1_MOLES", "Strm_1_C3H8"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (int64_t k = 1; k <= rec::word(b, rec::kNumNz); ++k)
+      if (eqn_name(b, rec::ielem(rec::word(b, rec::kNzEqn), k)) == c.equation)
+        got.push_back(var_name(b, rec::ielem(rec::word(b, rec::kNzVar), k)));
+    EXPECT_EQ(got, c.variables) << c.equation;
+  }
+  int64_t block = b;
+  nuv_mixer_destroy(block);
+}
+
 TEST_F(Mixer, TwoInletMaterialMixerNamesPortsAndLetters) {
   const int64_t b = create("MIX", kTwoInlets);
   ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
@@ -456,6 +527,68 @@ int64_t heat_mixer(int64_t words, int64_t inlets) {
                         blank, model, blank, blank, zero, block, zero, 80, 8, 32, 32, 32, 32,
                         32, 32, 32, 7, 48, 80);
   return block;
+}
+
+// 32-character texts, blank-padded, one after the other.
+std::string texts(std::initializer_list<const char*> list) {
+  std::string s;
+  for (const char* t : list) s += kest::text::fit(t, 32);
+  return s;
+}
+
+// A two-inlet material mixer made by host code with given names (option
+// word 31 = 1): every name text is a separate argument.
+int64_t named_mixer(int64_t phase, std::initializer_list<std::pair<int, int64_t>> option_words) {
+  int64_t ids3[2] = {};
+  int64_t st = 0;
+  SARQ_COMPLOAD("METHANE", ids3[0], st, 7);
+  SARQ_COMPLOAD("ETHANE", ids3[1], st, 6);
+  constexpr int64_t kLimit = 5;
+  int64_t counts[6] = {2, 0, 2, 0, 2, 0};  // inlets 1, 2 and the outlet
+  int64_t ids[6 * kLimit] = {};
+  for (int s = 0; s < 3; ++s) std::copy(ids3, ids3 + 2, ids + 2 * kLimit * s);
+  int64_t thermo[75];
+  std::fill(std::begin(thermo), std::end(thermo), -1);
+  int64_t options[100] = {};
+  options[30] = 1;
+  for (const auto& [k, v] : option_words) options[k - 1] = v;
+  char blank[80];
+  std::memset(blank, ' ', sizeof blank);
+  const std::string inlets = texts({"FEEDA", "FEEDB"}), outlet = texts({"MIXOUT"});
+  const std::string p1 = texts({"GASP"}), p2 = texts({"LIQP"}), p3 = texts({"AQP"});
+  const std::string heat = texts({"HX1", "HX2"}), outlet_heat = texts({"OUTH"});
+  const char model[32] = "NAMED";
+  const int64_t words = 87, nsub = 1, zero = 0, two = 2, limit = kLimit, sign = -1;
+  const double f = 1.0;
+  int64_t block = 0;
+  NUV_MIXER_BASE_CREATE(words, nsub, zero, two, blank, counts, ids, limit, two, sign, zero,
+                        thermo, zero, phase, zero, zero, zero, zero, zero, zero, blank, blank,
+                        zero, zero, f, f, f, options, zero, inlets.data(), outlet.data(),
+                        p1.data(), p2.data(), p3.data(), heat.data(), outlet_heat.data(), model,
+                        blank, blank, zero, block, zero, 80, 8, 32, 32, 32, 32, 32, 32, 32, 5, 48,
+                        80);
+  return block;
+}
+
+// Given names reach the variables from their own arguments: inlets, outlet,
+// the three phase streams, the heat streams and the outlet heat.
+TEST_F(Mixer, GivenNamesByHostCode) {
+  const struct {
+    int64_t phase;
+    std::initializer_list<std::pair<int, int64_t>> options;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, {}, {"FEEDA_MOLES", "FEEDB_PDROP", "MIXOUT_MOLES", "GASP MASS", "LIQP MASS"}},
+      {1,
+       {{30, 1}, {11, 2}, {12, 1}},
+       {"FEEDA_MOLES", "HX1_Heat", "HX2_Heat", "Heat Duty", "Net Duty", "OUTH Heat"}},
+  };
+  for (const auto& c : cases) {
+    int64_t b = named_mixer(c.phase, c.options);
+    ASSERT_NE(b, 0) << history();
+    for (const std::string& n : c.names) EXPECT_NE(var_of(b, n), 0) << n;
+    nuv_mixer_destroy(b);
+  }
 }
 
 TEST_F(Mixer, HeatMixerByHostCode) {
