@@ -190,118 +190,6 @@ void spread(int64_t* counts, int64_t* ids, int64_t limit, int64_t m) {
 using namespace kest;
 using namespace kest::mixer;
 
-extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& block,
-                                     int64_t dir_len, int64_t model_len) {
-  block = 0;
-  const int64_t std_unit = unit_of("std"), err_unit = unit_of("err");
-  int64_t errors = 0;
-  const int64_t one = 1, two = 2;
-  KESTBLK_SETDEFAULTUNITS_F(one, errors);
-  errors = 0;
-
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
-
-  // The reader's items and work lists.
-  const int64_t limit = std::max<int64_t>(NUV_MAXCOMP(), 0);
-  const auto per_limit = static_cast<std::size_t>(std::max<int64_t>(limit, 1));
-  std::vector<int64_t> default_ids(per_limit, 0);
-  std::vector<char> names(per_limit * cfg::kNameWidth, ' ');
-  char title[cfg::kTitleWidth], general_text[cfg::kGeneralTextWidth];
-  char thermo_text[cfg::kLineWidth];
-  std::fill(std::begin(title), std::end(title), ' ');
-  std::fill(std::begin(general_text), std::end(general_text), ' ');
-  std::fill(std::begin(thermo_text), std::end(thermo_text), ' ');
-  int64_t thermo[kThermoWords], options[kOptionWords] = {};
-  int64_t inlets = 0, default_count = 0, m = 0, sign = -1, phase = 0, free_water = 0;
-  int64_t thermo_check = 0, extended = 1, mass_unit = 0, volume_unit = 0, strm_class = 0;
-  double mass_factor = 0.0, volume_factor = 0.0, duty_factor = 0.0;
-  const auto read = [&](int64_t pass, int64_t* ids, int64_t* counts) {
-    nuv_mixer_read_cfg(dirbuf, modelbuf, title, pass, inlets, names.data(), default_count,
-                       default_ids.data(), limit, ids, counts, m, sign, thermo, kThermoWords,
-                       phase, free_water, thermo_check, extended, thermo_text, general_text,
-                       mass_unit, volume_unit, mass_factor, volume_factor, duty_factor, options,
-                       kOptionWords, strm_class, std_unit, err_unit, errors, cfg::kDirWidth,
-                       cfg::kModelWidth, cfg::kTitleWidth, 1, cfg::kLineWidth,
-                       cfg::kGeneralTextWidth);
-  };
-  // Pass 1 finds M; its lists are placeholders it does not touch.
-  int64_t id_word = 0, count_word = 0;
-  read(1, &id_word, &count_word);
-  // Two positions per slot (one substream and its solid part); pass 2 fills
-  // the first M + 1 counts and limit x (M + 1) ids. Only the second pass's
-  // count decides (a wrong model type is boxed twice).
-  std::vector<int64_t> counts(static_cast<std::size_t>(2 * (m + 1)), 0);
-  std::vector<int64_t> ids(static_cast<std::size_t>(2 * limit * (m + 1)), 0);
-  read(2, ids.data(), counts.data());
-  if (errors != 0) {
-    cfg::report_read_failure("nuv_mixer_create_cfg");
-    KESTBLK_SETDEFAULTUNITS_F(two, errors);
-    return;
-  }
-  spread(counts.data(), ids.data(), limit, m);
-
-  // A file gives no stream names: blank texts, long enough for every inlet
-  // and heat stream the builder may name from them.
-  const int64_t texts = std::max<int64_t>({inlets, options[10], 1});
-  const std::vector<char> blank(static_cast<std::size_t>(texts * cfg::kNameWidth), ' ');
-  const int64_t nsub = 1, subset = 0, chem = 0, flash_option = 0;
-  int64_t nvar = 0, neqn = 0, nnz = 0;
-  SARQ_MIXERNMZ(options, thermo, phase, free_water, chem, chem, nsub, subset, inlets, m,
-                counts.data(), ids.data(), limit, volume_unit, strm_class, flash_option, nvar,
-                neqn, nnz);
-  const int64_t words = kRecordWords;
-  const int64_t b = KESTBLK_BASE_CREATE_F(words, modelbuf, nvar, neqn, nnz, cfg::kModelWidth);
-  if (b != 0) {
-    NUV_BLDCMN(b, title, dirbuf, options, errors, cfg::kTitleWidth, cfg::kDirWidth);
-    const char* t = blank.data();
-    const Setup z{.nsub = nsub,
-                  .subset = subset,
-                  .inlets = inlets,
-                  .counts = counts.data(),
-                  .ids = ids.data(),
-                  .limit = limit,
-                  .max_stream = m,
-                  .sign = sign,
-                  .strm_class = strm_class,
-                  .thermo = thermo,
-                  .phase = phase,
-                  .free_water = free_water,
-                  .chem_flag = chem,
-                  .chem_rec = chem,
-                  .thermo_check = thermo_check,
-                  .extended = extended,
-                  .flash_option = flash_option,
-                  .thermo_text = thermo_text,
-                  .general_text = general_text,
-                  .mass_unit = mass_unit,
-                  .volume_unit = volume_unit,
-                  .mass_factor = mass_factor,
-                  .volume_factor = volume_factor,
-                  .duty_factor = duty_factor,
-                  .options = options,
-                  .comp_names = names.data(),
-                  .names = {t, t, t, t, t, t, t},
-                  .model = modelbuf,
-                  .directory = dirbuf,
-                  .title = title,
-                  .model_len = cfg::kModelWidth,
-                  .dir_len = cfg::kDirWidth,
-                  .title_len = cfg::kTitleWidth,
-                  .report_unit = std_unit,
-                  .message_unit = err_unit};
-    block = finish(b, z, errors);
-  }
-  KESTBLK_SETDEFAULTUNITS_F(two, errors);
-  if (block != 0) KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth);
-}
-
-extern "C" void nuv_mixer_destroy(int64_t& block) {
-  if (block == 0) return;
-  release(block);
-}
-
 KEST_EXPORT void NUV_MIXER_BASE_CREATE(
     const int64_t& words, const int64_t& nsub, const int64_t& subset, const int64_t& inlets,
     const char*, const int64_t* counts, const int64_t* ids, const int64_t& limit,
@@ -369,4 +257,80 @@ KEST_EXPORT void NUV_MIXER_BASE_CREATE(
                 .report_unit = std_unit,
                 .message_unit = err_unit};
   block = finish(b, z, errors);
+}
+
+extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& block,
+                                     int64_t dir_len, int64_t model_len) {
+  block = 0;
+  const int64_t std_unit = unit_of("std"), err_unit = unit_of("err");
+  int64_t errors = 0;
+  const int64_t one = 1, two = 2;
+  KESTBLK_SETDEFAULTUNITS_F(one, errors);
+  errors = 0;
+
+  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
+  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
+  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+
+  // The reader's items and work lists.
+  const int64_t limit = std::max<int64_t>(NUV_MAXCOMP(), 0);
+  const auto per_limit = static_cast<std::size_t>(std::max<int64_t>(limit, 1));
+  std::vector<int64_t> default_ids(per_limit, 0);
+  std::vector<char> names(per_limit * cfg::kNameWidth, ' ');
+  char title[cfg::kTitleWidth], general_text[cfg::kGeneralTextWidth];
+  char thermo_text[cfg::kLineWidth];
+  std::fill(std::begin(title), std::end(title), ' ');
+  std::fill(std::begin(general_text), std::end(general_text), ' ');
+  std::fill(std::begin(thermo_text), std::end(thermo_text), ' ');
+  int64_t thermo[kThermoWords], options[kOptionWords] = {};
+  int64_t inlets = 0, default_count = 0, m = 0, sign = -1, phase = 0, free_water = 0;
+  int64_t thermo_check = 0, extended = 1, mass_unit = 0, volume_unit = 0, strm_class = 0;
+  double mass_factor = 0.0, volume_factor = 0.0, duty_factor = 0.0;
+  const auto read = [&](int64_t pass, int64_t* ids, int64_t* counts) {
+    nuv_mixer_read_cfg(dirbuf, modelbuf, title, pass, inlets, names.data(), default_count,
+                       default_ids.data(), limit, ids, counts, m, sign, thermo, kThermoWords,
+                       phase, free_water, thermo_check, extended, thermo_text, general_text,
+                       mass_unit, volume_unit, mass_factor, volume_factor, duty_factor, options,
+                       kOptionWords, strm_class, std_unit, err_unit, errors, cfg::kDirWidth,
+                       cfg::kModelWidth, cfg::kTitleWidth, 1, cfg::kLineWidth,
+                       cfg::kGeneralTextWidth);
+  };
+  // Pass 1 finds M; its lists are placeholders it does not touch.
+  int64_t id_word = 0, count_word = 0;
+  read(1, &id_word, &count_word);
+  // Two positions per slot (one substream and its solid part); pass 2 fills
+  // the first M + 1 counts and limit x (M + 1) ids. Only the second pass's
+  // count decides (a wrong model type is boxed twice).
+  std::vector<int64_t> counts(static_cast<std::size_t>(2 * (m + 1)), 0);
+  std::vector<int64_t> ids(static_cast<std::size_t>(2 * limit * (m + 1)), 0);
+  read(2, ids.data(), counts.data());
+  if (errors != 0) {
+    cfg::report_read_failure("nuv_mixer_create_cfg");
+    KESTBLK_SETDEFAULTUNITS_F(two, errors);
+    return;
+  }
+  spread(counts.data(), ids.data(), limit, m);
+
+  // A file gives no stream names: blank texts, long enough for every inlet
+  // and heat stream the builder may name from them.
+  const int64_t texts = std::max<int64_t>({inlets, options[10], 1});
+  const std::vector<char> blank(static_cast<std::size_t>(texts * cfg::kNameWidth), ' ');
+  // From here on as host code would create it: one substream, no
+  // chemistry, flash option word 0.
+  const int64_t words = kRecordWords, nsub = 1, none = 0, t = cfg::kNameWidth;
+  NUV_MIXER_BASE_CREATE(words, nsub, none, inlets, names.data(), counts.data(), ids.data(), limit,
+                        m, sign, strm_class, thermo, none, phase, free_water, none, none,
+                        thermo_check, extended, none, thermo_text, general_text, mass_unit,
+                        volume_unit, mass_factor, volume_factor, duty_factor, options, none,
+                        blank.data(), blank.data(), blank.data(), blank.data(), blank.data(),
+                        blank.data(), blank.data(), modelbuf, dirbuf, title, none, block, none,
+                        cfg::kLineWidth, cfg::kGeneralTextWidth, t, t, t, t, t, t, t,
+                        cfg::kModelWidth, cfg::kDirWidth, cfg::kTitleWidth);
+  KESTBLK_SETDEFAULTUNITS_F(two, errors);
+  if (block != 0) KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth);
+}
+
+extern "C" void nuv_mixer_destroy(int64_t& block) {
+  if (block == 0) return;
+  release(block);
 }
