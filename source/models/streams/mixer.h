@@ -47,7 +47,9 @@ extern "C" void nuv_mixer_read_cfg(
 // outlet's abbreviations before it is read. The seven name texts are read only
 // with option word 31 given names: inlet names one per inlet, heat names one
 // per heat stream, the others one text. A failed self-check adds to `errors`.
-// Directory, model name, title and the report unit are not read.
+// Directory, model name, title and the report unit are not read. The shared
+// stream and flash builders it calls take their limits from the block
+// NUV_BLDCMN recorded last: the arrays are that block's.
 extern "C" void nuv_mixer_build(
     const char* directory, const char* model, const char* title, char* comp_names,
     const int64_t& nsub, const int64_t& subset, const int64_t& inlets,
