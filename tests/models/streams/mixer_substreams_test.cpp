@@ -48,7 +48,8 @@ struct Case {
   int64_t option10 = 0;
   // Variable names expected at table entries.
   std::vector<std::pair<int, std::string>> named;
-  const char* skip = nullptr;  // a known builder fault (see the reason)
+  const char* skip = nullptr;            // a known builder fault in the sizes
+  const char* skip_positions = nullptr;  // one in the inlet terms and port codes
 };
 
 class MixerSubstreams : public kest::test::HostTest, public ::testing::WithParamInterface<Case> {
@@ -71,6 +72,13 @@ class MixerSubstreams : public kest::test::HostTest, public ::testing::WithParam
 std::string var_name(int64_t block, int64_t v) {
   return kest::text::str(rec::carray(block, rec::kVarNames) + 65 * (v - 1), 65);
 }
+std::string eqn_name(int64_t block, int64_t e) {
+  return kest::text::str(rec::carray(block, rec::kEqnNames) + 65 * (e - 1), 65);
+}
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+bool starts_with(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
 
 // Creates the case's mixer through the exported base create, with the
 // structure listing on (debug word 62); the block index, 0 on failure.
@@ -136,13 +144,53 @@ TEST_P(MixerSubstreams, BuilderAndHostSizingAgree) {
   for (int64_t v = 1; v <= nvar; ++v) EXPECT_NE(var_name(b, v), "") << "variable " << v;
   for (const auto& [entry, name] : c.named)
     EXPECT_EQ(var_name(b, MIXER_IDX[entry]), name) << "entry " << entry;
-  kest::mixer::destroy(b);
+  nuv_mixer_destroy(b);
+}
+
+// The inlets' terms fall on the inlets' own variables: every variable of a
+// mixed-stream MOLE_RATE is a mole flow, of the enthalpy balance a mole flow,
+// an enthalpy or the heat variable, of "Strm<k> PRESSURE" inlet k's pressure
+// and pressure drop or the mixed pressure. Inlet k's variables carry port
+// 100 + k but for the pressure drop.
+TEST_P(MixerSubstreams, InletTermsAndPortsFallOnTheInletsVariables) {
+  const Case& c = GetParam();
+  if (c.skip) GTEST_SKIP() << c.skip;
+  if (c.skip_positions) GTEST_SKIP() << c.skip_positions;
+  int64_t b = create(c);
+  ASSERT_NE(b, 0) << history();
+  const int64_t nnz = rec::word(b, rec::kNumNz);
+  for (int64_t k = 1; k <= nnz; ++k) {
+    const std::string e = eqn_name(b, rec::ielem(rec::word(b, rec::kNzEqn), k));
+    const std::string v = var_name(b, rec::ielem(rec::word(b, rec::kNzVar), k));
+    SCOPED_TRACE(e + " on " + v);
+    if (starts_with(e, "Prod_") && ends_with(e, "_MOLE_RATE") && !starts_with(e, "Prod_TRUE")) {
+      EXPECT_TRUE(ends_with(v, "_MOLES"));
+    }
+    if (e == "Enthalpy balance") {
+      EXPECT_TRUE(ends_with(v, "_MOLES") || ends_with(v, "_ENTH") || starts_with(v, "Heat"));
+    }
+    if (starts_with(e, "Strm") && ends_with(e, " PRESSURE")) {
+      const std::string inlet = "Strm_" + std::to_string(std::stoi(e.substr(4, 2))) + "_";
+      EXPECT_TRUE(v == inlet + "PRES" || v == inlet + "DP" || v == "Prod_PRES");
+    }
+  }
+  const int64_t inlets = static_cast<int64_t>(c.slots.size()) - 1;
+  for (int64_t v = 1; v <= rec::word(b, rec::kNumVars); ++v) {
+    const std::string name = var_name(b, v);
+    for (int64_t k = 1; k <= inlets; ++k) {
+      if (!starts_with(name, "Strm_" + std::to_string(k) + "_")) continue;
+      EXPECT_EQ(rec::ielem(rec::word(b, rec::kPort), v), ends_with(name, "_DP") ? 0 : 100 + k)
+          << name;
+    }
+  }
+  nuv_mixer_destroy(b);
 }
 
 // Known faults of the library's builder, found by these cases.
-const char* const kInletSubstreams =
-    "builder: the component equations of substreams after the first get no inlet terms, and "
-    "inlet blocks are taken as substream-1 count + 6 variables";
+const char* const kInletBlocks =
+    "builder: with more than one substream an inlet's block is taken as its substream-1 "
+    "component count + 6 variables, so later inlets' terms and port codes land on other "
+    "variables";
 const char* const kNoSolidPart =
     "builder: no solid part is built although the outlet slot's solid position holds components";
 
@@ -200,13 +248,15 @@ INSTANTIATE_TEST_SUITE_P(
               kOutletWithSand},
              1, 0, 0, 0,
              {{9, "Prod_MOLES"}},
-             kInletSubstreams},
+             nullptr,
+             kInletBlocks},
         Case{"two substreams in the inlets, vapour-liquid flash",
              kTwoClasses,
              {{{"METHANE"}, {}, {}}, {{"ETHANE"}, {"SAND"}, {}}, kOutletWithSand},
              0, 0, 0, 0,
              {{9, "Prod_MOLES"}},
-             kInletSubstreams},
+             nullptr,
+             kInletBlocks},
         Case{"solid part, vapour",
              {},
              {{{"METHANE", "ETHANE"}, {}}, {{"ETHANE", "PROPANE"}, {}},
