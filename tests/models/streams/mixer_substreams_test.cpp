@@ -48,8 +48,10 @@ struct Case {
   int64_t option10 = 0;
   // Variable names expected at table entries.
   std::vector<std::pair<int, std::string>> named;
-  const char* skip = nullptr;            // a known builder fault in the sizes
-  const char* skip_positions = nullptr;  // one in the inlet terms and port codes
+  // Known builder faults (the reason) that each test skips.
+  const char* skip = nullptr;            // in the sizes
+  const char* skip_positions = nullptr;  // in the inlet terms and port codes
+  const char* skip_product = nullptr;    // in the product stream's port codes
 };
 
 class MixerSubstreams : public kest::test::HostTest, public ::testing::WithParamInterface<Case> {
@@ -186,11 +188,42 @@ TEST_P(MixerSubstreams, InletTermsAndPortsFallOnTheInletsVariables) {
   nuv_mixer_destroy(b);
 }
 
+// The product stream (the true-species stream when there is one, else the
+// mixed one) carries the outlet port on every variable of every substream
+// but its flow bases.
+TEST_P(MixerSubstreams, ProductPortCoversEverySubstream) {
+  const Case& c = GetParam();
+  if (c.skip) GTEST_SKIP() << c.skip;
+  if (c.skip_product) GTEST_SKIP() << c.skip_product;
+  int64_t b = create(c);
+  ASSERT_NE(b, 0) << history();
+  const int64_t outlet_port = -(100 + static_cast<int64_t>(c.slots.size()));
+  const bool truespecies = SARQ_ISTRUE(c.phase, c.chem) != 0;
+  int64_t seen = 0;
+  for (int64_t v = 1; v <= rec::word(b, rec::kNumVars); ++v) {
+    const std::string name = var_name(b, v);
+    const bool product = truespecies ? starts_with(name, "Prod_TRUE_")
+                                     : starts_with(name, "Prod_") &&
+                                           !starts_with(name, "Prod_TRUE_") &&
+                                           !starts_with(name, "Prod_SOL") &&
+                                           !starts_with(name, "Prod_Inert");
+    if (!product) continue;
+    const bool basis =
+        ends_with(name, "_MASS") || ends_with(name, "_VOLUME") || ends_with(name, "_STDVOL");
+    EXPECT_EQ(rec::ielem(rec::word(b, rec::kPort), v), basis ? 0 : outlet_port) << name;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+  nuv_mixer_destroy(b);
+}
+
 // Known faults of the library's builder, found by these cases.
 const char* const kInletBlocks =
     "builder: with more than one substream an inlet's block is taken as its substream-1 "
     "component count + 6 variables, so later inlets' terms and port codes land on other "
     "variables";
+const char* const kProductSubstreams =
+    "builder: the product stream's substreams after the first get no outlet port code";
 const char* const kNoSolidPart =
     "builder: no solid part is built although the outlet slot's solid position holds components";
 
@@ -211,18 +244,27 @@ INSTANTIATE_TEST_SUITE_P(
              {kC1C2, kC2C3, kOutletWithSand},
              1, 0, 0, 0,
              {{7, "Prod_MASS"}, {9, "Prod_MOLES"}, {14, "Prod_CH4"}, {25, "Prod_MOLES"},
-              {28, "Prod_ENTH"}}},
+              {28, "Prod_ENTH"}},
+             nullptr,
+             nullptr,
+             kProductSubstreams},
         Case{"second substream in the outlet only, volume and standard volume",
              kTwoClasses,
              {kC1C2, kC2C3, kOutletWithSand},
              1, 0, 2, 1,
              {{7, "Prod_MASS"}, {8, "Prod_VOLUME"}, {38, "Prod_STDVOL"}, {9, "Prod_MOLES"},
-              {13, "Prod_MVOL"}}},
+              {13, "Prod_MVOL"}},
+             nullptr,
+             nullptr,
+             kProductSubstreams},
         Case{"second substream in the outlet only, vapour-liquid flash with volume",
              kTwoClasses,
              {kC1C2, kC2C3, kOutletWithSand},
              0, 0, 2, 0,
-             {{8, "Prod_VOLUME"}, {9, "Prod_MOLES"}, {25, "Prod_MOLES"}}},
+             {{8, "Prod_VOLUME"}, {9, "Prod_MOLES"}, {25, "Prod_MOLES"}},
+             nullptr,
+             nullptr,
+             kProductSubstreams},
         Case{"chemistry, liquid",
              {},
              {{{"CO2", "WATER"}, {}}, {{"WATER", "NACL", "METHANE"}, {}},
@@ -240,7 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
              kTwoClasses,
              {kCo2Water, kWaterSalt, {{"CO2", "WATER", "NACL", "METHANE"}, {"SAND"}, {}}},
              -1, 1, 0, 0,
-             {{15, "Prod_TRUE_MASS"}, {25, "Prod_TRUE_MOLES"}}},
+             {{15, "Prod_TRUE_MASS"}, {25, "Prod_TRUE_MOLES"}},
+             nullptr,
+             nullptr,
+             kProductSubstreams},
         Case{"two substreams in the inlets, vapour",
              kTwoClasses,
              {{{"METHANE", "ETHANE"}, {"SAND"}, {}},
@@ -249,14 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
              1, 0, 0, 0,
              {{9, "Prod_MOLES"}},
              nullptr,
-             kInletBlocks},
+             kInletBlocks,
+             kProductSubstreams},
         Case{"two substreams in the inlets, vapour-liquid flash",
              kTwoClasses,
              {{{"METHANE"}, {}, {}}, {{"ETHANE"}, {"SAND"}, {}}, kOutletWithSand},
              0, 0, 0, 0,
              {{9, "Prod_MOLES"}},
              nullptr,
-             kInletBlocks},
+             kInletBlocks,
+             kProductSubstreams},
         Case{"solid part, vapour",
              {},
              {{{"METHANE", "ETHANE"}, {}}, {{"ETHANE", "PROPANE"}, {}},
