@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/flowsheet.h"
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
@@ -364,6 +365,47 @@ TEST_F(MixerForms, SizingOneOffLeavesNoBlock) {
     }
     ++i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Host code may hand over an inlet without components: its block keeps the
+// size the layout gives it (so later inlets and its own pressure equation
+// sit where they are sized), but it has no port and no flow terms.
+TEST_F(MixerForms, InletWithoutComponents) {
+  MixerArgs a;
+  a.inlets = 3;
+  a.lists({{comp_id("METHANE")}, {}, {comp_id("ETHANE")}}, {comp_id("METHANE"), comp_id("ETHANE")});
+  const int64_t b = make(a);
+  ASSERT_NE(b, 0);
+  const BlockView v{b};
+  // Inlet 1: 1 + 6 variables; inlet 2: 0 + 6; inlet 3 from variable 14.
+  EXPECT_EQ(v.var("Strm_1_DP"), 7);
+  EXPECT_EQ(v.var("Strm_2_DP"), 13);
+  EXPECT_EQ(v.var("Strm_3_MOLES"), 14) << names_of(v);
+  EXPECT_EQ(v.port(14), 103);
+  EXPECT_EQ(v.port(1), 101);
+  for (int64_t j = 8; j <= 13; ++j) EXPECT_EQ(v.port(j), 0) << j;
+  EXPECT_EQ(v.port(v.var("Prod_MOLES")), -104);
+  EXPECT_EQ(v.spec(13), 'B');
+  // Inlet k's pressure equation: its pressure (third of its block), its
+  // pressure drop and the mixed pressure.
+  const std::vector<int64_t> p3 = v.nz_of(v.eqn("Strm 3 PRESSURE"));
+  EXPECT_NE(std::find(p3.begin(), p3.end(), v.var("Strm_3_PRES")), p3.end());
+  EXPECT_NE(std::find(p3.begin(), p3.end(), v.var("Strm_3_DP")), p3.end());
+  const std::vector<int64_t> p2 = v.nz_of(v.eqn("Strm 2 PRESSURE"));
+  EXPECT_NE(std::find(p2.begin(), p2.end(), 10), p2.end());
+  EXPECT_NE(std::find(p2.begin(), p2.end(), 13), p2.end());
+  const std::vector<int64_t> moles = v.nz_of(v.eqn("Prod_MOLE_RATE"));
+  EXPECT_EQ(std::count(moles.begin(), moles.end(), 8), 0);
+  kesthost::Flowsheet fs;
+  fs.add(b);
+  fs.set_id(b, "M1");
+  EXPECT_EQ(fs.place(), 0) << kesthost::history_text();
+  EXPECT_EQ(fs.request(kesthost::Step::Res, b), 0);
+  fs.destroy_blocks();
 }
 
 }  // namespace
