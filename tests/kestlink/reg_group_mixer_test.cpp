@@ -11,9 +11,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "kestlink/reg_group.h"
-#include "support/host_fixture.h"
 #include "support/mixer_block.h"
-#include "support/temp_tree.h"
 
 namespace extra_fake {
 int64_t destroyed = 0;
@@ -47,18 +45,11 @@ const char* kMixer =
     "MODEL TYPE = MIXER\nINLET STREAMS = 2\nOUTLET PHASE = VAPOR\n"
     "STREAM COMPONENTS = METHANE ETHANE\n";
 
-class MixerGroup : public kest::test::HostTest {
+class MixerGroup : public kesttest::MixerHostTest {
  protected:
   void SetUp() override {
-    HostTest::SetUp();
-    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE"}));
+    MixerHostTest::SetUp();
     extra_fake::destroyed = 0;
-  }
-  void TearDown() override {
-    kesthost::set_method_table_absent(false);
-    kesthost::eval_fail_next(false);
-    kesthost::components_use_all();
-    HostTest::TearDown();
   }
   // The buffers KESTBLK_Create hands a wrapper: 47 blank-padded directory
   // characters and a NUL, the model name and a NUL.
@@ -76,7 +67,6 @@ class MixerGroup : public kest::test::HostTest {
     std::memcpy(b.model, model.c_str(), model.size() + 1);
     return b;
   }
-  kesttest::TempTree tree_;
 };
 
 // Words 60 and 61 and slot 8 as one registration left them.

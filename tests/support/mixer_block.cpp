@@ -121,3 +121,48 @@ void destroy_block(int64_t block) {
   reinterpret_cast<kest_destroy_callback_t>(table[NUV_SLOT_DESTROY])(block);
 }
 }  // namespace kesttest
+
+#include "host/kesthost_test.h"
+
+namespace kesttest {
+
+namespace {
+std::vector<int64_t> unit_words() { return {std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)}; }
+}  // namespace
+
+void MixerHostTest::SetUp() {
+  HostTest::SetUp();
+  ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
+  kesthost::config_err_clear();
+  kesthost::units_clear();
+  live_ = kesthost::store_live_total();
+  blocks_ = kesthost::blocks_live();
+}
+
+void MixerHostTest::TearDown() {
+  kesthost::mixer_nmz_offset(0);
+  kesthost::compload_unknown_status(1);
+  kesthost::group_fail_after_reorder(false);
+  kesthost::set_method_table_absent(false);
+  kesthost::eval_fail_next(false);
+  kesthost::components_use_all();
+  HostTest::TearDown();
+}
+
+MixerArgs MixerHostTest::two_inlets() {
+  MixerArgs a;
+  const int64_t c1 = comp_id("METHANE"), c2 = comp_id("ETHANE"), c3 = comp_id("PROPANE");
+  a.lists({{c1, c2}, {c2, c3}}, {c1, c2, c3});
+  return a;
+}
+
+int64_t MixerHostTest::from_file(const std::string& model, const std::string& text) {
+  tree_.write(model + ".CFG", text);
+  const std::vector<int64_t> before = unit_words();
+  char keyword[] = "eomixer";
+  const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
+  EXPECT_EQ(unit_words(), before) << "units not restored";
+  return b;
+}
+
+}  // namespace kesttest

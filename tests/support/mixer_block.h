@@ -75,3 +75,28 @@ namespace kesttest {
 // (method-table slot 8).
 void destroy_block(int64_t block);
 }  // namespace kesttest
+
+#include "support/host_fixture.h"
+#include "support/temp_tree.h"
+
+namespace kesttest {
+
+// A host test with the components METHANE, ETHANE, PROPANE, NBUTANE and
+// WATER (ids in that order), clean output channels, and every mixer-related
+// host switch back to normal afterwards.
+class MixerHostTest : public kest::test::HostTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Creates through the factory path from <model>.CFG holding `text` in the
+  // scratch tree; the units in force must be the same afterwards.
+  int64_t from_file(const std::string& model, const std::string& text);
+  // Host-code arguments of two inlets (METHANE ETHANE, ETHANE PROPANE) into
+  // a vapour outlet (METHANE ETHANE PROPANE).
+  static MixerArgs two_inlets();
+
+  TempTree tree_;
+  int64_t live_ = 0, blocks_ = 0;  // live store allocations and blocks at the start
+};
+
+}  // namespace kesttest

@@ -2,6 +2,7 @@
 // keeps, and that every failure after the record exists leaves nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,7 @@
 #include "host/wikest.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
-#include "support/host_fixture.h"
 #include "support/mixer_block.h"
-#include "support/temp_tree.h"
 
 namespace {
 
@@ -21,41 +20,9 @@ using kesthost::Store;
 using kesttest::comp_id;
 using kesttest::MixerArgs;
 
-std::vector<int64_t> unit_words() { return {std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)}; }
-
-class MixerCreate : public kest::test::HostTest {
+class MixerCreate : public kesttest::MixerHostTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
-    kesthost::units_clear();
-    live_ = kesthost::store_live_total();
-    blocks_ = kesthost::blocks_live();
-  }
-  void TearDown() override {
-    kesthost::store_fail_nth(0);
-    kesthost::group_fail_after_reorder(false);
-    kesthost::components_use_all();
-    HostTest::TearDown();
-  }
-  int64_t from_file(const std::string& model, const std::string& text) {
-    tree_.write(model + ".CFG", text);
-    const std::vector<int64_t> before = unit_words();
-    char keyword[] = "eomixer";
-    const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
-    EXPECT_EQ(unit_words(), before) << "units not restored";
-    return b;
-  }
-  // A two-inlet vapour mixer with a flash-free outlet, by host code.
-  static MixerArgs two_inlets() {
-    MixerArgs a;
-    a.lists({{comp_id("METHANE"), comp_id("ETHANE")}, {comp_id("ETHANE"), comp_id("PROPANE")}},
-            {comp_id("METHANE"), comp_id("ETHANE"), comp_id("PROPANE")});
-    return a;
-  }
   static int64_t size_of(int64_t offset) { return kesthost::store_allocation_size(Store::Int, offset); }
-  kesttest::TempTree tree_;
-  int64_t live_ = 0, blocks_ = 0;
 };
 
 const char* kThreeInlets =
@@ -67,6 +34,10 @@ TEST_F(MixerCreate, FileWithThreeInletsFillsTheModelZone) {
   ASSERT_NE(b, 0) << history();
   EXPECT_EQ(rec::word(b, 22), 3);
   EXPECT_EQ(size_of(b), 87);
+  // The directory is stored once the block is made (upper-cased on the way).
+  std::string dir = tree_.dir();
+  for (char& ch : dir) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(std::string(rec::carray(b, rec::kDir), dir.size()), dir);
   const int64_t expect[][2] = {{63, 1}, {64, 0}, {65, 3}, {71, 0}, {72, 0}, {84, 3}, {85, 5}, {86, 0}};
   for (const auto& w : expect) EXPECT_EQ(rec::word(b, static_cast<int>(w[0])), w[1]) << w[0];
   ASSERT_EQ(size_of(rec::word(b, 66)), 8);

@@ -14,7 +14,6 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kestlink/record.h"
-#include "support/host_fixture.h"
 #include "support/mixer_block.h"
 
 namespace {
@@ -26,27 +25,8 @@ using kesttest::MixerArgs;
 
 int64_t err_unit() { return SARQ_INT("err", 3); }
 
-class MixerForms : public kest::test::HostTest {
+class MixerForms : public kesttest::MixerHostTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
-    kesthost::units_clear();
-    live_ = kesthost::store_live_total();
-    blocks_ = kesthost::blocks_live();
-  }
-  void TearDown() override {
-    kesthost::mixer_nmz_offset(0);
-    kesthost::components_use_all();
-    HostTest::TearDown();
-  }
-  // Two inlets (C1 C2, C2 C3) into a vapour outlet (C1 C2 C3).
-  static MixerArgs two_inlets() {
-    MixerArgs a;
-    const int64_t c1 = comp_id("METHANE"), c2 = comp_id("ETHANE"), c3 = comp_id("PROPANE");
-    a.lists({{c1, c2}, {c2, c3}}, {c1, c2, c3});
-    return a;
-  }
   // The block of the form; fails the test with the host's output when the
   // sizing and the builder disagree.
   static int64_t make(MixerArgs& a) {
@@ -57,7 +37,6 @@ class MixerForms : public kest::test::HostTest {
     EXPECT_NE(b, 0) << kesthost::history_text() << err;
     return b;
   }
-  int64_t live_ = 0, blocks_ = 0;
 };
 
 std::string names_of(const BlockView& v) {

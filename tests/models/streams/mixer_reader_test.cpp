@@ -12,9 +12,7 @@
 #include "host/wikest.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
-#include "support/host_fixture.h"
 #include "support/mixer_block.h"
-#include "support/temp_tree.h"
 
 namespace {
 
@@ -29,38 +27,15 @@ std::string box(const std::string& model, const std::vector<std::string>& reason
   return s + "\n     +--------------------------------------------------+\n";
 }
 
-std::vector<int64_t> unit_words() { return {std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)}; }
-
-class MixerReader : public kest::test::HostTest {
+class MixerReader : public kesttest::MixerHostTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
-    kesthost::config_err_clear();
-    kesthost::units_clear();
-  }
-  void TearDown() override {
-    kesthost::compload_unknown_status(1);
-    kesthost::components_use_all();
-    HostTest::TearDown();
-  }
-  // Creates through the factory path from <model>.CFG holding `text`; the
-  // units in force must be the same afterwards.
-  int64_t create(const std::string& model, const std::string& text) {
-    tree_.write(model + ".CFG", text);
-    const std::vector<int64_t> before = unit_words();
-    char keyword[] = "eomixer";
-    const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
-    EXPECT_EQ(unit_words(), before) << "units not restored";
-    return b;
-  }
+  int64_t create(const std::string& model, const std::string& text) { return from_file(model, text); }
   static std::string err() { return kesthost::config_err_text(); }
   // Element i of the integer copy in model-zone word k, and its size.
   static int64_t copy_elem(int64_t b, int k, int64_t i) { return rec::ielem(rec::word(b, k), i); }
   static int64_t copy_size(int64_t b, int k) {
     return kesthost::store_allocation_size(Store::Int, rec::word(b, k));
   }
-  kesttest::TempTree tree_;
 };
 
 const char* kHead = "MODEL TYPE = MIXER\n";
