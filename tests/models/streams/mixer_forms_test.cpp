@@ -388,3 +388,60 @@ TEST_F(MixerForms, InletWithoutComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Debug word 55 asks for the full pattern on every variant; one entry short
+// of it, nothing is written and the block is refused. Debug word 62 lists a
+// good structure and still makes the block.
+TEST_F(MixerForms, DebugWordsOnTheHostCodeRoute) {
+  const std::function<void(MixerArgs&)> forms[] = {
+      [](MixerArgs&) {},
+      [](MixerArgs& a) { a.phase = 0; },
+      [](MixerArgs& a) { a.strm_class = 1; },
+  };
+  struct Restore {
+    ~Restore() {
+      DMS_DBGOUT[55] = 0;
+      DMS_DBGOUT[62] = 0;
+    }
+  } restore;
+  for (const auto& set : forms) {
+    for (int64_t delta : {0, -1}) {
+      MixerArgs a = two_inlets();
+      set(a);
+      kesthost::units_clear();
+      DMS_DBGOUT[55] = 1;
+      kesthost::mixer_nmz_offset(delta);
+      const int64_t b = a.create();
+      DMS_DBGOUT[55] = 0;
+      kesthost::mixer_nmz_offset(0);
+      const std::string err = kesthost::unit_text(err_unit());
+      if (delta == 0) {
+        ASSERT_NE(b, 0) << err;
+        const int64_t nv = rec::word(b, rec::kNumVars), ne = rec::word(b, rec::kNumEqns);
+        EXPECT_EQ(rec::word(b, rec::kNumNz), nv * ne);
+        EXPECT_EQ(BlockView{b}.nz_of(ne).size(), static_cast<std::size_t>(nv));
+        kesttest::destroy_block(b);
+      } else {
+        EXPECT_EQ(b, 0);
+        EXPECT_NE(err.find("  Sparsity generated does not match the calculated  "),
+                  std::string::npos);
+      }
+      EXPECT_EQ(kesthost::store_live_total(), live_);
+    }
+    MixerArgs a = two_inlets();
+    set(a);
+    kesthost::units_clear();
+    DMS_DBGOUT[62] = 1;
+    const int64_t b = a.create();
+    DMS_DBGOUT[62] = 0;
+    ASSERT_NE(b, 0);
+    const std::string err = kesthost::unit_text(err_unit());
+    EXPECT_NE(err.find("NON-ZEROES"), std::string::npos);
+    EXPECT_EQ(err.find("ERROR"), std::string::npos);
+    kesttest::destroy_block(b);
+  }
+}
+
+}  // namespace

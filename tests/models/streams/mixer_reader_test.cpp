@@ -88,6 +88,10 @@ TEST_F(MixerReader, FaultsGiveTheirExactBoxesAndNoBlock) {
        std::string(kHead) + "INLET STREAMS = 2\nSTREAM 1 COMPONENTS = METHANE\n"
                             "OUTLET STREAM COMPONENTS = METHANE\n",
        {{"  The Components for inlet stream  (   2) ", "  have not been specified."}}},
+      // Without an outlet list the inlet's components are in no outlet.
+      {"NOOUTLETLIST", std::string(kHead) + "INLET STREAMS = 1\nSTREAM 1 COMPONENTS = METHANE\n",
+       {{"  The Components for the outlet stream  ", "  have not been specified."},
+        {"  Component \"METHANE\" is specified in stream   1", "  but not in the outlet stream."}}},
       {"BADUNITS",
        std::string(kHead) + "INLET STREAMS = 1\nMASS FLOW UNITS = FT3/LBMOL\n"
                             "VOLUME FLOW UNITS = LB/H\nSTREAM COMPONENTS = METHANE\n",
