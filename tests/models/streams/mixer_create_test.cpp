@@ -173,3 +173,25 @@ TEST_F(MixerCreate, ChemistryAndSolidFormsFailCleanlyOrBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+// The block name of the host-code route ends at its first NUL, then loses
+// its trailing blanks; the base create leaves the units as they were.
+TEST_F(MixerCreate, HostCodeNameAndUnits) {
+  const std::string names[][2] = {{std::string("HOSTMIX\0JUNK", 12), "HOSTMIX"},
+                                  {"TRAIL   ", "TRAIL"},
+                                  {"PLAIN", "PLAIN"}};
+  for (const auto& n : names) {
+    MixerArgs a = two_inlets();
+    a.model = n[0];
+    const std::vector<int64_t> units(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF));
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << history();
+    EXPECT_EQ(std::vector<int64_t>(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)), units);
+    EXPECT_STREQ(rec::pointer_word<char>(b, rec::kName), n[1].c_str());
+    kesttest::destroy_block(b);
+  }
+}
+
+}  // namespace
