@@ -272,3 +272,50 @@ TEST_F(MixerReader, ValuesAndDefaultsReachTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files at the edges of the lists: each makes a block or fails with its
+// boxes, and never touches anything outside the lists.
+TEST_F(MixerReader, ListEdges) {
+  struct Case {
+    const char* model;
+    const char* lines;
+    bool block;
+    const char* box_text;  // a text of the expected box, or null
+  };
+  const Case cases[] = {
+      {"TOOMANY", "INLET STREAMS = 1\nSTREAM COMPONENTS = METHANE ETHANE PROPANE NBUTANE WATER ETHANE\n",
+       false, nullptr},
+      {"EMPTYLIST", "INLET STREAMS = 2\nSTREAM COMPONENTS = METHANE\nSTREAM 2 COMPONENTS =\n", true,
+       nullptr},
+      {"OUTLETFIRST",
+       "OUTLET STREAM COMPONENTS = METHANE ETHANE\nSTREAM 3 COMPONENTS = ETHANE\n"
+       "INLET STREAMS = 3\nSTREAM COMPONENTS = METHANE\n",
+       true, nullptr},
+      {"LISTPERLINE", "INLET STREAMS = 1\nSTREAM COMPONENTS = METHANE &\n ETHANE &\n PROPANE\n", true,
+       nullptr},
+      {"UNTERMINATED", "INLET STREAMS = 1\nSTREAM COMPONENTS = METHANE &\n", false, nullptr},
+      {"NONUMBER", "INLET STREAMS = 1\nSTREAM COMPONENTS = METHANE\nSTREAM ONE COMPONENTS = ETHANE\n",
+       false, "  The stream number specified (   0) "},
+      {"NEGINLETS", "INLET STREAMS = -2\nSTREAM COMPONENTS = METHANE\n", false,
+       "  The number of inlet streams specified (  -2) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    kesthost::config_err_clear();
+    const int64_t b = create(c.model, std::string(kHead) + "OUTLET PHASE = VAPOR\n" + c.lines);
+    EXPECT_EQ(b != 0, c.block) << err() << history();
+    if (c.box_text) {
+      EXPECT_NE(err().find(c.box_text), std::string::npos) << err();
+    }
+    if (b != 0) {
+      EXPECT_EQ(err(), "");
+      kesttest::destroy_block(b);
+    }
+    EXPECT_EQ(kesthost::store_live_total(), live_);
+  }
+  EXPECT_EQ(kesthost::config_open_units(), 0);
+}
+
+}  // namespace
