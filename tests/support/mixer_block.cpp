@@ -51,8 +51,11 @@ void MixerArgs::lists(const std::vector<std::vector<int64_t>>& inlet_ids,
 int64_t MixerArgs::create() {
   const int64_t m = max_stream > 0 ? max_stream : inlets;
   const std::vector<char> comp_names(static_cast<std::size_t>(std::max<int64_t>(limit, 1)) * 32, ' ');
+  const std::vector<std::string> phases =
+      phase_names.empty() ? std::vector<std::string>(3) : phase_names;
+  std::vector<std::vector<char>> phase_texts;
+  for (std::size_t i = 0; i < 3; ++i) phase_texts.push_back(padded({i < phases.size() ? phases[i] : ""}, 32));
   const auto inl = padded(inlet_names, 32), out = padded({outlet_name}, 32),
-             ph = padded(phase_names.empty() ? std::vector<std::string>(3) : phase_names, 32),
              heat = padded(heat_names, 32), oheat = padded({outlet_heat_name}, 32),
              thermo_text = padded({""}, 80), general_text = padded({""}, 8),
              name = padded({model}, 32), dir = padded({directory}, 48), ttl = padded({title}, 80);
@@ -62,10 +65,10 @@ int64_t MixerArgs::create() {
                         limit, m, sign, strm_class, thermo, zero, phase, free_water, chem_flag,
                         chem_rec, thermo_check, extended, flash_option, thermo_text.data(),
                         general_text.data(), mass_unit, volume_unit, mass_factor, volume_factor,
-                        duty_factor, options, zero, inl.data(), out.data(), ph.data(),
-                        heat.data(), oheat.data(), out.data(), out.data(), name.data(),
-                        dir.data(), ttl.data(), zero, block, zero, 80, 8, 32, 32, 32, 32, 32,
-                        32, 32, static_cast<int64_t>(model.size()),
+                        duty_factor, options, zero, inl.data(), out.data(), phase_texts[0].data(),
+                        phase_texts[1].data(), phase_texts[2].data(), heat.data(), oheat.data(),
+                        name.data(), dir.data(), ttl.data(), zero, block, zero, 80, 8, 32, 32, 32,
+                        32, 32, 32, 32, static_cast<int64_t>(model.size()),
                         static_cast<int64_t>(directory.size()), 80);
   return block;
 }
