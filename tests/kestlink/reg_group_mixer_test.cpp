@@ -198,6 +198,16 @@ TEST_F(MixerGroup, CallbacksOfAMixerBlock) {
   EXPECT_EQ(error, 1);
   rec::word(block, rec::kInit) = kept;
   kesttest::destroy_block(block);
+
+  // A heat mixer has nothing to initialise: the flag is cleared all the same.
+  kesttest::MixerArgs heat = two_inlets();
+  heat.strm_class = 1;
+  const int64_t hb = heat.create();
+  ASSERT_NE(hb, 0) << history();
+  error = 5;
+  rec::code_word<kest_init_callback_t>(hb, rec::kInitCb)(hb, 0, &error);
+  EXPECT_EQ(error, 0);
+  kesttest::destroy_block(hb);
 }
 
 }  // namespace

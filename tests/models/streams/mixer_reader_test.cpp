@@ -319,3 +319,27 @@ TEST_F(MixerReader, ListEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failing start-up of the host's model-equation library ends each pass
+// before the file is opened: no box at all, no block, the units restored.
+TEST_F(MixerReader, FailedStartUpReadsNothing) {
+  struct Reset {
+    ~Reset() { kesthost::set_kestinit_status(0); }
+  } reset;
+  kesthost::set_kestinit_status(1);
+  kesthost::call_log_clear();
+  EXPECT_EQ(create("STARTUP", std::string(kHead) + "INLET STREAMS = 1\nENTHALPY BALANCE = NONE\n"
+                                                   "STREAM COMPONENTS = METHANE\n"),
+            0);
+  EXPECT_EQ(err(), "");
+  EXPECT_NE(history().find("!! nuv_mixer_create_cfg:\n   Error while reading the CFG file.\n"),
+            std::string::npos);
+  int64_t starts = 0;
+  for (const auto& c : kesthost::call_log()) starts += c.name == "SARQ_KESTINIT";
+  EXPECT_EQ(starts, 2);  // once per pass
+  EXPECT_EQ(kesthost::config_open_units(), 0);
+}
+
+}  // namespace
