@@ -109,6 +109,17 @@ TEST_F(MixerForms, EveryBaseCreateFormIsSizedAsBuiltAndNamed) {
         {"Net Duty", 0, 'N', 13}},
        {"Heat stream balance", "Net Duty"},
        {}},
+      // Heat streams and an outlet heat without option word 30: their
+      // positions and the net duty exist, unnamed and in no equation but
+      // the net duty's name.
+      {"options 11 and 12 without 30",
+       [](MixerArgs& a) {
+         a.option(11) = 2;
+         a.option(12) = 1;
+       },
+       {{"Heat loss", -211, 'N', 13}, {"Net Duty", 0, 'N', 13}},
+       {"Enthalpy balance"},
+       {"Heat stream balance", "Heat_1", "OUTLET HEAT", "Heat Duty"}},
       {"option 52", [](MixerArgs& a) { a.option(52) = 1; },
        {{"Strm_1_DP", 0, 'N'}, {"Strm_2_DP", 0, 'N'}, {"Heat loss", -211}},
        {"Strm 2 PRESSURE"},
