@@ -78,6 +78,7 @@ TEST_F(MixerForms, EveryBaseCreateFormIsSizedAsBuiltAndNamed) {
        {"Prod_MASS_RATE", "Prod_MOLE_RATE", "Strm 1 PRESSURE", "Strm 2 PRESSURE"},
        {"Min Inlet Pres", "PDrop", "Heat Duty", "Pressure balance"}},
       {"gain", [](MixerArgs& a) { a.sign = 1; }, {{"Heat gain", 211, 'N', 13}}, {}, {"Heat loss"}},
+      {"sign 0", [](MixerArgs& a) { a.sign = 0; }, {{"Heat gain", 211}}, {}, {"Heat loss"}},
       {"option 30 alone", [](MixerArgs& a) { a.option(30) = 1; },
        {{"Min Inlet Pres", 0, 'N', 20}, {"PDrop", 0, 'N', 75}, {"Heat Duty", -211, 'N', 13}},
        {"Minimum Inlet Pressure", "Pressure balance", "Strm 1 PRESSURE", "Strm 2 PRESSURE"},
