@@ -4,7 +4,7 @@
 
 namespace kest::reg {
 inline constexpr Group kMixer{"mixer", &mixer::create_cfg, &mixer::destroy, InitWord::Install,
-                              &mixer::init, &mixer::mdl};
+                              &nuv_mixer_init, &mixer::mdl};
 using MixerEntries = Entries<kMixer>;
 }  // namespace kest::reg
 

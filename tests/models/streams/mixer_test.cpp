@@ -307,7 +307,7 @@ TEST_F(Mixer, InitMixesInlets) {
   at("Strm_2_PRES") = 90;
   at("Strm_2_C2H6") = 1.0;
   int64_t block = b, mode = 0, status = 5;
-  kest::mixer::init(block, mode, status);
+  nuv_mixer_init(block, mode, status);
   EXPECT_EQ(status, 0);
   EXPECT_DOUBLE_EQ(at("Prod_MOLES"), 40);
   EXPECT_DOUBLE_EQ(at("Prod_TEMP"), 375);
@@ -320,7 +320,7 @@ TEST_F(Mixer, InitMixesInlets) {
   // Zero total flow: inlet 1's temperature and its components by position.
   at("Strm_1_MOLES") = 0;
   at("Strm_2_MOLES") = 0;
-  kest::mixer::init(block, mode, status);
+  nuv_mixer_init(block, mode, status);
   EXPECT_DOUBLE_EQ(at("Prod_TEMP"), 300);
   EXPECT_DOUBLE_EQ(at("Prod_CH4"), 0.5);
   EXPECT_DOUBLE_EQ(at("Prod_C2H6"), 0.5);
@@ -328,7 +328,7 @@ TEST_F(Mixer, InitMixesInlets) {
 
   const int64_t saved = rec::word(b, rec::kInit);
   rec::word(b, rec::kInit) = 0;
-  kest::mixer::init(block, mode, status);
+  nuv_mixer_init(block, mode, status);
   EXPECT_EQ(status, 1);
   rec::word(b, rec::kInit) = saved;
   kest::mixer::destroy(block);
@@ -351,7 +351,7 @@ TEST_F(Mixer, InitFillsTheOutletFlashByName) {
   const double values[] = {60, 100, 200, 0.6, 0.1, 0.3, 40, 100, 250, 1.0};
   for (int i = 0; i < 10; ++i) at(inlets[i]) = values[i];
   int64_t block = b, mode = 0, status = 5;
-  kest::mixer::init(block, mode, status);
+  nuv_mixer_init(block, mode, status);
   EXPECT_EQ(status, 0);
   // Every flash variable gets a value; the inlets keep theirs.
   for (const char* n :
@@ -448,7 +448,7 @@ TEST_F(Mixer, HeatMixerByHostCode) {
   EXPECT_EQ(rec::word(b, 67), 0);  // no ids copy for a heat mixer
   // Its init writes nothing and reports success.
   int64_t mode = 0, status = 9;
-  kest::mixer::init(b, mode, status);
+  nuv_mixer_init(b, mode, status);
   EXPECT_EQ(status, 0);
   kest::mixer::destroy(b);
   int64_t none = 0;
