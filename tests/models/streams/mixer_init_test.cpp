@@ -54,10 +54,7 @@ class MixerInit : public kest::test::HostTest {
   void TearDown() override {
     kesthost::thermo_fail_next(false);
     kesthost::store_fail_nth(0);
-    if (fs_) {
-      fs_->destroy_blocks();
-      fs_.reset();
-    }
+    drop();
     kesthost::components_use_all();
     HostTest::TearDown();
   }
@@ -82,6 +79,12 @@ class MixerInit : public kest::test::HostTest {
     return names_->over(nuvvarlst_vec_value(fs_->variables()) + rec::word(block_, 0) - 1);
   }
   int64_t initialize() { return fs_->request(kesthost::Step::Initialize, block_); }
+  // Destroys the placed block and its flowsheet.
+  void drop() {
+    if (fs_) fs_->destroy_blocks();
+    fs_.reset();
+    block_ = 0;
+  }
 
   static void set_inlets(BlockVars& x, const std::vector<Inlet>& inlets) {
     for (std::size_t k = 0; k < inlets.size(); ++k) {
@@ -324,8 +327,7 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
     }
     if (volume)
       expect_near(x["Prod_VOLUME"], kF * r.mvol * volume_factor(), "Prod_VOLUME");
-    fs_->destroy_blocks();
-    fs_.reset();
+    drop();
   }
 }
 
@@ -370,12 +372,11 @@ TEST_F(MixerInit, SinglePhaseOutletTakesTheHostsPhaseProperties) {
     expect_near(x["Prod_MOLES"], kF, "Prod_MOLES");
     if (x.has("Prod_VOLUME"))
       expect_near(x["Prod_VOLUME"], kF * props[1] * volume_factor(), "Prod_VOLUME");
-    fs_->destroy_blocks();
-    fs_.reset();
+    drop();
   }
 }
 
-TEST_F(MixerInit, FailedPhasePropertiesGiveTheErrorBoxAndStop) {
+TEST_F(MixerInit, FailedPhasePropertiesReachTheStatus) {
   ASSERT_NE(place("BAD", two_inlets("NBUTANE", "OUTLET PHASE = VAPOR\nVOLUME FLOW UNITS = CFM\n")),
             0);
   BlockVars x = vars();
@@ -396,6 +397,22 @@ TEST_F(MixerInit, FailedPhasePropertiesGiveTheErrorBoxAndStop) {
   // them are not.
   expect_near(x["Prod_MOLES"], kF, "Prod_MOLES");
   for (const char* n : {"Prod_ENTH", "Prod_MVOL", "Prod_VOLUME"}) EXPECT_EQ(x[n], kUnset) << n;
+  drop();
+
+  // Inside the outlet flash a failure is a warning: it counts in the status,
+  // and the flash's values are written all the same.
+  ASSERT_NE(place("WARN", two_inlets("NBUTANE", "OUTLET PHASE = VL\n")), 0);
+  x = vars();
+  set_inlets(x, two_inlet_values("NC4"));
+  kesthost::units_clear();
+  kesthost::thermo_fail_next();
+  EXPECT_EQ(initialize(), 1);
+  const std::string err = kesthost::unit_text(SARQ_INT("err", 3));
+  EXPECT_NE(err.find("     +------------------- WARNING ----------------------+\n"),
+            std::string::npos);
+  EXPECT_NE(err.find("       vapor and liquid phase calculations.\n"), std::string::npos);
+  expect_near(x["VAP_MOLES"] + x["LIQ_MOLES"], kF, "phase flows");
+  EXPECT_NE(x["Vap MASS"], kUnset);
 }
 
 TEST_F(MixerInit, MixedStreamEdgeCases) {
@@ -429,8 +446,7 @@ TEST_F(MixerInit, MixedStreamEdgeCases) {
     expect_near(x["Prod_CH4"], c.ch4, "CH4");
     expect_near(x["Prod_C2H6"], c.c2h6, "C2H6");
     EXPECT_EQ(x["Prod_C3H8"], c.c3h8);
-    fs_->destroy_blocks();
-    fs_.reset();
+    drop();
   }
 }
 
