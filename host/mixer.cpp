@@ -2,8 +2,9 @@
 // equation list, independently of the library's builder, so that the
 // builder's self-check compares two separate derivations.
 //
-// Variables, in this order: the inlet blocks (each substream with components
-// of inlet k without flow bases, then the inlet's pressure drop), the heat
+// Variables, in this order: the inlet blocks (without flow bases: the first
+// substream, even without components, each further substream with
+// components, then the inlet's pressure drop), the heat
 // streams, the heat variable and the outlet heat; the mixed stream (MASS,
 // VOLUME and STDVOL as asked, per substream); the true-species stream (MASS
 // and VOLUME, per substream) when the outlet phase has one; the solid part
@@ -64,14 +65,16 @@ struct Mixer {
   int64_t solids() const { return positive(t.c(t.nsub + 1, outlet)); }
   bool flash() const { return SARQ_ISFLASH(phase, water, chem) != 0; }
 
-  // Length of a stream of the outlet's substreams with the given flow flags:
-  // the first substream's block always (the table's entries point into it),
-  // the further ones as the stream-variable builder lays them out.
-  int64_t stream_length(int64_t mass_flag) const {
-    const auto subs = substreams(outlet);
+  // Length of slot k's stream with the given flow flags: the first
+  // substream's block always (a slot without components keeps its sized
+  // block; the table's entries point into the outlet's), the further ones as
+  // the stream-variable builder lays them out.
+  int64_t stream_length(int64_t k, int64_t mass_flag) const {
+    const auto subs = substreams(k);
     if (subs.empty()) return 0;
-    const int64_t first = 1 + v + (mass_flag >= 3 ? 1 : 0) + 5 + positive(subs[0]);
-    return first + kesthost::stream_block_vars(subs.subspan(1), mass_flag, volume_unit);
+    const int64_t bases = mass_flag >= 1 ? 1 + v + (mass_flag >= 3 ? 1 : 0) : 0;
+    return bases + 5 + positive(subs[0]) +
+           kesthost::stream_block_vars(subs.subspan(1), mass_flag, volume_unit);
   }
 };
 
@@ -83,8 +86,7 @@ struct Layout {
 Layout layout(const Mixer& m) {
   Layout l;
   int64_t next = 0;
-  for (int64_t k = 1; k <= m.inlets; ++k)
-    next += kesthost::stream_block_vars(m.substreams(k), 0, 0) + 1;
+  for (int64_t k = 1; k <= m.inlets; ++k) next += m.stream_length(k, 0) + 1;  // pressure drop
   const int64_t ow11 = std::max<int64_t>(option(m.options, 11), 0);
   const int64_t ow12 = std::max<int64_t>(option(m.options, 12), 0);
   if (ow11 > 0) l.idx[3] = next + 1;
@@ -100,7 +102,7 @@ Layout layout(const Mixer& m) {
   if (m.s) l.idx[38] = ++next;
   for (int e = 9; e <= 13; ++e) l.idx[e] = ++next;
   l.idx[14] = next + 1;
-  next = mixed - 1 + m.stream_length(m.s ? 3 : 1);
+  next = mixed - 1 + m.stream_length(m.outlet, m.s ? 3 : 1);
 
   // The product of the flash feed: the true-species stream when there is one,
   // else the mixed stream itself.
@@ -110,7 +112,7 @@ Layout layout(const Mixer& m) {
     if (m.v) l.idx[16] = ++next;
     for (int e = 25; e <= 29; ++e) l.idx[e] = ++next;
     l.idx[30] = next + 1;
-    next = first - 1 + m.stream_length(1);
+    next = first - 1 + m.stream_length(m.outlet, 1);
   } else {
     for (int e = 25; e <= 30; ++e) l.idx[e] = l.idx[e - 16];
   }

@@ -392,9 +392,10 @@ KESTHOST_C void SARQ_MIXERNMZ(const int64_t* options, const int64_t* thermo, con
                               const int64_t& flash_option, int64_t& nvar, int64_t& neqn,
                               int64_t& nnz);
 // Mixer layout: MIXER_IDX entries 1-38 (positions within the block, 0 for an
-// item the block does not have). In block order: the inlet blocks (their
-// substreams with components, then the pressure drop), heat streams (3), heat
-// variable (4), outlet heat (6); the mixed stream (7 MASS, 8 VOLUME, 38
+// item the block does not have). In block order: the inlet blocks (the first
+// substream, further substreams with components, the pressure drop), heat
+// streams (3), heat variable (4), outlet heat (6); the mixed stream (7 MASS,
+// 8 VOLUME, 38
 // STDVOL, 9-13 MOLES to MVOL, 14 first component, further substreams after
 // it); the true-species stream when SARQ_ISTRUE (15 MASS, 16 VOLUME, 25-29,
 // 30), else 25-30 = 9-14; the solid part when the outlet slot's solid
