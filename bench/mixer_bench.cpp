@@ -11,11 +11,17 @@ namespace {
 
 constexpr int64_t kMaxComponents = 100;
 
-// The sizes timed: inlets, components.
+// The sizes timed: inlets, components; a vapour outlet, then the same with a
+// vapour-liquid flash on the outlet.
 void sizes(benchmark::internal::Benchmark* b) {
-  for (auto [n, d] : {std::pair<int64_t, int64_t>{2, 5}, {10, 20}, {25, 50}, {50, 100}})
-    b->Args({n, d});
-  b->ArgNames({"inlets", "comps"});
+  for (int64_t flash : {0, 1})
+    for (auto [n, d] : {std::pair<int64_t, int64_t>{2, 5}, {10, 20}, {25, 50}, {50, 100}})
+      b->Args({n, d, flash});
+  b->ArgNames({"inlets", "comps", "vlflash"});
+}
+
+kestbench::MixerCase mixer_of(const benchmark::State& state) {
+  return kestbench::MixerCase(state.range(0), state.range(1), state.range(2) != 0 ? 0 : 1);
 }
 
 void per_nonzero(benchmark::State& state, int64_t nnz) {
@@ -27,7 +33,7 @@ void per_nonzero(benchmark::State& state, int64_t nnz) {
 
 void BM_MixerCreateDestroy(benchmark::State& state) {
   kestbench::PseudoComponents pseudo(kMaxComponents);
-  kestbench::MixerCase mixer(state.range(0), state.range(1));
+  kestbench::MixerCase mixer = mixer_of(state);
   if (!pseudo.use(mixer.components())) {
     state.SkipWithError("cannot install the components");
     return;
@@ -49,7 +55,7 @@ BENCHMARK(BM_MixerCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_MixerResidual(benchmark::State& state) {
   kestbench::PseudoComponents pseudo(kMaxComponents);
-  kestbench::MixerCase mixer(state.range(0), state.range(1));
+  kestbench::MixerCase mixer = mixer_of(state);
   if (!pseudo.use(mixer.components())) {
     state.SkipWithError("cannot install the components");
     return;

@@ -51,12 +51,15 @@ class PseudoComponents {
 };
 
 // The configuration of one mixer size; create() makes a block from it (the
-// components 1..D must be the list in force, see PseudoComponents::use).
+// components 1..D must be the list in force, see PseudoComponents::use). The
+// outlet is a vapour (phase code 1) or goes through a vapour-liquid flash
+// (phase code 0).
 class MixerCase {
  public:
-  MixerCase(int64_t inlets, int64_t components)
+  MixerCase(int64_t inlets, int64_t components, int64_t phase = 1)
       : inlets_(inlets),
         d_(components),
+        phase_(phase),
         counts_(static_cast<size_t>(2 * (inlets + 1)), 0),
         ids_(static_cast<size_t>(2 * components * (inlets + 1)), 0),
         comp_names_(static_cast<size_t>(32 * components), ' '),
@@ -81,12 +84,12 @@ class MixerCase {
 
   // The block index, 0 when the creation failed.
   int64_t create() {
-    const int64_t words = 87, nsub = 1, zero = 0, sign = -1, material = 0, vapour = 1;
+    const int64_t words = 87, nsub = 1, zero = 0, sign = -1, material = 0;
     const int64_t no = 0;
     const double factor = 1.0;
     int64_t block = 0;
     NUV_MIXER_BASE_CREATE(words, nsub, zero, inlets_, comp_names_.data(), counts_.data(),
-                          ids_.data(), d_, inlets_, sign, material, thermo_, zero, vapour, zero,
+                          ids_.data(), d_, inlets_, sign, material, thermo_, zero, phase_, zero,
                           zero, zero, no, no, zero, blank_, blank_, zero, zero, factor, factor,
                           factor, options_, zero, inlet_names_.data(), blank_, blank_, blank_,
                           blank_, blank_, blank_, model_, blank_, blank_, zero, block, zero, 80,
@@ -95,7 +98,7 @@ class MixerCase {
   }
 
  private:
-  int64_t inlets_, d_;
+  int64_t inlets_, d_, phase_;
   std::vector<int64_t> counts_, ids_;
   std::vector<char> comp_names_, inlet_names_;
   int64_t thermo_[75];
