@@ -20,9 +20,18 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"inlets", "comps", "vlflash"});
 }
 
-kestbench::MixerCase mixer_of(const benchmark::State& state) {
-  return kestbench::MixerCase(state.range(0), state.range(1), state.range(2) != 0 ? 0 : 1);
-}
+// The mixer of the benchmark's arguments, its components in force (the run
+// is skipped when they cannot be installed).
+struct Run {
+  explicit Run(benchmark::State& state)
+      : mixer(state.range(0), state.range(1), state.range(2) != 0 ? 0 : 1),
+        ok(pseudo.use(mixer.components())) {
+    if (!ok) state.SkipWithError("cannot install the components");
+  }
+  kestbench::PseudoComponents pseudo{kMaxComponents};
+  kestbench::MixerCase mixer;
+  bool ok;
+};
 
 void per_nonzero(benchmark::State& state, int64_t nnz) {
   state.counters["nonzeros"] = static_cast<double>(nnz);
@@ -32,15 +41,11 @@ void per_nonzero(benchmark::State& state, int64_t nnz) {
 }
 
 void BM_MixerCreateDestroy(benchmark::State& state) {
-  kestbench::PseudoComponents pseudo(kMaxComponents);
-  kestbench::MixerCase mixer = mixer_of(state);
-  if (!pseudo.use(mixer.components())) {
-    state.SkipWithError("cannot install the components");
-    return;
-  }
+  Run run(state);
+  if (!run.ok) return;
   int64_t nnz = 0;
   for (auto _ : state) {
-    const int64_t block = mixer.create();
+    const int64_t block = run.mixer.create();
     if (block == 0) {
       state.SkipWithError("no block");
       break;
@@ -54,13 +59,9 @@ void BM_MixerCreateDestroy(benchmark::State& state) {
 BENCHMARK(BM_MixerCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_MixerResidual(benchmark::State& state) {
-  kestbench::PseudoComponents pseudo(kMaxComponents);
-  kestbench::MixerCase mixer = mixer_of(state);
-  if (!pseudo.use(mixer.components())) {
-    state.SkipWithError("cannot install the components");
-    return;
-  }
-  const int64_t block = mixer.create();
+  Run run(state);
+  if (!run.ok) return;
+  const int64_t block = run.mixer.create();
   if (block == 0) {
     state.SkipWithError("no block");
     return;

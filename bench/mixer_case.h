@@ -1,8 +1,7 @@
 // A material mixer of a chosen size made by host code through the exported
 // base create: N inlets, each carrying the same D generated pseudo-components
 // (each inlet in its own rotated order, so that matching inlet components to
-// outlet components is real work), a vapour outlet holding all D, generated
-// names. Shared by the benchmark and by the test that watches how the cost
+// outlet components is real work), an outlet holding all D, generated names. Shared by the benchmark and by the test that watches how the cost
 // grows with the size.
 #pragma once
 #include <cstdint>
@@ -14,17 +13,7 @@
 #include "host/kesthost_test.h"
 #include "host/nuvblk.h"
 #include "kestlink/record.h"
-
-extern "C" void NUV_MIXER_BASE_CREATE(
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
-    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
-    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
-    const int64_t&, const double&, const double&, const double&, const int64_t*,
-    const int64_t&, const char*, const char*, const char*, const char*, const char*,
-    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
-    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
-    int64_t, int64_t, int64_t, int64_t);
+#include "models/streams/mixer_export.h"
 
 namespace kestbench {
 
