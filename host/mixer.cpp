@@ -8,6 +8,7 @@
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
+#include "layout_internal.h"
 
 extern "C" {
 KESTHOST_API int64_t MIXER_IDX[39] = {};
@@ -56,35 +57,6 @@ Layout layout(int64_t nsub, int64_t inlets, int64_t max_stream, const int64_t* c
   l.idx[31] = next + 1;
   l.nvar = next;
   return l;
-}
-
-// m_c for each of the d outlet components: the inlet components, over all
-// inlets, that carry its id. One pass over the inlets against the sorted
-// outlet ids; matching every outlet id against every inlet list instead costs
-// inlets x components squared, and the residual and Jacobian routines size
-// the block on every call.
-std::vector<int64_t> carriers(int64_t nsub, int64_t inlets, const int64_t* counts,
-                              const int64_t* ids, int64_t max_comp, const int64_t* out_ids,
-                              int64_t d) {
-  if (d <= 0) return {};
-  std::vector<int64_t> sorted(out_ids, out_ids + d);
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  std::vector<int64_t> hits(sorted.size(), 0);
-  for (int64_t k = 1; k <= inlets; ++k) {
-    const int64_t nk = count_of(counts, nsub, k);
-    const int64_t* kids = ids + max_comp * (nsub + 1) * (k - 1);
-    for (int64_t i = 0; i < nk; ++i) {
-      const auto it = std::lower_bound(sorted.begin(), sorted.end(), kids[i]);
-      if (it != sorted.end() && *it == kids[i]) ++hits[static_cast<size_t>(it - sorted.begin())];
-    }
-  }
-  std::vector<int64_t> m(static_cast<size_t>(d));
-  for (int64_t c = 0; c < d; ++c) {
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), out_ids[c]);
-    m[static_cast<size_t>(c)] = hits[static_cast<size_t>(it - sorted.begin())];
-  }
-  return m;
 }
 
 // The tail after the flash section: Min Inlet Pres, PDrop, Net Duty.
@@ -158,7 +130,10 @@ KESTHOST_C void SARQ_MIXERNMZ(const int64_t* options, const int64_t* thermo, con
     int64_t e = (d + 4 + v + s) + 1;
     int64_t z = (2 + d) + 3 * v + s * (2 + d) + (1 + with) + (3 + 2 * with);
     if (!flash) z += 2 * (3 + d);
-    const std::vector<int64_t> m = carriers(nsub, n, counts, ids, max_comp, out_ids, d);
+    std::vector<kesthost::detail::IdList> inlet_ids;
+    for (int64_t k = 1; k <= n; ++k)
+      inlet_ids.push_back({ids + max_comp * (nsub + 1) * (k - 1), count_of(counts, nsub, k)});
+    const std::vector<int64_t> m = kesthost::detail::carriers({out_ids, d}, inlet_ids);
     for (int64_t c = 0; c < d; ++c) z += 2 + 2 * m[static_cast<size_t>(c)];
     const bool o30 = option(options, 30) == 1, o52 = option(options, 52) == 1;
     const int64_t ow11 = std::max<int64_t>(option(options, 11), 0);
