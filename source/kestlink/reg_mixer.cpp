@@ -3,8 +3,8 @@
 #include "models/streams/mixer.h"
 
 namespace kest::reg {
-inline constexpr Group kMixer{"mixer", &mixer::create_cfg, &mixer::destroy, InitWord::Install,
-                              &mixer::init, &mixer::mdl};
+inline constexpr Group kMixer{"mixer", &nuv_mixer_create_cfg, &nuv_mixer_destroy,
+                              InitWord::Install, &mixer::init, &nuv_mixer_mdl};
 using MixerEntries = Entries<kMixer>;
 }  // namespace kest::reg
 

@@ -2,7 +2,8 @@
 // its mixed stream, balances, pressure equations and outlet flash.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "host/quodms.h"
 #include "host/wikest.h"
@@ -28,10 +29,32 @@ struct Counters {
   int64_t nvar = 0, neqn = 0, nnz = 0;
 };
 
-int64_t opt(const BuildInput& in, int k) { return in.options ? in.options[k - 1] : 0; }
+// The configuration items of one builder call, as the arguments came.
+struct BuildInput {
+  int64_t nsub, subset, inlets, max_stream;  // the outlet is slot M + 1
+  const int64_t* counts;
+  const int64_t* ids;
+  int64_t limit;
+  int64_t* thermo;
+  int64_t phase, free_water, chem_flag, chem_rec, sign, volume_unit;
+  const int64_t* options;
+  int64_t strm_class, flash_option;
+  // The name texts (32 characters each): inlet names (one per inlet), outlet
+  // name, the three phase-stream names, heat-stream names (one per heat
+  // stream), outlet heat.
+  const char* inlet_names;
+  const char* outlet_name;
+  const char* phase_names[3];
+  const char* heat_names;
+  const char* outlet_heat_name;
+  int64_t message_unit;
+};
 
+int64_t opt(const BuildInput& in, int k) { return in.options[k - 1]; }
+
+// Text k of a list of 32-character texts, left-trimmed; the fallback when
+// blank.
 std::string text_or(const char* t, int64_t k, std::string_view fallback) {
-  if (t == nullptr) return std::string(fallback);
   std::string s = text::str(t + (k - 1) * kText, kText);
   s = std::string(text::trim_left(s));
   return s.empty() ? std::string(fallback) : s;
@@ -88,7 +111,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
   }
   if (given1)
     for (int i = 0; i < 3; ++i) {
-      ph[i] = text_or(in.phase_names, i + 1, outname + " " + ph[i]);
+      ph[i] = text_or(in.phase_names[i], 1, outname + " " + ph[i]);
       eq[i] = outname + " " + eq[i];
     }
   const auto inlet_name = [&](int64_t k) {
@@ -174,14 +197,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     }
   }
 
-  // Per inlet: position of each component id (literal id matching would
-  // cost inlets x components squared).
-  std::vector<std::unordered_map<int64_t, std::vector<int64_t>>> where(
-      static_cast<std::size_t>(n + 1));
-  for (int64_t k = 1; k <= n; ++k)
-    for (int64_t i = 1; i <= sl.count(k); ++i) where[k][sl.ids(k)[i - 1]].push_back(i);
-
-  // 9. Equations of the mixed stream (first substream).
+  // 9. Equations of the mixed stream, per substream.
   int64_t a = 0, h_eqn = 0, v_eqn = 0;
   for (int64_t s = 1; s <= in.nsub; ++s) {
     char ssname[16];
@@ -241,18 +257,28 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     };
     property("ENTHALPY", 12, h_eqn);
     property("MOLAR_VOLUME", 13, v_eqn);
+    // Per inlet, its substream-s components as (id, position) sorted by id
+    // and then position, so each outlet component finds its matches by a
+    // binary search instead of a scan of every inlet list.
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> where(static_cast<std::size_t>(n + 1));
+    for (int64_t k = 1; k <= n; ++k) {
+      if (sub_moles[k] == 0) continue;
+      auto& w = where[k];
+      const int64_t* kids = sl.ids(k, s);
+      for (int64_t i = 1; i <= sl.count(k, s); ++i) w.emplace_back(kids[i - 1], i);
+      std::sort(w.begin(), w.end());
+    }
     for (int64_t ci = 1; ci <= ds; ++ci) {
       e = b.equation(prefix + text::str(comp_names + (ci - 1) * kText, kText));
       b.nz(FF, e, E(9));
       b.nz(FF, e, E(14) + ci - 1);
       const int64_t id = sl.ids(outlet, s)[ci - 1];
       for (int64_t k = 1; k <= n; ++k) {
-        if (s != 1 || sub_moles[k] == 0) continue;
-        const auto it = where[k].find(id);
-        if (it == where[k].end()) continue;
-        for (int64_t pos : it->second) {
+        const auto& w = where[k];
+        auto it = std::lower_bound(w.begin(), w.end(), std::pair<int64_t, int64_t>{id, 0});
+        for (; it != w.end() && it->first == id; ++it) {
           b.nz(FF, e, sub_moles[k]);
-          b.nz(FF, e, sub_moles[k] + 4 + pos);
+          b.nz(FF, e, sub_moles[k] + 4 + it->second);
         }
       }
     }
@@ -351,22 +377,16 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
   c.nvar = std::max({c.nvar, idx[1], idx[2], idx[5]});
 }
 
-}  // namespace
-
-void build(int64_t block, const BuildInput& in, int64_t& errors) {
-  build::set_current_block(block);
-  const build::Arrays arrays = build::arrays_of(block);
-  const build::Limits lim = build::limits_of(block);
+// Builds into the arrays handed over, within the counts sized for them.
+void structure(const BuildInput& in, char* comp_names, const build::Arrays& arrays,
+           const build::Limits& lim, int64_t& errors) {
   Counters c;
   Builder b(arrays, lim, c.nvar, c.neqn, c.nnz);
   b.preset('N');
-  for (int64_t e = 1; e <= lim.eqns; ++e) text::put_element(arrays.eqn_names, e, 65, "");
-  std::vector<char> comp_names(static_cast<std::size_t>(std::max<int64_t>(in.limit, 1)) * kText,
-                               ' ');
   if (in.strm_class != 0)
     heat_mixer(b, in);
   else
-    material_mixer(b, c, in, comp_names.data());
+    material_mixer(b, c, in, comp_names);
 
   // With debug word 55 the pattern is the full one (every equation on every
   // variable), written only when it fits the sized lists.
@@ -396,4 +416,53 @@ void build(int64_t block, const BuildInput& in, int64_t& errors) {
   }
 }
 
+}  // namespace
 }  // namespace kest::mixer
+
+using namespace kest;
+
+extern "C" void nuv_mixer_build(
+    const char*, const char*, const char*, char* comp_names, const int64_t& nsub,
+    const int64_t& subset, const int64_t& inlets, const int64_t& max_stream,
+    const int64_t* counts, const int64_t* ids, const int64_t& limit, int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t& sign, const int64_t& volume_unit,
+    const int64_t* options, const int64_t& strm_class, const int64_t& flash_option,
+    const char* inlet_names, const char* outlet_name, const char* phase1_name,
+    const char* phase2_name, const char* phase3_name, const char* heat_names,
+    const char* outlet_heat_name, const int64_t& nvar, const int64_t& neqn, const int64_t& nnz,
+    double* init, double* lower, double* upper, double* aux, double* scales, int64_t* nz_vars,
+    int64_t* nz_eqns, char* var_names, char* eqn_names, char* class_letters,
+    char* spec_letters, int64_t* port_codes, char* spec_quals, int64_t* var_types,
+    const int64_t&, const int64_t& message_unit, int64_t& errors, int64_t, int64_t, int64_t,
+    int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
+    int64_t, int64_t, int64_t) {
+  const mixer::BuildInput in{.nsub = nsub,
+                             .subset = subset,
+                             .inlets = inlets,
+                             .max_stream = max_stream,
+                             .counts = counts,
+                             .ids = ids,
+                             .limit = limit,
+                             .thermo = thermo,
+                             .phase = phase,
+                             .free_water = free_water,
+                             .chem_flag = chem_flag,
+                             .chem_rec = chem_rec,
+                             .sign = sign,
+                             .volume_unit = volume_unit,
+                             .options = options,
+                             .strm_class = strm_class,
+                             .flash_option = flash_option,
+                             .inlet_names = inlet_names,
+                             .outlet_name = outlet_name,
+                             .phase_names = {phase1_name, phase2_name, phase3_name},
+                             .heat_names = heat_names,
+                             .outlet_heat_name = outlet_heat_name,
+                             .message_unit = message_unit};
+  const build::Arrays arrays{init,      lower,     upper,         aux,
+                             scales,    nz_vars,   nz_eqns,       var_names,
+                             eqn_names, class_letters, spec_letters, port_codes,
+                             spec_quals, var_types};
+  mixer::structure(in, comp_names, arrays, {nvar, neqn, nnz}, errors);
+}

@@ -1,6 +1,7 @@
 // The mixer's configuration file on the common reading frame.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "host/tavsolv.h"
 #include "host/wikest.h"
@@ -14,7 +15,38 @@ namespace {
 using cfg::Reader;
 constexpr int64_t kName = cfg::kNameWidth;
 
-Config& items(Reader& r) { return r.items<Config>(); }
+// The caller's storage for one reader call: every handler writes straight
+// into it. The lists are absent in pass 1 (the caller's placeholders are
+// never the reader's to touch).
+struct Items {
+  int64_t& inlet_count;
+  char* names;  // limit x 32
+  int64_t& default_count;
+  int64_t* default_ids;  // limit
+  int64_t limit;
+  int64_t* ids;     // limit x (M + 1), pass 2
+  int64_t* counts;  // M + 1, pass 2
+  int64_t& max_stream;
+  int64_t& balance_sign;
+  int64_t& phase;
+  int64_t& free_water;
+  int64_t& thermo_check;
+  int64_t& extended_flash;
+  int64_t& mass_unit;
+  int64_t& volume_unit;
+  double& mass_factor;
+  double& volume_factor;
+  double& duty_factor;
+  int64_t& stream_class;
+  int64_t* thermo;
+
+  // Slot s (from 1) of the pass-2 lists.
+  int64_t* slot_ids(int64_t s) const { return ids + limit * (s - 1); }
+  // The first id of a list, 0 when lists hold no ids at all.
+  int64_t first(const int64_t* list) const { return limit > 0 ? list[0] : 0; }
+};
+
+Items& items(Reader& r) { return r.items<Items>(); }
 
 // Reference units, in the order the reader refers to them.
 enum Ref : std::size_t { kLbmolH = 0, kLbH = 1, kCfm = 2, kFt3Lbmol = 3 };
@@ -32,7 +64,7 @@ void on_volume_units(Reader& r) {
 }
 
 void on_inlets(Reader& r) {
-  Config& c = items(r);
+  Items& c = items(r);
   c.inlet_count = r.integer();
   if (c.inlet_count <= c.max_stream) return;
   if (r.pass() == 1)
@@ -52,13 +84,15 @@ void on_phase(Reader& r) {
              r.field(), "  Check the SARQ manual for valid options."});
 }
 
-void on_free_water(Reader& r) {
-  bool yes = items(r).free_water != 0;
-  r.yes_no(yes, "FREE WATER PHASE");
-  items(r).free_water = yes ? 1 : 0;
+// A YES/NO statement into a logical item (1 or 0).
+void yes_no(Reader& r, int64_t& item, std::string_view what) {
+  bool yes = item != 0;
+  r.yes_no(yes, what);
+  item = yes ? 1 : 0;
 }
 
-void on_extended(Reader& r) { r.yes_no(items(r).extended_flash, "EXTENDED FLASH ALGORITHM"); }
+void on_free_water(Reader& r) { yes_no(r, items(r).free_water, "FREE WATER PHASE"); }
+void on_extended(Reader& r) { yes_no(r, items(r).extended_flash, "EXTENDED FLASH ALGORITHM"); }
 
 void on_balance(Reader& r) {
   const std::string v = r.keyword_value(4);
@@ -74,26 +108,26 @@ void on_balance(Reader& r) {
 // Reads a list into the work list; in pass 2 into slot `slot` (0: the
 // default list) and loads the ids.
 void read_list(Reader& r, int64_t slot) {
-  Config& c = items(r);
+  Items& c = items(r);
   if (r.pass() == 1 || slot < 0) {
-    r.names(c.names.data(), c.default_count, c.limit);
+    r.names(c.names, c.default_count, c.limit);
     return;
   }
   if (slot == 0) {
-    r.names(c.names.data(), c.default_count, c.limit);
-    r.components(c.names.data(), c.default_count, c.default_ids.data(), 4);
+    r.names(c.names, c.default_count, c.limit);
+    r.components(c.names, c.default_count, c.default_ids, 4);
     return;
   }
   int64_t& count = c.counts[slot - 1];
-  r.names(c.names.data(), count, c.limit);
-  r.components(c.names.data(), count, c.slot_ids(slot), 4);
+  r.names(c.names, count, c.limit);
+  r.components(c.names, count, c.slot_ids(slot), 4);
 }
 
 void on_default_list(Reader& r) { read_list(r, 0); }
 void on_outlet_list(Reader& r) { read_list(r, items(r).max_stream + 1); }
 
 void on_stream_list(Reader& r) {
-  Config& c = items(r);
+  Items& c = items(r);
   if (r.word(3).substr(0, 4) != "COMP") {
     if (r.pass() == 2)
       r.error({"  Invalid keywords identified on line " + text::int_field(r.line_no(), 6),
@@ -118,45 +152,45 @@ void on_stream_list(Reader& r) {
 }
 
 void presets(Reader& r) {
-  Config& c = items(r);
+  Items& c = items(r);
   c.inlet_count = 0;
   if (r.pass() == 1) {
     c.max_stream = 1;
   } else {
-    c.ids.assign(c.limit * (c.max_stream + 1), 0);
-    c.counts.assign(c.max_stream + 1, 0);
-    std::fill(c.default_ids.begin(), c.default_ids.end(), 0);
+    std::fill_n(c.ids, c.limit * (c.max_stream + 1), 0);
+    std::fill_n(c.counts, c.max_stream + 1, 0);
+    std::fill_n(c.default_ids, c.limit, 0);
   }
   c.phase = 0;
   c.free_water = 0;
   c.balance_sign = -1;
-  std::memset(c.thermo_text, ' ', sizeof c.thermo_text);
+  std::fill_n(r.args().thermo_text, cfg::kLineWidth, ' ');
   c.thermo_check = 0;
-  c.extended_flash = true;
+  c.extended_flash = 1;
   c.mass_unit = 0;
   c.volume_unit = 0;
   c.stream_class = 0;
 }
 
 void after_file(Reader& r) {
-  Config& c = items(r);
+  Items& c = items(r);
   if (r.pass() != 2) return;
   const int64_t n = c.inlet_count;
   const int64_t outlet = c.max_stream + 1;
   const auto take_default = [&](int64_t slot) {
     c.counts[slot - 1] = c.default_count;
-    std::copy(c.default_ids.begin(), c.default_ids.begin() + c.default_count, c.slot_ids(slot));
+    std::copy_n(c.default_ids, c.default_count, c.slot_ids(slot));
   };
   for (int64_t k = 1; k <= n && k <= c.max_stream; ++k) {
-    if (c.slot_ids(k)[0] != 0) continue;
-    if (c.default_ids[0] != 0)
+    if (c.first(c.slot_ids(k)) != 0) continue;
+    if (c.first(c.default_ids) != 0)
       take_default(k);
     else
       r.error({"  The Components for inlet stream  (" + text::int_field(k, 4) + ") ",
                "  have not been specified."});
   }
-  if (c.slot_ids(outlet)[0] == 0) {
-    if (c.default_ids[0] != 0)
+  if (c.first(c.slot_ids(outlet)) == 0) {
+    if (c.first(c.default_ids) != 0)
       take_default(outlet);
     else
       r.error({"  The Components for the outlet stream  ", "  have not been specified."});
@@ -176,9 +210,9 @@ void after_file(Reader& r) {
                "  but not in the outlet stream."});
     }
   int64_t status = 0;
-  SARQ_COMPABBR(d, out, c.names.data(), status, kName);
+  SARQ_COMPABBR(d, out, c.names, status, kName);
   const int64_t model_len = 32;
-  SARQ_THERMCHK(r.args().model, c.names.data(), d, out, c.thermo, c.phase, c.free_water,
+  SARQ_THERMCHK(r.args().model, c.names, d, out, c.thermo, c.phase, c.free_water,
                 r.thermo_words(), c.thermo_check, r.args().std_unit, r.args().err_unit,
                 r.errors(), model_len, kName);
   if (n < 1)
@@ -238,17 +272,20 @@ constexpr cfg::Row kRows[] = {
 
 }  // namespace
 
-Config::Config(int64_t component_limit)
-    : limit(std::max<int64_t>(component_limit, 0)),
-      names(static_cast<std::size_t>(std::max<int64_t>(limit, 1)) * kName, ' '),
-      default_ids(static_cast<std::size_t>(std::max<int64_t>(limit, 1)), 0) {
-  std::memset(thermo_text, ' ', sizeof thermo_text);
-  std::memset(general_text, ' ', sizeof general_text);
-  std::memset(title, ' ', sizeof title);
-}
+}  // namespace kest::mixer
 
-void read_cfg(const char* directory, const char* model, int64_t pass, Config& c,
-              int64_t std_unit, int64_t err_unit) {
+using namespace kest;
+
+extern "C" void nuv_mixer_read_cfg(
+    const char* directory, const char* model, char* title, const int64_t& pass,
+    int64_t& inlet_count, char* names, int64_t& default_count, int64_t* default_ids,
+    const int64_t& limit, int64_t* ids, int64_t* counts, int64_t& max_stream,
+    int64_t& balance_sign, int64_t* thermo, const int64_t&, int64_t& phase, int64_t& free_water,
+    int64_t& thermo_check, int64_t& extended_flash, char* thermo_text, char* general_text,
+    int64_t& mass_unit, int64_t& volume_unit, double& mass_factor, double& volume_factor,
+    double& duty_factor, int64_t* options, const int64_t&, int64_t& stream_class,
+    const int64_t& report_unit, const int64_t& message_unit, int64_t& errors,
+    int64_t directory_len, int64_t model_len, int64_t, int64_t, int64_t, int64_t) {
   static const cfg::Description d = [] {
     cfg::Description x;
     x.family = "MIXER";
@@ -257,27 +294,50 @@ void read_cfg(const char* directory, const char* model, int64_t pass, Config& c,
     x.two_pass = true;
     x.kestinit = cfg::KestInit::FirstCheckAfterUnits;
     x.thermcfg = true;
-    x.thermo_preset = kThermoWords;
+    x.thermo_preset = mixer::kThermoWords;
     x.reference_units = {"LBMOL/H", "LB/H", "CFM", "FT3/LBMOL"};
-    x.rows = kRows;
-    x.presets = presets;
-    x.after_file = after_file;
+    x.rows = mixer::kRows;
+    x.presets = mixer::presets;
+    x.after_file = mixer::after_file;
     return x;
   }();
+  // The frame reads the directory and model name at their full widths.
+  char dir[cfg::kDirWidth], name[cfg::kModelWidth];
+  text::put(dir, cfg::kDirWidth, text::view(directory, std::max<int64_t>(directory_len, 0)));
+  text::put(name, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  const bool values = pass != 1;
+  mixer::Items items{.inlet_count = inlet_count,
+                     .names = names,
+                     .default_count = default_count,
+                     .default_ids = default_ids,
+                     .limit = std::max<int64_t>(limit, 0),
+                     .ids = values ? ids : nullptr,
+                     .counts = values ? counts : nullptr,
+                     .max_stream = max_stream,
+                     .balance_sign = balance_sign,
+                     .phase = phase,
+                     .free_water = free_water,
+                     .thermo_check = thermo_check,
+                     .extended_flash = extended_flash,
+                     .mass_unit = mass_unit,
+                     .volume_unit = volume_unit,
+                     .mass_factor = mass_factor,
+                     .volume_factor = volume_factor,
+                     .duty_factor = duty_factor,
+                     .stream_class = stream_class,
+                     .thermo = thermo};
   cfg::Args a;
-  a.directory = directory;
-  a.model = model;
-  a.title = c.title;
+  a.directory = dir;
+  a.model = name;
+  a.title = title;
   a.pass = pass;
-  a.general_text = c.general_text;
-  a.options = c.options;
-  a.std_unit = std_unit;
-  a.err_unit = err_unit;
-  a.errors = &c.errors;
-  a.thermo = c.thermo;
-  a.thermo_text = c.thermo_text;
-  a.thermo_text_len = 80;
-  cfg::read(d, a, &c);
+  a.general_text = general_text;
+  a.options = options;
+  a.std_unit = report_unit;
+  a.err_unit = message_unit;
+  a.errors = &errors;
+  a.thermo = thermo;
+  a.thermo_text = thermo_text;
+  a.thermo_text_len = cfg::kLineWidth;
+  cfg::read(d, a, &items);
 }
-
-}  // namespace kest::mixer

@@ -9,8 +9,10 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "host/zelkutils.h"
+#include "kestlink/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/units.h"
 #include "models/streams/cfg_frame.h"
@@ -64,22 +66,33 @@ void release(int64_t block) {
   KESTBLK_BASE_DESTROY_F(block);
 }
 
-// Everything a creation route stores in the model zone.
-struct Zone63 {
+// Everything a creation route hands to the model zone and the builder.
+struct Setup {
   int64_t nsub, subset, inlets;
   const int64_t* counts;
   const int64_t* ids;
   int64_t limit, max_stream, sign, strm_class;
-  const int64_t* thermo;
+  int64_t* thermo;
   int64_t phase, free_water, chem_flag, chem_rec, thermo_check, extended, flash_option;
   const char* thermo_text;
   const char* general_text;
   int64_t mass_unit, volume_unit;
   double mass_factor, volume_factor, duty_factor;
+  const int64_t* options;
+  // The builder's work list for the outlet's component names (limit x 32).
+  char* comp_names;
+  // Inlet names, outlet name, three phase-stream names, heat-stream names,
+  // outlet heat (32 characters each).
+  const char* names[7];
+  const char* model;
+  const char* directory;
+  const char* title;
+  int64_t model_len, dir_len, title_len;
+  int64_t report_unit, message_unit;
 };
 
 // Fills the model zone; false when an allocation returned 0.
-bool store_zone(int64_t block, const Zone63& z) {
+bool store_zone(int64_t block, const Setup& z) {
   word(block, rec::kModel) = kModelNumber;
   word(block, kNsub) = z.nsub;
   word(block, kSubset) = z.subset;
@@ -116,11 +129,32 @@ bool store_zone(int64_t block, const Zone63& z) {
   return ok;
 }
 
-// Registration, structure, grouping and ports; the block index, or 0 after
-// the clean-up.
-int64_t finish(int64_t block, const BuildInput& in, int64_t& errors) {
+// The builder on the record's own arrays, sized by its counts.
+void build_structure(int64_t block, const Setup& z, int64_t& errors) {
+  const build::Arrays a = build::arrays_of(block);
+  const build::Limits l = build::limits_of(block);
+  const int64_t t = 32, letter = 1;
+  nuv_mixer_build(z.directory, z.model, z.title, z.comp_names, z.nsub, z.subset, z.inlets,
+                  z.max_stream, z.counts, z.ids, z.limit, z.thermo, z.phase, z.free_water,
+                  z.chem_flag, z.chem_rec, z.sign, z.volume_unit, z.options, z.strm_class,
+                  z.flash_option, z.names[0], z.names[1], z.names[2], z.names[3], z.names[4],
+                  z.names[5], z.names[6], l.vars, l.eqns, l.nz, a.init, a.lower, a.upper, a.aux,
+                  a.scales, a.nz_vars, a.nz_eqns, a.var_names, a.eqn_names, a.class_letters,
+                  a.spec_letters, a.port_codes, a.spec_quals, a.var_types, z.report_unit,
+                  z.message_unit, errors, z.dir_len, z.model_len, z.title_len, t, t, t, t, t, t,
+                  t, t, letter, letter, letter, letter, letter);
+}
+
+// After the record exists: model zone, registration, structure, grouping
+// and ports. The block index, or 0 after the clean-up.
+int64_t finish(int64_t block, const Setup& z, int64_t& errors) {
+  if (!store_zone(block, z)) errors += 1;
+  if (errors != 0) {
+    release(block);
+    return 0;
+  }
   NUV_MIXER_REG_MTHDS_F(block);
-  build(block, in, errors);
+  build_structure(block, z, errors);
   if (errors == 0) {
     int64_t g = 0;
     NUV_SARQGROUP(block, g);
@@ -139,10 +173,95 @@ int64_t finish(int64_t block, const BuildInput& in, int64_t& errors) {
   return block;
 }
 
-}  // namespace
+// Spreads lists read one position per slot (slots 0..m) into two positions
+// per slot, the substream and its empty solid part, in place: from the last
+// slot down, so every slot moves before anything lands on it.
+void spread(int64_t* counts, int64_t* ids, int64_t limit, int64_t m) {
+  for (int64_t s = m; s >= 0; --s) {
+    counts[2 * s] = counts[s];
+    counts[2 * s + 1] = 0;
+    if (s > 0) std::copy_n(ids + limit * s, limit, ids + 2 * limit * s);
+    std::fill_n(ids + 2 * limit * s + limit, limit, 0);
+  }
+}
 
-void create_cfg(char* dir, char* model, int64_t&, int64_t& block, int64_t dir_len,
-                int64_t model_len) {
+}  // namespace
+}  // namespace kest::mixer
+
+using namespace kest;
+using namespace kest::mixer;
+
+KEST_EXPORT void NUV_MIXER_BASE_CREATE(
+    const int64_t& words, const int64_t& nsub, const int64_t& subset, const int64_t& inlets,
+    const char*, const int64_t* counts, const int64_t* ids, const int64_t& limit,
+    const int64_t& max_stream, const int64_t& sign, const int64_t& strm_class, int64_t* thermo,
+    const int64_t&, const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t& thermo_check, const int64_t& extended,
+    const int64_t& flash_option, const char* thermo_text, const char* general_text,
+    const int64_t& mass_unit, const int64_t& volume_unit, const double& mass_factor,
+    const double& volume_factor, const double& duty_factor, const int64_t* options,
+    const int64_t&, const char* inlet_names, const char* outlet_name, const char* phase1_name,
+    const char* phase2_name, const char* phase3_name, const char* heat_names,
+    const char* outlet_heat_name, const char* model, const char* directory, const char* title,
+    const int64_t&, int64_t& block, const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t,
+    int64_t, int64_t, int64_t, int64_t, int64_t model_len, int64_t dir_len, int64_t title_len) {
+  block = 0;
+  const int64_t std_unit = unit_of("std"), err_unit = unit_of("err");
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  SARQ_MIXERNMZ(options, thermo, phase, free_water, chem_flag, chem_rec, nsub, subset, inlets,
+                max_stream, counts, ids, limit, volume_unit, strm_class, flash_option, nvar,
+                neqn, nnz);
+  const int64_t size = std::max(words, kRecordWords);
+  const int64_t b = KESTBLK_BASE_CREATE_F(size, model, nvar, neqn, nnz, model_len);
+  if (b == 0) return;
+  int64_t errors = 0;
+  NUV_BLDCMN(b, title, directory, options, errors, title_len, dir_len);
+  // The builder writes the outlet's abbreviations before it reads them: it
+  // gets a work list of its own, so the caller's names (argument 5, whose
+  // length is not given) are neither written nor read.
+  std::vector<char> comp_names(
+      static_cast<std::size_t>(std::max<int64_t>(limit, 1) * cfg::kNameWidth), ' ');
+  const Setup z{.nsub = nsub,
+                .subset = subset,
+                .inlets = inlets,
+                .counts = counts,
+                .ids = ids,
+                .limit = limit,
+                .max_stream = max_stream,
+                .sign = sign,
+                .strm_class = strm_class,
+                .thermo = thermo,
+                .phase = phase,
+                .free_water = free_water,
+                .chem_flag = chem_flag,
+                .chem_rec = chem_rec,
+                .thermo_check = thermo_check,
+                .extended = extended,
+                .flash_option = flash_option,
+                .thermo_text = thermo_text,
+                .general_text = general_text,
+                .mass_unit = mass_unit,
+                .volume_unit = volume_unit,
+                .mass_factor = mass_factor,
+                .volume_factor = volume_factor,
+                .duty_factor = duty_factor,
+                .options = options,
+                .comp_names = comp_names.data(),
+                .names = {inlet_names, outlet_name, phase1_name, phase2_name, phase3_name,
+                          heat_names, outlet_heat_name},
+                .model = model,
+                .directory = directory,
+                .title = title,
+                .model_len = model_len,
+                .dir_len = dir_len,
+                .title_len = title_len,
+                .report_unit = std_unit,
+                .message_unit = err_unit};
+  block = finish(b, z, errors);
+}
+
+extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& block,
+                                     int64_t dir_len, int64_t model_len) {
   block = 0;
   const int64_t std_unit = unit_of("std"), err_unit = unit_of("err");
   int64_t errors = 0;
@@ -150,137 +269,69 @@ void create_cfg(char* dir, char* model, int64_t&, int64_t& block, int64_t dir_le
   KESTBLK_SETDEFAULTUNITS_F(one, errors);
   errors = 0;
 
-  char dirbuf[48], modelbuf[32];
-  std::memset(dirbuf, ' ', sizeof dirbuf);
-  std::memset(modelbuf, ' ', sizeof modelbuf);
-  std::memcpy(dirbuf, dir, static_cast<std::size_t>(std::clamp<int64_t>(dir_len, 0, 48)));
-  std::memcpy(modelbuf, model, static_cast<std::size_t>(std::clamp<int64_t>(model_len, 0, 32)));
+  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
+  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
+  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
 
-  Config c(NUV_MAXCOMP());
-  c.max_stream = 0;
-  read_cfg(dirbuf, modelbuf, 1, c, std_unit, err_unit);
-  // Only the second pass's count decides (a wrong model type is boxed twice).
-  read_cfg(dirbuf, modelbuf, 2, c, std_unit, err_unit);
-  if (c.errors != 0) {
+  // The reader's items and work lists.
+  const int64_t limit = std::max<int64_t>(NUV_MAXCOMP(), 0);
+  const auto per_limit = static_cast<std::size_t>(std::max<int64_t>(limit, 1));
+  std::vector<int64_t> default_ids(per_limit, 0);
+  std::vector<char> names(per_limit * cfg::kNameWidth, ' ');
+  char title[cfg::kTitleWidth], general_text[cfg::kGeneralTextWidth];
+  char thermo_text[cfg::kLineWidth];
+  std::fill(std::begin(title), std::end(title), ' ');
+  std::fill(std::begin(general_text), std::end(general_text), ' ');
+  std::fill(std::begin(thermo_text), std::end(thermo_text), ' ');
+  int64_t thermo[kThermoWords], options[kOptionWords] = {};
+  int64_t inlets = 0, default_count = 0, m = 0, sign = -1, phase = 0, free_water = 0;
+  int64_t thermo_check = 0, extended = 1, mass_unit = 0, volume_unit = 0, strm_class = 0;
+  double mass_factor = 0.0, volume_factor = 0.0, duty_factor = 0.0;
+  const auto read = [&](int64_t pass, int64_t* ids, int64_t* counts) {
+    nuv_mixer_read_cfg(dirbuf, modelbuf, title, pass, inlets, names.data(), default_count,
+                       default_ids.data(), limit, ids, counts, m, sign, thermo, kThermoWords,
+                       phase, free_water, thermo_check, extended, thermo_text, general_text,
+                       mass_unit, volume_unit, mass_factor, volume_factor, duty_factor, options,
+                       kOptionWords, strm_class, std_unit, err_unit, errors, cfg::kDirWidth,
+                       cfg::kModelWidth, cfg::kTitleWidth, 1, cfg::kLineWidth,
+                       cfg::kGeneralTextWidth);
+  };
+  // Pass 1 finds M; its lists are placeholders it does not touch.
+  int64_t id_word = 0, count_word = 0;
+  read(1, &id_word, &count_word);
+  // Two positions per slot (one substream and its solid part); pass 2 fills
+  // the first M + 1 counts and limit x (M + 1) ids. Only the second pass's
+  // count decides (a wrong model type is boxed twice).
+  std::vector<int64_t> counts(static_cast<std::size_t>(2 * (m + 1)), 0);
+  std::vector<int64_t> ids(static_cast<std::size_t>(2 * limit * (m + 1)), 0);
+  read(2, ids.data(), counts.data());
+  if (errors != 0) {
     cfg::report_read_failure("nuv_mixer_create_cfg");
     KESTBLK_SETDEFAULTUNITS_F(two, errors);
     return;
   }
-  // Spread into two positions per slot (one substream and its solid part).
-  const int64_t m = c.max_stream;
-  std::vector<int64_t> counts(static_cast<std::size_t>(2 * (m + 1)), 0);
-  std::vector<int64_t> ids(static_cast<std::size_t>(2 * c.limit * (m + 1)), 0);
-  for (int64_t s = 0; s <= m; ++s) {
-    counts[2 * s] = c.counts[s];
-    std::copy_n(c.ids.begin() + c.limit * s, c.limit, ids.begin() + 2 * c.limit * s);
-  }
-  const int64_t nsub = 1, subset = 0, chem = 0, flash_option = 0;
-  int64_t nvar = 0, neqn = 0, nnz = 0;
-  SARQ_MIXERNMZ(c.options, c.thermo, c.phase, c.free_water, chem, chem, nsub, subset,
-                c.inlet_count, m, counts.data(), ids.data(), c.limit, c.volume_unit,
-                c.stream_class, flash_option, nvar, neqn, nnz);
-  const int64_t words = kRecordWords;
-  const int64_t b = KESTBLK_BASE_CREATE_F(words, modelbuf, nvar, neqn, nnz, 32);
-  if (b != 0) {
-    NUV_BLDCMN(b, c.title, dirbuf, c.options, errors, 80, 48);
-    const Zone63 z{nsub, subset, c.inlet_count, counts.data(), ids.data(), c.limit, m,
-                   c.balance_sign, c.stream_class, c.thermo, c.phase, c.free_water, chem, chem,
-                   c.thermo_check, c.extended_flash ? 1 : 0, flash_option, c.thermo_text,
-                   c.general_text, c.mass_unit, c.volume_unit, c.mass_factor, c.volume_factor,
-                   c.duty_factor};
-    if (!store_zone(b, z)) errors += 1;
-    BuildInput in;
-    in.nsub = nsub;
-    in.inlets = c.inlet_count;
-    in.max_stream = m;
-    in.counts = counts.data();
-    in.ids = ids.data();
-    in.limit = c.limit;
-    in.thermo = c.thermo;
-    in.phase = c.phase;
-    in.free_water = c.free_water;
-    in.sign = c.balance_sign;
-    in.volume_unit = c.volume_unit;
-    in.options = c.options;
-    in.strm_class = c.stream_class;
-    in.message_unit = err_unit;
-    if (errors != 0) {
-      release(b);
-    } else {
-      block = finish(b, in, errors);
-    }
-  }
+  spread(counts.data(), ids.data(), limit, m);
+
+  // A file gives no stream names: blank texts, long enough for every inlet
+  // and heat stream the builder may name from them.
+  const int64_t texts = std::max<int64_t>({inlets, options[10], 1});
+  const std::vector<char> blank(static_cast<std::size_t>(texts * cfg::kNameWidth), ' ');
+  // From here on as host code would create it: one substream, no
+  // chemistry, flash option word 0.
+  const int64_t words = kRecordWords, nsub = 1, none = 0, t = cfg::kNameWidth;
+  NUV_MIXER_BASE_CREATE(words, nsub, none, inlets, names.data(), counts.data(), ids.data(), limit,
+                        m, sign, strm_class, thermo, none, phase, free_water, none, none,
+                        thermo_check, extended, none, thermo_text, general_text, mass_unit,
+                        volume_unit, mass_factor, volume_factor, duty_factor, options, none,
+                        blank.data(), blank.data(), blank.data(), blank.data(), blank.data(),
+                        blank.data(), blank.data(), modelbuf, dirbuf, title, none, block, none,
+                        cfg::kLineWidth, cfg::kGeneralTextWidth, t, t, t, t, t, t, t,
+                        cfg::kModelWidth, cfg::kDirWidth, cfg::kTitleWidth);
   KESTBLK_SETDEFAULTUNITS_F(two, errors);
-  if (block != 0) KESTBLK_SETDIR_F(block, dirbuf, 48);
+  if (block != 0) KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth);
 }
 
-void destroy(int64_t& block) {
+extern "C" void nuv_mixer_destroy(int64_t& block) {
   if (block == 0) return;
   release(block);
-}
-
-}  // namespace kest::mixer
-
-using namespace kest::mixer;
-
-KEST_EXPORT void NUV_MIXER_BASE_CREATE(
-    const int64_t& words, const int64_t& nsub, const int64_t& subset, const int64_t& inlets,
-    const char* comp_names, const int64_t* counts, const int64_t* ids, const int64_t& limit,
-    const int64_t& max_stream, const int64_t& sign, const int64_t& strm_class, int64_t* thermo,
-    const int64_t&, const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
-    const int64_t& chem_rec, const int64_t& thermo_check, const int64_t& extended,
-    const int64_t& flash_option, const char* thermo_text, const char* general_text,
-    const int64_t& mass_unit, const int64_t& volume_unit, const double& mass_factor,
-    const double& volume_factor, const double& duty_factor, const int64_t* options,
-    const int64_t&, const char* inlet_names, const char* outlet_name, const char* phase_names,
-    const char* heat_names, const char* outlet_heat_name, const char*, const char*,
-    const char* model, const char* directory, const char* title, const int64_t&, int64_t& block,
-    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
-    int64_t, int64_t model_len, int64_t dir_len, int64_t title_len) {
-  (void)comp_names;
-  block = 0;
-  const int64_t err_unit = unit_of("err");
-  int64_t nvar = 0, neqn = 0, nnz = 0;
-  SARQ_MIXERNMZ(options, thermo, phase, free_water, chem_flag, chem_rec, nsub, subset, inlets,
-                max_stream, counts, ids, limit, volume_unit, strm_class, flash_option, nvar,
-                neqn, nnz);
-  const int64_t size = std::max(words, kRecordWords);
-  int64_t b = KESTBLK_BASE_CREATE_F(size, model, nvar, neqn, nnz, model_len);
-  if (b == 0) return;
-  int64_t errors = 0;
-  NUV_BLDCMN(b, title, directory, options, errors, title_len, dir_len);
-  const Zone63 z{nsub, subset, inlets, counts, ids, limit, max_stream, sign, strm_class,
-                 thermo, phase, free_water, chem_flag, chem_rec, thermo_check, extended,
-                 flash_option, thermo_text, general_text, mass_unit, volume_unit, mass_factor,
-                 volume_factor, duty_factor};
-  if (!store_zone(b, z)) errors += 1;
-  BuildInput in;
-  in.nsub = nsub;
-  in.subset = subset;
-  in.inlets = inlets;
-  in.max_stream = max_stream;
-  in.counts = counts;
-  in.ids = ids;
-  in.limit = limit;
-  in.thermo = thermo;
-  in.phase = phase;
-  in.free_water = free_water;
-  in.chem_flag = chem_flag;
-  in.chem_rec = chem_rec;
-  in.sign = sign;
-  in.volume_unit = volume_unit;
-  in.options = options;
-  in.strm_class = strm_class;
-  in.flash_option = flash_option;
-  in.inlet_names = inlet_names;
-  in.outlet_name = outlet_name;
-  in.phase_names = phase_names;
-  in.heat_names = heat_names;
-  in.outlet_heat_name = outlet_heat_name;
-  in.message_unit = err_unit;
-  if (errors != 0) {
-    kest::mixer::destroy(b);
-    return;
-  }
-  block = finish(b, in, errors);
 }

@@ -22,10 +22,11 @@ double dw(int64_t block, int k) { return rec::delem(word(block, k), 1); }
 
 }  // namespace
 
-void mdl(int64_t& block, int64_t& nvars, int64_t& neqns, int64_t&, double* values,
-         double* residuals, double* jacobian, int64_t* row_ptr, int64_t* nz_var,
-         int64_t& ngroups, int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
-         int64_t& mode, int64_t* error) {
+extern "C" void nuv_mixer_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, int64_t&,
+                              double* values, double* residuals, double* jacobian,
+                              int64_t* row_ptr, int64_t* nz_var, int64_t& ngroups,
+                              int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
+                              int64_t& mode, int64_t* error) {
   int64_t status = 0;
   int64_t zero_word = 0;
   const int64_t l73 = word(block, 73) != 0 ? 1 : 0, l74 = word(block, 74) != 0 ? 1 : 0;

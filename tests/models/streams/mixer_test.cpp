@@ -21,7 +21,31 @@
 namespace {
 
 namespace rec = kest::rec;
-using kest::mixer::Config;
+
+// The reader's items as a caller keeps them between the two passes.
+struct ReadItems {
+  static constexpr int64_t kLimit = 5;
+  int64_t inlet_count = 0, default_count = 0, max_stream = 0, balance_sign = 0, phase = 0;
+  int64_t free_water = 0, thermo_check = 0, extended = 0, mass_unit = 0, volume_unit = 0;
+  int64_t stream_class = 0, errors = 0;
+  double mass_factor = 0.0, volume_factor = 0.0, duty_factor = 0.0;
+  std::vector<char> names = std::vector<char>(32 * kLimit, ' ');
+  std::vector<int64_t> default_ids = std::vector<int64_t>(kLimit, 0);
+  std::vector<int64_t> ids, counts;  // limit x (M + 1) and M + 1, pass 2
+  int64_t thermo[75] = {}, options[100] = {};
+  char title[80], thermo_text[80], general_text[8];
+
+  // One pass over <dir><name>.CFG into the given lists.
+  void pass(const char* dir, const char* name, int64_t p, int64_t* id_list, int64_t* count_list) {
+    const int64_t su = SARQ_INT("STD", 3), eu = SARQ_INT("ERR", 3), limit = kLimit;
+    nuv_mixer_read_cfg(dir, name, title, p, inlet_count, names.data(), default_count,
+                       default_ids.data(), limit, id_list, count_list, max_stream, balance_sign,
+                       thermo, 75, phase, free_water, thermo_check, extended, thermo_text,
+                       general_text, mass_unit, volume_unit, mass_factor, volume_factor,
+                       duty_factor, options, 100, stream_class, su, eu, errors, 48, 32, 80, 1, 80,
+                       8);
+  }
+};
 
 std::string var_name(int64_t block, int64_t v) {
   return kest::text::str(rec::carray(block, rec::kVarNames) + 65 * (v - 1), 65);
@@ -77,17 +101,19 @@ class Mixer : public kest::test::HostTest {
   int64_t create(const std::string& model, const std::string& text) {
     Texts t = file(model, text);
     int64_t value = 4, block = 0;
-    kest::mixer::create_cfg(t.dir, t.name, value, block, t.dir_len, t.name_len);
+    nuv_mixer_create_cfg(t.dir, t.name, value, block, t.dir_len, t.name_len);
     return block;
   }
-  Config read(const std::string& model, const std::string& text) {
+  // Both passes as the create routine runs them: one-word placeholders for
+  // the lists in pass 1, lists of M + 1 slots in pass 2.
+  ReadItems read(const std::string& model, const std::string& text) {
     Texts t = file(model, text);
-    const char* dir = t.dir;
-    const char* name = t.name;
-    Config c(5);
-    const int64_t su = SARQ_INT("STD", 3), eu = SARQ_INT("ERR", 3);
-    kest::mixer::read_cfg(dir, name, 1, c, su, eu);
-    kest::mixer::read_cfg(dir, name, 2, c, su, eu);
+    ReadItems c;
+    int64_t id_word = 0, count_word = 0;
+    c.pass(t.dir, t.name, 1, &id_word, &count_word);
+    c.ids.assign(static_cast<std::size_t>(ReadItems::kLimit * (c.max_stream + 1)), 0);
+    c.counts.assign(static_cast<std::size_t>(c.max_stream + 1), 0);
+    c.pass(t.dir, t.name, 2, c.ids.data(), c.counts.data());
     return c;
   }
   kesttest::TempTree tree_;
@@ -101,7 +127,7 @@ const char* kTwoInlets =
 
 TEST_F(Mixer, ReaderEdgeCases) {
   {
-    const Config c = read("NOIN", "MODEL TYPE = MIXER\nSTREAM COMPONENTS = METHANE\n");
+    const ReadItems c = read("NOIN", "MODEL TYPE = MIXER\nSTREAM COMPONENTS = METHANE\n");
     EXPECT_EQ(c.errors, 1);
     EXPECT_NE(kesthost::config_err_text().find(
                   "  The number of inlet streams specified (   0) "),
@@ -111,7 +137,7 @@ TEST_F(Mixer, ReaderEdgeCases) {
   }
   {
     kesthost::config_err_clear();
-    const Config c = read("FL", "MODEL TYPE = FLASH\nINLET STREAMS = 1\n"
+    const ReadItems c = read("FL", "MODEL TYPE = FLASH\nINLET STREAMS = 1\n"
                                 "STREAM COMPONENTS = METHANE ETHANE\n");
     EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
     EXPECT_EQ(c.counts[0], 2);
@@ -119,7 +145,7 @@ TEST_F(Mixer, ReaderEdgeCases) {
   }
   {
     // A stream number above the inlet count moves the outlet to slot M + 1.
-    const Config c = read("M3", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
+    const ReadItems c = read("M3", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
                                 "STREAM COMPONENTS = METHANE ETHANE\n"
                                 "STREAM 3 COMPONENTS = PROPANE\n");
     EXPECT_EQ(c.errors, 0);
@@ -128,14 +154,14 @@ TEST_F(Mixer, ReaderEdgeCases) {
     EXPECT_EQ(c.counts[3], 2);  // the outlet in slot 4
   }
   {
-    const Config c = read("BIG", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+    const ReadItems c = read("BIG", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
                                  "STREAM COMPONENTS = METHANE\n"
                                  "STREAM 12345 COMPONENTS = ETHANE\n");
     EXPECT_EQ(c.max_stream, 1234);  // the first four characters
   }
   {
     kesthost::config_err_clear();
-    const Config c = read("N0", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+    const ReadItems c = read("N0", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
                                 "STREAM COMPONENTS = METHANE\n"
                                 "STREAM 0 COMPONENTS = ETHANE\n");
     EXPECT_EQ(c.errors, 1);
@@ -143,7 +169,7 @@ TEST_F(Mixer, ReaderEdgeCases) {
               std::string::npos);
   }
   {
-    const Config c = read("FW", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
+    const ReadItems c = read("FW", "MODEL TYPE = MIXER\nINLET STREAMS = 1\n"
                                 "FREE WATER PHASE = YELLOW\nENTHALPY BALANCE = GAINS\n"
                                 "STREAM COMPONENTS = METHANE WATER\n");
     EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
@@ -153,6 +179,77 @@ TEST_F(Mixer, ReaderEdgeCases) {
     EXPECT_GT(c.mass_factor, 0.0);
     EXPECT_EQ(c.volume_factor, 0.0);
   }
+}
+
+// Pass 1 leaves the caller's placeholder lists alone; pass 2 keeps to the
+// first M + 1 counts, limit x (M + 1) ids and limit default ids of lists
+// longer than that.
+TEST_F(Mixer, ReaderKeepsToTheListsItIsGiven) {
+  constexpr int64_t kGuard = -4242;
+  const int64_t limit = ReadItems::kLimit;
+  Texts t = file("GRD", "MODEL TYPE = MIXER\nINLET STREAMS = 2\n"
+                        "STREAM COMPONENTS = METHANE ETHANE\n"
+                        "STREAM 2 COMPONENTS = PROPANE ETHANE\n"
+                        "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n");
+  ReadItems c;
+  c.default_ids.assign(static_cast<std::size_t>(limit + 3), kGuard);
+  int64_t id_words[3] = {kGuard, kGuard, kGuard}, count_words[3] = {kGuard, kGuard, kGuard};
+  c.pass(t.dir, t.name, 1, id_words, count_words);
+  EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
+  ASSERT_EQ(c.max_stream, 2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(id_words[i], kGuard) << i;
+    EXPECT_EQ(count_words[i], kGuard) << i;
+  }
+
+  const int64_t m1 = c.max_stream + 1;
+  std::vector<int64_t> ids(static_cast<std::size_t>(2 * limit * m1), kGuard);
+  std::vector<int64_t> counts(static_cast<std::size_t>(2 * m1), kGuard);
+  c.pass(t.dir, t.name, 2, ids.data(), counts.data());
+  EXPECT_EQ(c.errors, 0) << kesthost::config_err_text();
+  const std::vector<int64_t> read_counts(counts.begin(), counts.begin() + m1);
+  EXPECT_EQ(read_counts, (std::vector<int64_t>{2, 2, 3}));
+  for (std::size_t i = static_cast<std::size_t>(m1); i < counts.size(); ++i)
+    EXPECT_EQ(counts[i], kGuard) << "count " << i;
+  // Inside the lists every word is an id or 0 (cleared first), past them
+  // nothing changed.
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i < static_cast<std::size_t>(limit * m1))
+      EXPECT_NE(ids[i], kGuard) << "id " << i;
+    else
+      EXPECT_EQ(ids[i], kGuard) << "id " << i;
+  }
+  EXPECT_EQ(ids[static_cast<std::size_t>(limit) + 2], 0);  // slot 2 holds two ids
+  for (std::size_t i = 0; i < c.default_ids.size(); ++i)
+    EXPECT_EQ(c.default_ids[i] == kGuard, i >= static_cast<std::size_t>(limit)) << i;
+}
+
+// The component equation of an outlet component takes, inlet by inlet, the
+// inlet component with the same id wherever it stands in the inlet's list.
+TEST_F(Mixer, ComponentEquationsMatchInletComponentsById) {
+  const int64_t b = create("ORD", "MODEL TYPE = MIXER\nINLET STREAMS = 2\nOUTLET PHASE = VAPOR\n"
+                                  "STREAM 1 COMPONENTS = PROPANE ETHANE METHANE\n"
+                                  "STREAM 2 COMPONENTS = METHANE\n"
+                                  "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n");
+  ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
+  const struct {
+    const char* equation;
+    std::vector<std::string> variables;
+  } cases[] = {
+      {"Prod_CH4",
+       {"Prod_MOLES", "Prod_CH4", "Strm_1_MOLES", "Strm_1_CH4", "Strm_2_MOLES", "Strm_2_CH4"}},
+      {"Prod_C2H6", {"Prod_MOLES", "Prod_C2H6", "Strm_1_MOLES", "Strm_1_C2H6"}},
+      {"Prod_C3H8", {"Prod_MOLES", "Prod_C3H8", "Strm_1_MOLES", "Strm_1_C3H8"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (int64_t k = 1; k <= rec::word(b, rec::kNumNz); ++k)
+      if (eqn_name(b, rec::ielem(rec::word(b, rec::kNzEqn), k)) == c.equation)
+        got.push_back(var_name(b, rec::ielem(rec::word(b, rec::kNzVar), k)));
+    EXPECT_EQ(got, c.variables) << c.equation;
+  }
+  int64_t block = b;
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, TwoInletMaterialMixerNamesPortsAndLetters) {
@@ -180,7 +277,7 @@ TEST_F(Mixer, TwoInletMaterialMixerNamesPortsAndLetters) {
   EXPECT_EQ(eqns[eqns.size() - 2], "Strm 1 PRESSURE");
   EXPECT_EQ(eqns.back(), "Strm 2 PRESSURE");
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, GainAndTenInlets) {
@@ -192,7 +289,7 @@ TEST_F(Mixer, GainAndTenInlets) {
   EXPECT_NE(var_of(b, "Strm_10_MOLES"), 0);
   EXPECT_EQ(eqn_name(b, rec::word(b, rec::kNumEqns)), "Strm10 PRESSURE");
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, OutletComponentInNoInletKeepsTwoNonZeroes) {
@@ -209,7 +306,7 @@ TEST_F(Mixer, OutletComponentInNoInletKeepsTwoNonZeroes) {
     n += rec::ielem(rec::word(b, rec::kNzEqn), k) == eq;
   EXPECT_EQ(n, 2);
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, SizingOffByOneGivesBoxListingAndNoBlock) {
@@ -234,7 +331,7 @@ TEST_F(Mixer, DebugWord62ListsAndStillCreates) {
   EXPECT_NE(err.find("NON-ZEROES"), std::string::npos);
   EXPECT_EQ(err.find("ERROR"), std::string::npos);
   int64_t block = b;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, DebugWord55GivesTheFullPattern) {
@@ -253,7 +350,7 @@ TEST_F(Mixer, DebugWord55GivesTheFullPattern) {
     seen[static_cast<std::size_t>((e - 1) * nv + v - 1)] += 1;
   }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), nv * ne);
-  kest::mixer::destroy(b);
+  nuv_mixer_destroy(b);
 }
 
 TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
@@ -272,8 +369,8 @@ TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
     kesthost::eval_fail_next();
     int64_t m = mode;
     error = 0;
-    kest::mixer::mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
-                     nullptr, nullptr, ws, &flag, m, &error);
+    nuv_mixer_mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
+                  nullptr, nullptr, ws, &flag, m, &error);
     ASSERT_EQ(kesthost::eval_calls().size(), 1u);
     EXPECT_EQ(m, mode == 5 ? 5 : -1);
     EXPECT_EQ(error, mode == 5 ? 0 : 1);
@@ -332,7 +429,7 @@ TEST_F(Mixer, InitMixesInlets) {
   kest::mixer::init(block, mode, status);
   EXPECT_EQ(status, 1);
   rec::word(b, rec::kInit) = saved;
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, InitFillsTheOutletFlashByName) {
@@ -381,7 +478,7 @@ TEST_F(Mixer, InitFillsTheOutletFlashByName) {
   EXPECT_DOUBLE_EQ(at("Wat MASS"), mw * at("WAT_MOLES"));
   EXPECT_GT(at("Vap MASS"), 0.0);
   EXPECT_GT(at("Liq MASS"), 0.0);
-  kest::mixer::destroy(block);
+  nuv_mixer_destroy(block);
 }
 
 TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
@@ -422,6 +519,68 @@ int64_t heat_mixer(int64_t words, int64_t inlets) {
   return block;
 }
 
+// 32-character texts, blank-padded, one after the other.
+std::string texts(std::initializer_list<const char*> list) {
+  std::string s;
+  for (const char* t : list) s += kest::text::fit(t, 32);
+  return s;
+}
+
+// A two-inlet material mixer made by host code with given names (option
+// word 31 = 1): every name text is a separate argument.
+int64_t named_mixer(int64_t phase, std::initializer_list<std::pair<int, int64_t>> option_words) {
+  int64_t ids3[2] = {};
+  int64_t st = 0;
+  SARQ_COMPLOAD("METHANE", ids3[0], st, 7);
+  SARQ_COMPLOAD("ETHANE", ids3[1], st, 6);
+  constexpr int64_t kLimit = 5;
+  int64_t counts[6] = {2, 0, 2, 0, 2, 0};  // inlets 1, 2 and the outlet
+  int64_t ids[6 * kLimit] = {};
+  for (int s = 0; s < 3; ++s) std::copy(ids3, ids3 + 2, ids + 2 * kLimit * s);
+  int64_t thermo[75];
+  std::fill(std::begin(thermo), std::end(thermo), -1);
+  int64_t options[100] = {};
+  options[30] = 1;
+  for (const auto& [k, v] : option_words) options[k - 1] = v;
+  char blank[80];
+  std::memset(blank, ' ', sizeof blank);
+  const std::string inlets = texts({"FEEDA", "FEEDB"}), outlet = texts({"MIXOUT"});
+  const std::string p1 = texts({"GASP"}), p2 = texts({"LIQP"}), p3 = texts({"AQP"});
+  const std::string heat = texts({"HX1", "HX2"}), outlet_heat = texts({"OUTH"});
+  const char model[32] = "NAMED";
+  const int64_t words = 87, nsub = 1, zero = 0, two = 2, limit = kLimit, sign = -1;
+  const double f = 1.0;
+  int64_t block = 0;
+  NUV_MIXER_BASE_CREATE(words, nsub, zero, two, blank, counts, ids, limit, two, sign, zero,
+                        thermo, zero, phase, zero, zero, zero, zero, zero, zero, blank, blank,
+                        zero, zero, f, f, f, options, zero, inlets.data(), outlet.data(),
+                        p1.data(), p2.data(), p3.data(), heat.data(), outlet_heat.data(), model,
+                        blank, blank, zero, block, zero, 80, 8, 32, 32, 32, 32, 32, 32, 32, 5, 48,
+                        80);
+  return block;
+}
+
+// Given names reach the variables from their own arguments: inlets, outlet,
+// the three phase streams, the heat streams and the outlet heat.
+TEST_F(Mixer, GivenNamesByHostCode) {
+  const struct {
+    int64_t phase;
+    std::initializer_list<std::pair<int, int64_t>> options;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, {}, {"FEEDA_MOLES", "FEEDB_PDROP", "MIXOUT_MOLES", "GASP MASS", "LIQP MASS"}},
+      {1,
+       {{30, 1}, {11, 2}, {12, 1}},
+       {"FEEDA_MOLES", "HX1_Heat", "HX2_Heat", "Heat Duty", "Net Duty", "OUTH Heat"}},
+  };
+  for (const auto& c : cases) {
+    int64_t b = named_mixer(c.phase, c.options);
+    ASSERT_NE(b, 0) << history();
+    for (const std::string& n : c.names) EXPECT_NE(var_of(b, n), 0) << n;
+    nuv_mixer_destroy(b);
+  }
+}
+
 TEST_F(Mixer, HeatMixerByHostCode) {
   int64_t b = heat_mixer(50, 2);
   ASSERT_NE(b, 0) << history();
@@ -440,9 +599,9 @@ TEST_F(Mixer, HeatMixerByHostCode) {
   int64_t mode = 0, status = 9;
   kest::mixer::init(b, mode, status);
   EXPECT_EQ(status, 0);
-  kest::mixer::destroy(b);
+  nuv_mixer_destroy(b);
   int64_t none = 0;
-  kest::mixer::destroy(none);  // nothing happens
+  nuv_mixer_destroy(none);  // nothing happens
 }
 
 }  // namespace
