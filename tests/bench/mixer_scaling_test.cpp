@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "../../bench/mixer_case.h"
@@ -19,22 +19,29 @@ namespace {
 // creation legitimately grow faster than that: grouping colours the columns
 // row by row (cost: the sum of squared row lengths, and a component balance
 // row holds two entries per inlet), so the per-non-zero cost of creation
-// rises about 1.5-fold here. Anything that costs inlets x components squared
-// grows 125-fold, 6.6 times the non-zeroes, and fails clearly; 3 leaves room
-// for noise on a loaded machine and for the sanitizer build's other costs.
-constexpr double kFactor = 3.0;
+// rises 1.1- to 1.6-fold here (normal and sanitizer builds, idle and loaded
+// machine); residuals stay below 1 (a fixed cost per request weighs on the
+// small block). Anything that costs inlets x components squared grows
+// 125-fold, 6.6 times the non-zeroes: the host's residual sizing matching
+// ids that way gave 3.4 to 4.5. 2.5 keeps clear of both.
+constexpr double kFactor = 2.5;
 constexpr int kRepetitions = 11;        // odd: the median is one measurement
 constexpr double kBatchSeconds = 0.02;  // each timed batch lasts at least this
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread, in seconds: on a loaded machine the time spent
+// waiting for a processor would otherwise land on whichever batch it hit.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Seconds per call of op over `times` calls.
 template <class Op>
 double seconds_per_call(Op& op, int64_t times) {
-  const auto t0 = Clock::now();
+  const double t0 = cpu_seconds();
   for (int64_t i = 0; i < times; ++i) op();
-  const std::chrono::duration<double> d = Clock::now() - t0;
-  return d.count() / static_cast<double>(times);
+  return (cpu_seconds() - t0) / static_cast<double>(times);
 }
 
 // Calls per batch so that a batch lasts at least kBatchSeconds.
