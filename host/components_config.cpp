@@ -1,14 +1,23 @@
 // Component services of the configuration readers: names to identifiers and
 // back, and water's place in a list.
 #include "components.h"
+#include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
 
 namespace t = kest::text;
 
+namespace {
+int64_t g_unknown_status = 1;
+}
+
+namespace kesthost {
+KESTHOST_API void compload_unknown_status(int64_t status) { g_unknown_status = status; }
+}  // namespace kesthost
+
 KESTHOST_C void SARQ_COMPLOAD(const char* name, int64_t& id, int64_t& status, int64_t name_len) {
   id = kesthost::comp::id_of(t::trim_left(t::view(name, name_len)));
-  if (id == 0) status += 1;
+  if (id == 0) status += g_unknown_status;
 }
 
 KESTHOST_C void SARQ_COMPNAME(const int64_t& count, const int64_t* ids, char* names,

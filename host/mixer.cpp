@@ -62,9 +62,10 @@ Layout layout(int64_t nsub, int64_t inlets, int64_t max_stream, const int64_t* c
 // The tail after the flash section: Min Inlet Pres, PDrop, Net Duty.
 void tail(Layout& l, int64_t inlets, const int64_t* options) {
   const bool o30 = option(options, 30) == 1, o52 = option(options, 52) == 1;
-  if (!o30) return;
-  if (inlets > 1 && !o52) l.idx[1] = ++l.nvar;
-  if (inlets > 1 || o52) l.idx[2] = ++l.nvar;
+  if (o30 && inlets > 1 && !o52) l.idx[1] = ++l.nvar;
+  if (o30 && (inlets > 1 || o52)) l.idx[2] = ++l.nvar;
+  // The net duty exists with heat streams and an outlet heat, with or
+  // without option word 30 (only its equation needs 30).
   if (option(options, 11) >= 1 && option(options, 12) > 0) l.idx[5] = ++l.nvar;
 }
 

@@ -137,7 +137,8 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     for (int64_t k = 2; k <= n; ++k) b.spec(pdrop(k), 'B');
   for (int64_t p = idx[7]; p <= idx[14] + d - 1; ++p) b.spec(p, 'B');
   for (int64_t k = 1; k <= n; ++k)
-    for (int64_t p = start[k]; p < pdrop(k); ++p) b.port(p, build::material_inlet(k));
+    if (sl.count(k) >= 1)
+      for (int64_t p = start[k]; p < pdrop(k); ++p) b.port(p, build::material_inlet(k));
   for (int64_t p = idx[25]; p < idx[25] + d + 5; ++p) b.port(p, build::material_outlet(n + 1));
 
   // 5. Heat ports.
@@ -157,6 +158,9 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     nuv_stream_vars(in.nsub, one, in.subset, name.data(), in.counts + sl.per() * (k - 1),
                     sl.ids(k), in.limit, kind, in.volume_unit, c.nvar, b.arrays().var_names,
                     b.arrays().var_types, static_cast<int64_t>(name.size()), 65);
+    // An inlet without components gets no stream variables, yet its block
+    // keeps the size the layout gives it: the pressure drop stays in place.
+    c.nvar = std::max(c.nvar, pdrop(k) - 1);
     b.variable(name + (given ? "_PDROP" : "_DP"), build::kTypePressureDrop);
   }
 
