@@ -9,6 +9,7 @@
 // pressure fit) off for the liquid.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "components.h"
@@ -18,6 +19,8 @@
 namespace {
 
 namespace comp = kesthost::comp;
+
+bool g_thermo_fail_next = false;
 
 constexpr double kGas = 8314.462618;  // J/(kmol K)
 constexpr double kTref = 298.15;      // K
@@ -123,7 +126,8 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
                             int64_t& status) {
   std::vector<const comp::Component*> cs;
   const double t = kTemp.to_si(temp), p = kPres.to_si(pres);
-  if (!(t > 0.0) || !(p > 0.0) || !lookup(count, ids, cs)) {
+  if (std::exchange(g_thermo_fail_next, false) || !(t > 0.0) || !(p > 0.0) ||
+      !lookup(count, ids, cs)) {
     status = 1;
     return;
   }
@@ -210,3 +214,7 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   vapour_fraction = beta;
   if (!ok) status = 1;
 }
+
+namespace kesthost {
+void thermo_fail_next(bool fail) { g_thermo_fail_next = fail; }
+}  // namespace kesthost

@@ -175,6 +175,8 @@ KESTHOST_API void set_kestinit_status(int64_t status);
 KESTHOST_API void thermop_force_failure(bool fail);
 // The status SARQ_COMPLOAD adds for a name it does not know (1 unless set).
 KESTHOST_API void compload_unknown_status(int64_t status);
+// The next SARQ_THERMO call reports status 1 and writes nothing.
+KESTHOST_API void thermo_fail_next(bool fail = true);
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
 // One recorded call of a host evaluation routine: its name, its scalar
 // arguments in order and the array handles it received.

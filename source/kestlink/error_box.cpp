@@ -4,7 +4,8 @@ namespace kest::text {
 
 namespace {
 constexpr std::string_view kIndent = "     ";
-constexpr std::string_view kTop = "+---------------------- ERROR ---------------------+";
+constexpr std::string_view kErrorTop = "+---------------------- ERROR ---------------------+";
+constexpr std::string_view kWarningTop = "+------------------- WARNING ----------------------+";
 constexpr std::string_view kBottom = "+--------------------------------------------------+";
 
 std::string_view verb(BoxAction action) {
@@ -20,21 +21,28 @@ std::string_view verb(BoxAction action) {
 }
 }  // namespace
 
-std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
-                                         const std::vector<std::string>& reasons) {
+std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body) {
+  const auto indented = [](std::string_view text) { return std::string(kIndent) + std::string(text); };
   std::vector<std::string> lines;
   lines.emplace_back();
-  lines.push_back(std::string(kIndent) + std::string(kTop));
+  lines.push_back(indented(kind == BoxKind::Warning ? kWarningTop : kErrorTop));
   lines.emplace_back();
-  lines.push_back(std::string(kIndent) + "  " + std::string(verb(action)) + " \"" +
-                  std::string(name) + "\" configuration file.");
-  if (!reasons.empty()) {
-    lines.emplace_back();
-    for (const auto& r : reasons) lines.push_back(std::string(kIndent) + r);
-  }
+  for (const auto& b : body) lines.push_back(b.empty() ? std::string() : indented(b));
   lines.emplace_back();
-  lines.push_back(std::string(kIndent) + std::string(kBottom));
+  lines.push_back(indented(kBottom));
   return lines;
+}
+
+std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
+                                         const std::vector<std::string>& reasons) {
+  std::vector<std::string> body;
+  body.push_back("  " + std::string(verb(action)) + " \"" + std::string(name) +
+                 "\" configuration file.");
+  if (!reasons.empty()) {
+    body.emplace_back();
+    body.insert(body.end(), reasons.begin(), reasons.end());
+  }
+  return message_box_lines(BoxKind::Error, body);
 }
 
 }  // namespace kest::text

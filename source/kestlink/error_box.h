@@ -1,6 +1,14 @@
-// The boxed error message that configuration readers write to the error
-// channel. The library's readers and the reference host's own file services
-// write the same layout, so it is formed in one place:
+// Boxed messages. Every box has one layout, formed in one place:
+//
+//   (empty)
+//        +---------------------- ERROR ---------------------+   (or WARNING)
+//   (empty)
+//        <body lines, each from column 6; an empty one stays empty>
+//   (empty)
+//        +--------------------------------------------------+
+//
+// The configuration readers' box on the error channel (the library's readers
+// and the reference host's own file services write it alike) is one of them:
 //
 //   (empty)
 //        +---------------------- ERROR ---------------------+
@@ -16,6 +24,12 @@
 #include <vector>
 
 namespace kest::text {
+
+enum class BoxKind { Error, Warning };
+
+// The lines of one box (without line ends); body lines are written as given,
+// trailing blanks included.
+std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body);
 
 // What the reader was doing when the error arose.
 enum class BoxAction { Reading, Opening, Closing };

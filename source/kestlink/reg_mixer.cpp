@@ -4,7 +4,7 @@
 
 namespace kest::reg {
 inline constexpr Group kMixer{"mixer", &nuv_mixer_create_cfg, &nuv_mixer_destroy,
-                              InitWord::Install, &mixer::init, &nuv_mixer_mdl};
+                              InitWord::Install, &nuv_mixer_init, &nuv_mixer_mdl};
 using MixerEntries = Entries<kMixer>;
 }  // namespace kest::reg
 

@@ -1,30 +1,21 @@
 // Starting values of an embedded flash.
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "host/wikest.h"
 #include "models/common/common.h"
 #include "models/common/output.h"
+#include "models/common/phase_range.h"
 
 namespace {
 
 // Thermo record words cleared during the call (from 1).
 constexpr std::array<int, 4> kCleared = {31, 56, 57, 58};
 
-// The WARNING box on the message unit, texts from column 6.
+// The WARNING box on the message unit.
 void warning(int64_t unit, const char* first, const char* second) {
-  const std::string pad(5, ' ');
-  const char* lines[] = {"",
-                         "+------------------- WARNING ----------------------+",
-                         "",
-                         first,
-                         second,
-                         "",
-                         "  Check that the initial values are reasonable.",
-                         "",
-                         "+--------------------------------------------------+"};
-  for (const char* l : lines) kest::out::line(unit, *l ? pad + l : std::string());
+  kest::out::box(unit, kest::text::BoxKind::Warning,
+                 {first, second, "", "  Check that the initial values are reasonable."});
 }
 
 }  // namespace
@@ -74,11 +65,8 @@ KEST_EXPORT void NUV_FLASHINI(
             "  vapor and liquid phase calculations.");
     errors += 1;
   }
-  // Components outside the range present in both phases. The words stay -1
-  // until the thermodynamic check fills them: the range is kept inside the
-  // list, an unfilled last word meaning the whole list.
-  const int64_t first = std::clamp<int64_t>(thermo[12], 1, nc + 1);
-  const int64_t last = thermo[13] < 1 ? nc : std::min(thermo[13], nc);
+  // Components outside the range present in both phases.
+  const auto [first, last] = kest::thermo::both_phase_range(thermo, nc);
   for (int64_t i = 1; i < first; ++i) {
     fug_a[i - 1] = 1.0;
     fug_b[i - 1] = 10.0;

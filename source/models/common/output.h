@@ -1,11 +1,18 @@
 // Lines to the host's output units.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "kestlink/error_box.h"
 
 namespace kest::out {
 
 void line(int64_t unit, std::string_view text);
+
+// A boxed ERROR or WARNING message (layout in kestlink/error_box.h).
+void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body);
 
 // A message of the common routines on the history device: "!! <routine>:"
 // and "   <reason>", two lines.

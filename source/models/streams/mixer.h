@@ -84,8 +84,22 @@ extern "C" void nuv_mixer_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, in
                               int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
                               int64_t& mode, int64_t* error);
 
-namespace kest::mixer {
+// ---- initial values -----------------------------------------------------------
 
-void init(int64_t& block, int64_t& mode, int64_t& status);
+// Init entry behind the mixer's init callback: with a value array (word 43)
+// the status becomes 0 and the mixed stream and the outlet flash get starting
+// values from the inlets; without one the status becomes 1. The mode is not
+// read. Heat and work mixers and more than one substream get nothing.
+extern "C" void nuv_mixer_init(int64_t& block, int64_t& mode, int64_t& status);
 
-}  // namespace kest::mixer
+// The starting values themselves, from the record's items: values holds the
+// block's nvar values (variable k at element k); nothing past nvar is read or
+// written. Failures add to the status.
+extern "C" void nuv_mixer_init_work(const int64_t& nvar, double* values, const int64_t& inlets,
+                                    int64_t* thermo, const int64_t& phase,
+                                    const int64_t& free_water, const int64_t* ids,
+                                    const int64_t* counts, const int64_t& max_stream,
+                                    const int64_t& limit, const int64_t& volume_unit,
+                                    const double& mass_factor, const double& volume_factor,
+                                    const int64_t* options, const int64_t& std_unit,
+                                    const int64_t& err_unit, int64_t& status);

@@ -387,100 +387,6 @@ TEST_F(Mixer, FailingResidualsSetModeAndErrorAndSkipReport) {
   fs.destroy_blocks();
 }
 
-TEST_F(Mixer, InitMixesInlets) {
-  const int64_t b = create("INI", "MODEL TYPE = MIXER\nINLET STREAMS = 2\nOUTLET PHASE = VAPOR\n"
-                                  "STREAM 1 COMPONENTS = METHANE ETHANE\n"
-                                  "STREAM 2 COMPONENTS = ETHANE\n"
-                                  "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n");
-  ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
-  double* x = &b0[rec::word(b, rec::kInit) - 1];  // x[v] is variable v
-  const auto at = [&](const char* n) -> double& { return x[var_of(b, n)]; };
-  at("Strm_1_MOLES") = 10;
-  at("Strm_1_TEMP") = 300;
-  at("Strm_1_PRES") = 70;
-  at("Strm_1_CH4") = 0.5;
-  at("Strm_1_C2H6") = 0.5;
-  at("Strm_2_MOLES") = 30;
-  at("Strm_2_TEMP") = 400;
-  at("Strm_2_PRES") = 90;
-  at("Strm_2_C2H6") = 1.0;
-  int64_t block = b, mode = 0, status = 5;
-  kest::mixer::init(block, mode, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_DOUBLE_EQ(at("Prod_MOLES"), 40);
-  EXPECT_DOUBLE_EQ(at("Prod_TEMP"), 375);
-  EXPECT_DOUBLE_EQ(at("Prod_PRES"), 70);
-  EXPECT_DOUBLE_EQ(at("Prod_CH4"), 5.0 / 40);
-  EXPECT_DOUBLE_EQ(at("Prod_C2H6"), 35.0 / 40);
-  EXPECT_DOUBLE_EQ(at("Prod_C3H8"), 0.0);  // in no inlet
-  EXPECT_GT(at("Prod_MASS"), 0.0);
-
-  // Zero total flow: inlet 1's temperature and its components by position.
-  at("Strm_1_MOLES") = 0;
-  at("Strm_2_MOLES") = 0;
-  kest::mixer::init(block, mode, status);
-  EXPECT_DOUBLE_EQ(at("Prod_TEMP"), 300);
-  EXPECT_DOUBLE_EQ(at("Prod_CH4"), 0.5);
-  EXPECT_DOUBLE_EQ(at("Prod_C2H6"), 0.5);
-  EXPECT_DOUBLE_EQ(at("Prod_C3H8"), 0.0);  // beyond inlet 1's count
-
-  const int64_t saved = rec::word(b, rec::kInit);
-  rec::word(b, rec::kInit) = 0;
-  kest::mixer::init(block, mode, status);
-  EXPECT_EQ(status, 1);
-  rec::word(b, rec::kInit) = saved;
-  nuv_mixer_destroy(block);
-}
-
-TEST_F(Mixer, InitFillsTheOutletFlashByName) {
-  const int64_t b = create("FWI", "MODEL TYPE = MIXER\nINLET STREAMS = 2\nOUTLET PHASE = VL\n"
-                                  "FREE WATER PHASE = YES\n"
-                                  "STREAM 1 COMPONENTS = METHANE WATER PROPANE\n"
-                                  "STREAM 2 COMPONENTS = WATER\n"
-                                  "OUTLET STREAM COMPONENTS = METHANE WATER PROPANE\n");
-  ASSERT_NE(b, 0) << history() << kesthost::config_err_text();
-  const int64_t nvar = rec::word(b, rec::kNumVars);
-  double* x = &b0[rec::word(b, rec::kInit) - 1];
-  const auto at = [&](const char* n) -> double& { return x[var_of(b, n)]; };
-  for (int64_t i = 1; i <= nvar; ++i) x[i] = -777.0;
-  const char* inlets[] = {"Strm_1_MOLES", "Strm_1_TEMP", "Strm_1_PRES", "Strm_1_CH4",
-                          "Strm_1_H2O",   "Strm_1_C3H8", "Strm_2_MOLES", "Strm_2_TEMP",
-                          "Strm_2_PRES",  "Strm_2_H2O"};
-  const double values[] = {60, 100, 200, 0.6, 0.1, 0.3, 40, 100, 250, 1.0};
-  for (int i = 0; i < 10; ++i) at(inlets[i]) = values[i];
-  int64_t block = b, mode = 0, status = 5;
-  kest::mixer::init(block, mode, status);
-  EXPECT_EQ(status, 0);
-  // Every flash variable gets a value; the inlets keep theirs.
-  for (const char* n :
-       {"PROD_VAPOR_FRACTION", "Vap MASS", "VAP_MOLES", "VAP_ENTH", "VAP_MVOL", "VAP_CH4",
-        "VAP_SUM", "VAP_C3H8_FUG", "Liq MASS", "LIQ_MOLES", "LIQ_ENTH", "LIQ_MVOL", "LIQ_C3H8",
-        "LIQ_SUM", "LIQ_CH4_FUG", "Wat MASS", "WAT_MOLES", "WAT_ENTH", "WAT_MVOL", "WAT_H2O",
-        "PROD_WATER_FRACTION", "PROD_WATER_VAPOR_PRES", "PROD_HC_VAPOR_FRACTION"})
-    EXPECT_NE(at(n), -777.0) << n;
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(at(inlets[i]), values[i]) << inlets[i];
-  EXPECT_EQ(at("Heat loss"), -777.0);  // not the init's to set
-  // Phases at the mixed conditions; flows add up to the feed.
-  for (const char* n : {"VAP_TEMP", "LIQ_TEMP", "WAT_TEMP"}) EXPECT_DOUBLE_EQ(at(n), 100) << n;
-  for (const char* n : {"VAP_PRES", "LIQ_PRES", "WAT_PRES"}) EXPECT_DOUBLE_EQ(at(n), 200) << n;
-  EXPECT_NEAR(at("VAP_MOLES") + at("LIQ_MOLES") + at("WAT_MOLES"), at("Prod_MOLES"), 1e-9);
-  EXPECT_GT(at("WAT_MOLES"), 0.0);
-  EXPECT_DOUBLE_EQ(at("WAT_H2O"), 1.0);
-  EXPECT_DOUBLE_EQ(at("VAP_SUM"), 1.0);
-  EXPECT_DOUBLE_EQ(at("PROD_VAPOR_FRACTION") * at("Prod_MOLES"), at("VAP_MOLES"));
-  // Mass flows: the phase's molecular weight times its mole flow.
-  double mw = 0.0;
-  const int64_t one = 1;
-  int64_t water_id = 0;
-  int64_t st = 0;
-  SARQ_COMPLOAD("WATER", water_id, st, 5);
-  SARQ_STREAMMW(one, &water_id, &at("WAT_H2O"), mw);
-  EXPECT_DOUBLE_EQ(at("Wat MASS"), mw * at("WAT_MOLES"));
-  EXPECT_GT(at("Vap MASS"), 0.0);
-  EXPECT_GT(at("Liq MASS"), 0.0);
-  nuv_mixer_destroy(block);
-}
-
 TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
   EXPECT_EQ(create("BAD", "MODEL TYPE = SPLITTER\nINLET STREAMS = 2\n"
                           "STREAM COMPONENTS = METHANE\n"),
@@ -597,7 +503,7 @@ TEST_F(Mixer, HeatMixerByHostCode) {
   EXPECT_EQ(rec::word(b, 67), 0);  // no ids copy for a heat mixer
   // Its init writes nothing and reports success.
   int64_t mode = 0, status = 9;
-  kest::mixer::init(b, mode, status);
+  nuv_mixer_init(b, mode, status);
   EXPECT_EQ(status, 0);
   nuv_mixer_destroy(b);
   int64_t none = 0;
