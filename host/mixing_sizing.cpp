@@ -1,5 +1,7 @@
 // The mixed stream's per-substream equations, counted once for every block
 // that mixes inlets (see mixing_internal.h).
+#include <vector>
+
 #include "host/wikest.h"
 #include "layout_internal.h"
 #include "mixing_internal.h"
@@ -22,12 +24,10 @@ MixedCounts mixing_counts(const StreamTable& t, int64_t inlets, int64_t mixed,
     c.nonzeros += 1 + a;                       // MOLE_RATE
     c.nonzeros += 4 * b2i(s > 1);              // TEMPERATURE, PRESSURE
     c.nonzeros += flashed ? 0 : 2 * (3 + cm);  // ENTHALPY, MOLAR_VOLUME
-    for (int64_t j = 1; j <= cm; ++j) {        // components
-      int64_t matches = 0;
-      for (int64_t m = 1; m <= inlets; ++m)
-        for (int64_t q = 1; q <= t.c(s, m); ++q) matches += b2i(t.id(q, s, m) == t.id(j, s, mixed));
-      c.nonzeros += 2 + 2 * matches;
-    }
+    std::vector<IdList> inlet_ids;
+    for (int64_t m = 1; m <= inlets; ++m) inlet_ids.push_back({t.ids_of(m, s), t.c(s, m)});
+    for (int64_t matches : carriers({t.ids_of(mixed, s), cm}, inlet_ids))
+      c.nonzeros += 2 + 2 * matches;  // components
     c.nonzeros += 2 + 2 * a;  // share of the enthalpy balance
   }
   return r;

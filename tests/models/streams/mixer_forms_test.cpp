@@ -395,6 +395,8 @@ TEST_F(MixerForms, InletWithoutComponents) {
   fs.add(b);
   fs.set_id(b, "M1");
   EXPECT_EQ(fs.place(), 0) << kesthost::history_text();
+  // The vapour outlet's properties need a positive temperature and pressure.
+  fs.preset_values(1.0);
   EXPECT_EQ(fs.request(kesthost::Step::Initialize, b), 0);
   EXPECT_EQ(fs.request(kesthost::Step::Res, b), 0);
   fs.destroy_blocks();

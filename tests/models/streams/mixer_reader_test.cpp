@@ -202,6 +202,8 @@ TEST_F(MixerReader, StreamNumberAboveTheInletCount) {
   fs.add(b);
   fs.set_id(b, "M1");
   ASSERT_EQ(fs.place(), 0);
+  // The vapour outlet's properties need a positive temperature and pressure.
+  fs.preset_values(1.0);
   kesthost::eval_calls_clear();
   for (auto step : {kesthost::Step::Initialize, kesthost::Step::Res, kesthost::Step::Jac})
     EXPECT_EQ(fs.request(step, b), 0);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
 #include "support/host_fixture.h"
-#include "support/mixer_entry.h"
+#include "support/mixer_args.h"
 
 namespace {
 
@@ -85,46 +84,34 @@ bool starts_with(const std::string& s, const std::string& head) { return s.rfind
 // Creates the case's mixer through the exported base create, with the
 // structure listing on (debug word 62); the block index, 0 on failure.
 int64_t create(const Case& c) {
-  const int64_t nsub = c.substreams.empty() ? 1 : static_cast<int64_t>(c.substreams.size());
-  const int64_t inlets = static_cast<int64_t>(c.slots.size()) - 1;
-  const int64_t limit = static_cast<int64_t>(kComponents.size());
-  std::vector<int64_t> counts, ids;
+  kesttest::MixerArgs a;
+  a.nsub = c.substreams.empty() ? 1 : static_cast<int64_t>(c.substreams.size());
+  a.inlets = static_cast<int64_t>(c.slots.size()) - 1;
+  a.limit = static_cast<int64_t>(kComponents.size());
+  a.model = "SUBMIX";
+  a.extended = 0;
+  a.mass_unit = 1;
+  a.volume_unit = c.volume_unit;
+  a.volume_factor = 1.0;
+  a.phase = c.phase;
+  a.chem_flag = c.chem;
+  a.option(10) = c.option10;
   for (const Slot& slot : c.slots) {
-    EXPECT_EQ(static_cast<int64_t>(slot.size()), nsub + 1) << "positions per slot";
+    EXPECT_EQ(static_cast<int64_t>(slot.size()), a.nsub + 1) << "positions per slot";
     for (const Position& p : slot) {
-      counts.push_back(static_cast<int64_t>(p.size()));
-      for (int64_t q = 0; q < limit; ++q)
-        ids.push_back(q < static_cast<int64_t>(p.size()) ? id_of(p[static_cast<size_t>(q)]) : 0);
+      a.counts.push_back(static_cast<int64_t>(p.size()));
+      for (int64_t q = 0; q < a.limit; ++q)
+        a.ids.push_back(q < static_cast<int64_t>(p.size()) ? id_of(p[static_cast<size_t>(q)]) : 0);
     }
   }
   // The block takes over the substream set and the chemistry record.
-  const int64_t subset =
-      c.substreams.empty() ? 0 : kesthost::substream_set_create(kesthost::stream_class_add(c.substreams));
-  const int64_t chem_rec = c.chem ? kesthost::chemistry_record_create(kesthost::chemistry_builtin()) : 0;
-  EXPECT_EQ(subset != 0, !c.substreams.empty());
-  EXPECT_EQ(chem_rec != 0, c.chem != 0);
-
-  int64_t thermo[75];
-  std::fill(std::begin(thermo), std::end(thermo), -1);
-  int64_t options[100] = {};
-  options[9] = c.option10;
-  char blank[32 * 8];
-  std::memset(blank, ' ', sizeof blank);
-  char names[32 * 8];
-  std::memset(names, ' ', sizeof names);
-  char title[80];
-  std::memset(title, ' ', sizeof title);
-  const char model[32] = "SUBMIX";
-  const int64_t words = 87, sign = -1, material = 0, zero = 0, mass_unit = 1;
-  const double f = 1.0;
-  int64_t block = 0;
+  if (!c.substreams.empty())
+    a.subset = kesthost::substream_set_create(kesthost::stream_class_add(c.substreams));
+  if (c.chem) a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+  EXPECT_EQ(a.subset != 0, !c.substreams.empty());
+  EXPECT_EQ(a.chem_rec != 0, c.chem != 0);
   DMS_DBGOUT[62] = 1;
-  NUV_MIXER_BASE_CREATE(words, nsub, subset, inlets, names, counts.data(), ids.data(), limit,
-                        inlets, sign, material, thermo, zero, c.phase, zero, c.chem, chem_rec,
-                        zero, zero, zero, title, title, mass_unit, c.volume_unit, f, f, f,
-                        options, zero, blank, blank, blank, blank, blank, blank, blank, model,
-                        blank, title, zero, block, zero, 80, 8, 32, 32, 32, 32, 32, 32, 32, 6,
-                        0, 80);
+  const int64_t block = a.create();
   DMS_DBGOUT[62] = 0;
   return block;
 }

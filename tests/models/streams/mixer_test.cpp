@@ -14,8 +14,8 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
+#include "models/streams/mixer_export.h"
 #include "support/host_fixture.h"
-#include "support/mixer_entry.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -400,6 +400,10 @@ TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(err.find(line, first + 1), std::string::npos);
 }
+
+}  // namespace
+
+namespace {
 
 // A heat mixer made by host code.
 int64_t heat_mixer(int64_t words, int64_t inlets) {

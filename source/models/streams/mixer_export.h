@@ -1,9 +1,12 @@
-// The mixer's exported base create as host code calls it (54 arguments: 42
-// values by reference, then the lengths of its 12 texts by value).
+// The mixer's creation by host code, as the library exports it: the whole
+// configuration as 42 arguments and the lengths of its 12 texts, every
+// argument by reference except the lengths.
 #pragma once
 #include <cstdint>
 
-extern "C" void NUV_MIXER_BASE_CREATE(
+#include "kestlink/export.h"
+
+KEST_EXPORT void NUV_MIXER_BASE_CREATE(
     const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
     const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
     const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
