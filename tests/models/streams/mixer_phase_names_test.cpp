@@ -42,7 +42,8 @@ std::string listed(const std::vector<int64_t>& positions) {
 TEST_F(MixerPhaseNames, EveryFlashVariableIsNamedAndPlacementIsQuiet) {
   const int64_t c1 = comp_id("METHANE"), c2 = comp_id("ETHANE"), c3 = comp_id("PROPANE"),
                 c4 = comp_id("NBUTANE"), w = comp_id("WATER");
-  for (const Formulation f : {Formulation{"closed", 0}, Formulation{"extended", 32}})
+  for (const Formulation f :
+       {Formulation{"closed", 0}, Formulation{"open", 30}, Formulation{"extended", 32}})
     for (int64_t phase : {1, -1, 0, -2, 3})
       for (int64_t water : {0, 5})
         for (int64_t volume : {0, 1}) {
