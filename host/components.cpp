@@ -78,6 +78,14 @@ const Component kTable[] = {
 
 constexpr int64_t kTableSize = static_cast<int64_t>(std::size(kTable));
 
+// The rows: the fixed table, then the test rows added at run time.
+std::vector<Component>& rows() {
+  static std::vector<Component> r(std::begin(kTable), std::end(kTable));
+  return r;
+}
+
+int64_t row_count() { return static_cast<int64_t>(rows().size()); }
+
 // The simulation's list: table positions (from 0) of components 1, 2, ...
 std::vector<int64_t>& active() {
   static std::vector<int64_t> list = [] {
@@ -92,6 +100,20 @@ void publish_count() { SARQ_CMPNAME[1] = static_cast<int64_t>(active().size()); 
 
 }  // namespace
 
+void add_test_rows(std::span<const Component> added) {
+  for (const Component& c : added) {
+    active().push_back(row_count());
+    rows().push_back(c);
+  }
+  publish_count();
+}
+
+void drop_test_rows() {
+  std::erase_if(active(), [](int64_t pos) { return pos >= kTableSize; });
+  rows().resize(static_cast<size_t>(kTableSize));
+  publish_count();
+}
+
 double Component::vapour_pressure(double t) const {
   if (!has_vapour_pressure() || t + vp_c <= 0.0) return 0.0;
   return std::exp(vp_a - vp_b / (t + vp_c));
@@ -101,12 +123,12 @@ double Component::heat_capacity(double t) const {
   return cp_a + t * (cp_b + t * (cp_c + t * cp_d));
 }
 
-std::span<const Component> table() { return kTable; }
+std::span<const Component> table() { return rows(); }
 
 const Component* find(std::string_view name) {
   const std::string_view key = kest::text::trim(name.substr(0, name.find('\0')));
   if (key.empty()) return nullptr;
-  for (const Component& c : kTable)
+  for (const Component& c : rows())
     if (kest::text::iequals(key, c.name) || kest::text::iequals(key, c.alias)) return &c;
   return nullptr;
 }
@@ -115,13 +137,13 @@ int64_t count() { return static_cast<int64_t>(active().size()); }
 
 const Component* by_id(int64_t id) {
   if (id < 1 || id > count()) return nullptr;
-  return &kTable[active()[id - 1]];
+  return &rows()[static_cast<size_t>(active()[id - 1])];
 }
 
 int64_t id_of(std::string_view name) {
   const Component* c = find(name);
   if (c == nullptr) return 0;
-  const int64_t pos = c - kTable;
+  const int64_t pos = c - rows().data();
   const auto& list = active();
   const auto it = std::find(list.begin(), list.end(), pos);
   return it == list.end() ? 0 : static_cast<int64_t>(it - list.begin()) + 1;
@@ -174,8 +196,8 @@ bool components_use(const std::vector<std::string>& names) {
 
 void components_use_all() {
   auto& list = comp::active();
-  list.resize(static_cast<size_t>(comp::kTableSize));
-  for (int64_t i = 0; i < comp::kTableSize; ++i) list[i] = i;
+  list.resize(static_cast<size_t>(comp::row_count()));
+  for (int64_t i = 0; i < comp::row_count(); ++i) list[i] = i;
   comp::publish_count();
 }
 

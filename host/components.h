@@ -76,4 +76,10 @@ KESTHOST_API int64_t id_of(std::string_view name);
 // The identifier of water; 0 when the list holds none.
 KESTHOST_API int64_t water_id();
 
+// Test rows (kesthost::components_add_pseudo): appended after the fixed
+// table and to the end of the simulation's list; their texts must outlive
+// them. drop_test_rows removes every one from both.
+void add_test_rows(std::span<const Component> rows);
+void drop_test_rows();
+
 }  // namespace kesthost::comp

@@ -42,8 +42,10 @@ struct Table {
   int64_t c(int64_t s, int64_t m) const { return ncomp ? ncomp[(s - 1) + (m - 1) * rows] : 0; }
   int64_t mixed(int64_t s) const { return c(s, inlets + 1); }
   // Identifier of component q of substream s in stream m.
-  int64_t id(int64_t q, int64_t s, int64_t m) const {
-    return comp_ids[(q - 1) + (s - 1) * max_comp + (m - 1) * max_comp * rows];
+  int64_t id(int64_t q, int64_t s, int64_t m) const { return ids(s, m)[q - 1]; }
+  // The identifiers of substream s in stream m (null without a table).
+  const int64_t* ids(int64_t s, int64_t m) const {
+    return comp_ids ? comp_ids + (s - 1) * max_comp + (m - 1) * max_comp * rows : nullptr;
   }
 };
 
@@ -173,13 +175,10 @@ KESTHOST_C void SARQ_IMIX1NMZ(const int64_t& nsub, const int64_t& strm_class,
     c.nonzeros += 1 + a;                          // MOLE_RATE
     c.nonzeros += 4 * b2i(s > 1);                 // TEMPERATURE, PRESSURE
     c.nonzeros += flashed ? 0 : 2 * (3 + cm);     // ENTHALPY, MOLAR_VOLUME
-    for (int64_t j = 1; j <= cm; ++j) {           // components
-      int64_t matches = 0;
-      for (int64_t m = 1; m <= n; ++m)
-        for (int64_t q = 1; q <= t.c(s, m); ++q)
-          matches += b2i(t.id(q, s, m) == t.id(j, s, n + 1));
-      c.nonzeros += 2 + 2 * matches;
-    }
+    std::vector<kesthost::detail::IdList> inlet_ids;
+    for (int64_t m = 1; m <= n; ++m) inlet_ids.push_back({t.ids(s, m), t.c(s, m)});
+    for (int64_t matches : kesthost::detail::carriers({t.ids(s, n + 1), cm}, inlet_ids))
+      c.nonzeros += 2 + 2 * matches;              // components
     c.nonzeros += 2 + 2 * a;                      // share of the enthalpy balance
   }
   c.equations += 1 + n + 2 * b2i(n > 1);

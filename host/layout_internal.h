@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/kesthost_sizing.h"
 
@@ -40,6 +41,18 @@ Range equilibrium_range(const int64_t* thermo_rec, const int64_t* options, int64
 std::string substream_name(int64_t strm_class, int64_t s);
 
 inline int64_t positive(int64_t n) { return n > 0 ? n : 0; }
+
+// A stream's component ids: `count` of them from `ids` (none when count < 1).
+struct IdList {
+  const int64_t* ids;
+  int64_t count;
+};
+// For each outlet id, how many entries of the inlet lists, all inlets
+// together, carry it (the m_c of the mixers' component balances). One pass
+// over the inlets against the sorted outlet ids: matching every outlet id
+// against every inlet list costs inlets x components squared instead, and the
+// sizings run again on every residual and Jacobian request.
+std::vector<int64_t> carriers(IdList outlet, const std::vector<IdList>& inlets);
 
 // The formulation of one flash, as the host lays it out and sizes it. It
 // repeats the flash builder's selection for the formulations the host

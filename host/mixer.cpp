@@ -8,6 +8,7 @@
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
+#include "layout_internal.h"
 
 extern "C" {
 KESTHOST_API int64_t MIXER_IDX[39] = {};
@@ -130,15 +131,11 @@ KESTHOST_C void SARQ_MIXERNMZ(const int64_t* options, const int64_t* thermo, con
     int64_t e = (d + 4 + v + s) + 1;
     int64_t z = (2 + d) + 3 * v + s * (2 + d) + (1 + with) + (3 + 2 * with);
     if (!flash) z += 2 * (3 + d);
-    for (int64_t c = 0; c < d; ++c) {
-      int64_t m = 0;
-      for (int64_t k = 1; k <= n; ++k) {
-        const int64_t nk = count_of(counts, nsub, k);
-        const int64_t* kids = ids + max_comp * (nsub + 1) * (k - 1);
-        m += std::count(kids, kids + nk, out_ids[c]);
-      }
-      z += 2 + 2 * m;
-    }
+    std::vector<kesthost::detail::IdList> inlet_ids;
+    for (int64_t k = 1; k <= n; ++k)
+      inlet_ids.push_back({ids + max_comp * (nsub + 1) * (k - 1), count_of(counts, nsub, k)});
+    const std::vector<int64_t> m = kesthost::detail::carriers({out_ids, d}, inlet_ids);
+    for (int64_t c = 0; c < d; ++c) z += 2 + 2 * m[static_cast<size_t>(c)];
     const bool o30 = option(options, 30) == 1, o52 = option(options, 52) == 1;
     const int64_t ow11 = std::max<int64_t>(option(options, 11), 0);
     const bool ow12 = option(options, 12) > 0;

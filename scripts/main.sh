@@ -4,7 +4,8 @@
 # every example mixer block and destroy it again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/deps.sh"
+# The main job builds neither the benchmarks nor needs their library.
+bash "$root/scripts/deps.sh" --no-bench
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target kestrun kestlink
 cd "$root"

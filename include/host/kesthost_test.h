@@ -101,10 +101,21 @@ KESTHOST_API void block_calls_clear();
 // components (name or alias, any case) components 1, 2, ... in that order and
 // sets word 1 of SARQ_CMPNAME to their number; an unknown or repeated name
 // leaves everything as it was and gives false. components_use_all restores the
-// default, the whole table in table order. Tests may write SARQ_CMPNAME[1]
-// themselves (0 or below included): lookups go by the list, not by that word.
+// default, the whole table in table order (test rows included). Tests may
+// write SARQ_CMPNAME[1] themselves (0 or below included): lookups go by the
+// list, not by that word.
 KESTHOST_API bool components_use(const std::vector<std::string>& names);
 KESTHOST_API void components_use_all();
+// Test rows: n generated pseudo-components appended to the table and to the
+// end of the list (so their ids follow the list's last). They form one
+// series of paraffinic cuts, 4 per carbon number from C5 on (component k:
+// carbon number 5 + (k - 1) / 4), with constants consistent with each other
+// (vapour pressure of one atmosphere at the boiling point). They are named
+// "PSEUDO<k>" with k in three or more digits, continuing after the rows
+// already added; alias and abbreviation "PC<k>". Returns their names, in
+// order. components_remove_pseudo drops them all from the table and the list.
+KESTHOST_API std::vector<std::string> components_add_pseudo(int64_t n);
+KESTHOST_API void components_remove_pseudo();
 
 // Stream classes of SARQ_INQ_SSNAME. Built in: 0 and 1 {"MIXED"}, 2 {"MIXED",
 // "CISOLID"}, 3 {"MIXED", "CONVENTIONAL_SOLIDS_PSD1"} (24 characters).

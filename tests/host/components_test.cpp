@@ -17,7 +17,10 @@ namespace {
 
 class Components : public ::testing::Test {
  protected:
-  void TearDown() override { kesthost::components_use_all(); }
+  void TearDown() override {
+    kesthost::components_remove_pseudo();
+    kesthost::components_use_all();
+  }
 };
 
 TEST_F(Components, TableRowsAreCompleteAndEachNameFindsItsOwnRow) {
@@ -131,6 +134,78 @@ TEST_F(Components, TheChosenListNumbersItsComponentsFromOne) {
   kesthost::components_use_all();
   EXPECT_EQ(SARQ_CMPNAME[1], static_cast<int64_t>(comp::table().size()));
   EXPECT_EQ(comp::by_id(1), &comp::table()[0]);
+}
+
+TEST_F(Components, PseudoComponentsAreTestRowsThatFollowTheList) {
+  const int64_t fixed = comp::count();
+  const std::vector<std::string> first = kesthost::components_add_pseudo(2);
+  const std::vector<std::string> more = kesthost::components_add_pseudo(2);
+  EXPECT_EQ(first, (std::vector<std::string>{"PSEUDO001", "PSEUDO002"}));
+  EXPECT_EQ(more, (std::vector<std::string>{"PSEUDO003", "PSEUDO004"}));
+  EXPECT_EQ(SARQ_CMPNAME[1], fixed + 4);
+  EXPECT_EQ(comp::id_of("pseudo003"), fixed + 3);
+  EXPECT_EQ(comp::id_of("PC004"), fixed + 4);
+  const int64_t ids[] = {fixed + 1, fixed + 4};
+  std::string texts(16, '#');
+  int64_t status = 0;
+  SARQ_COMPABBR(2, ids, texts.data(), status, 8);
+  EXPECT_EQ(texts, "PC001   PC004   ");
+  EXPECT_EQ(status, 0);
+
+  // They can be chosen like any table component.
+  ASSERT_TRUE(kesthost::components_use({"PSEUDO002", "methane"}));
+  EXPECT_STREQ(comp::by_id(1)->name, "PSEUDO002");
+
+  // Removing them leaves the rest of the list, and the numbering restarts.
+  kesthost::components_remove_pseudo();
+  EXPECT_EQ(comp::find("PSEUDO001"), nullptr);
+  EXPECT_EQ(comp::count(), 1);
+  EXPECT_STREQ(comp::by_id(1)->name, "METHANE");
+  kesthost::components_use_all();
+  EXPECT_EQ(comp::count(), fixed);
+  EXPECT_EQ(kesthost::components_add_pseudo(1), std::vector<std::string>{"PSEUDO001"});
+}
+
+// A hundred cuts: a smooth series, heavier and heavier, whose first member is
+// pentane and whose every member boils at its boiling point.
+TEST_F(Components, PseudoComponentsFormAConsistentSeries) {
+  constexpr double R = 8314.46;  // J/(kmol K)
+  const std::vector<std::string> names = kesthost::components_add_pseudo(100);
+  ASSERT_EQ(names.size(), 100u);
+  const comp::Component* pentane = comp::find("NPENTANE");
+  const comp::Component* c1 = comp::find(names[0]);
+  ASSERT_NE(c1, nullptr);
+  EXPECT_NEAR(c1->mw, pentane->mw, 0.1);
+  EXPECT_NEAR(c1->tb, pentane->tb, 1.0);
+  EXPECT_NEAR(c1->tc, pentane->tc, 3.0);
+  EXPECT_NEAR(c1->vapour_pressure(298.15), pentane->vapour_pressure(298.15),
+              0.05 * pentane->vapour_pressure(298.15));
+  EXPECT_NEAR(c1->heat_capacity(298.15), pentane->heat_capacity(298.15), 0.01 * 120e3);
+  EXPECT_NEAR(c1->vliq, pentane->vliq, 0.005);
+  const comp::Component* prev = nullptr;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const comp::Component* c = comp::find(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->type, comp::kConventional);
+    EXPECT_FALSE(c->water);
+    EXPECT_GT(std::string_view(c->formula).size(), 0u);
+    EXPECT_NEAR(c->vapour_pressure(c->tb), 101.325, 0.01 * 101.325);
+    EXPECT_GT(c->vapour_pressure(c->tb + 10.0), c->vapour_pressure(c->tb));
+    EXPECT_GT(c->tc, c->tb);
+    EXPECT_GT(c->heat_capacity(298.15), 3.3 * R);
+    EXPECT_GT(c->heat_capacity(800.0), c->heat_capacity(298.15));
+    EXPECT_GT(c->vliq, 0.0);
+    if (prev != nullptr) {
+      EXPECT_GT(c->mw, prev->mw);
+      EXPECT_GT(c->tb, prev->tb);
+      EXPECT_GT(c->tc, prev->tc);
+      EXPECT_LT(c->pc, prev->pc);
+      EXPECT_GT(c->omega, prev->omega);
+      EXPECT_GT(c->vliq, prev->vliq);
+    }
+    prev = c;
+  }
 }
 
 TEST_F(Components, AbbreviationsComeBackAtTheWidthAsked) {

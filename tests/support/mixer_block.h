@@ -1,53 +1,14 @@
-// Mixer blocks for tests: the arguments of the host-code creation with
-// plain defaults, the component lists in the record's slot layout, and a
-// view of a made block's names, letters and ports.
+// Mixer blocks for tests: the arguments of the host-code creation
+// (mixer_args.h), a view of a made block's names, letters and ports, and a
+// host test set up for mixers.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/mixer_args.h"
+
 namespace kesttest {
-
-// The configuration NUV_MIXER_BASE_CREATE receives. Texts are given plainly
-// and blank-padded to their widths by create().
-struct MixerArgs {
-  int64_t words = 87;
-  int64_t nsub = 1;
-  int64_t subset = 0;
-  int64_t inlets = 2;
-  int64_t limit = 5;
-  int64_t max_stream = 0;  // 0: the inlet count
-  int64_t sign = -1;
-  int64_t strm_class = 0;
-  int64_t thermo[75];
-  int64_t phase = 1;
-  int64_t free_water = 0;
-  int64_t chem_flag = 0;
-  int64_t chem_rec = 0;
-  int64_t thermo_check = 0;
-  int64_t extended = 1;
-  int64_t flash_option = 0;
-  int64_t mass_unit = 0;
-  int64_t volume_unit = 0;
-  double mass_factor = 1.0, volume_factor = 0.0, duty_factor = 1.0;
-  int64_t options[100] = {};
-  std::vector<int64_t> counts;  // (nsub + 1) per slot
-  std::vector<int64_t> ids;     // limit per substream position
-  std::vector<std::string> inlet_names, phase_names, heat_names;
-  std::string outlet_name, outlet_heat_name;
-  std::string model = "MIXB", directory, title = "Mixer test";
-
-  MixerArgs();
-  // The component lists (host ids) of inlets 1..N and of the outlet, first
-  // substream of every slot; the outlet goes to slot M + 1 and slots between
-  // N + 1 and M stay empty.
-  void lists(const std::vector<std::vector<int64_t>>& inlet_ids,
-             const std::vector<int64_t>& outlet_ids);
-  // Option word k (1-based).
-  int64_t& option(int k) { return options[k - 1]; }
-  // The block index NUV_MIXER_BASE_CREATE returned.
-  int64_t create();
-};
 
 // The names and attributes a block's builder wrote.
 struct BlockView {
@@ -68,12 +29,6 @@ struct BlockView {
 // Host id of a component of the current list (0 when unknown).
 int64_t comp_id(const char* name);
 
-}  // namespace kesttest
-
-namespace kesttest {
-// Destroys a block through the destroy callback its registration installed
-// (method-table slot 8).
-void destroy_block(int64_t block);
 }  // namespace kesttest
 
 #include "support/host_fixture.h"

@@ -17,6 +17,7 @@
 #include "models/common/units.h"
 #include "models/streams/cfg_frame.h"
 #include "models/streams/mixer.h"
+#include "models/streams/mixer_export.h"
 
 KEST_EXPORT void NUV_MIXER_REG_MTHDS_F(const int64_t& block);
 

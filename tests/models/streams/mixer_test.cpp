@@ -14,6 +14,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
+#include "models/streams/mixer_export.h"
 #include "support/host_fixture.h"
 #include "support/temp_tree.h"
 
@@ -401,17 +402,6 @@ TEST_F(Mixer, ReadFailureLeavesNoBlockAndRestoresUnits) {
 }
 
 }  // namespace
-
-extern "C" void NUV_MIXER_BASE_CREATE(
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*,
-    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&, int64_t*,
-    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
-    const int64_t&, const int64_t&, const int64_t&, const char*, const char*, const int64_t&,
-    const int64_t&, const double&, const double&, const double&, const int64_t*,
-    const int64_t&, const char*, const char*, const char*, const char*, const char*,
-    const char*, const char*, const char*, const char*, const char*, const int64_t&, int64_t&,
-    const int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
-    int64_t, int64_t, int64_t, int64_t);
 
 namespace {
 

@@ -1,0 +1,154 @@
+// How the cost of a mixer grows with its size: the time per Jacobian non-zero
+// of the largest benchmark size (50 inlets x 100 components) against that of
+// 10 inlets x 20 components. A ratio of two timings taken side by side, never
+// an absolute time, so that it holds on a slow, loaded or instrumented build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "../../bench/mixer_case.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+// The largest per-non-zero time may be this many times the reference size's.
+// The non-zeroes grow 19-fold from 10 x 20 to 50 x 100, and a few steps of
+// creation legitimately grow faster than that: grouping colours the columns
+// row by row (cost: the sum of squared row lengths, and a component balance
+// row holds two entries per inlet), so the per-non-zero cost of creation
+// rises 1.1- to 1.6-fold here (normal and sanitizer builds, idle and loaded
+// machine); residuals stay below 1 (a fixed cost per request weighs on the
+// small block). Anything that costs inlets x components squared grows
+// 125-fold, 6.6 times the non-zeroes: the host's residual sizing matching
+// ids that way gave 3.4 to 4.5. 2.5 keeps clear of both.
+constexpr double kFactor = 2.5;
+constexpr int kRepetitions = 11;        // odd: the median is one measurement
+constexpr double kBatchSeconds = 0.02;  // each timed batch lasts at least this
+
+// CPU time of this thread, in seconds: on a loaded machine the time spent
+// waiting for a processor would otherwise land on whichever batch it hit.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Seconds per call of op over `times` calls.
+template <class Op>
+double seconds_per_call(Op& op, int64_t times) {
+  const double t0 = cpu_seconds();
+  for (int64_t i = 0; i < times; ++i) op();
+  return (cpu_seconds() - t0) / static_cast<double>(times);
+}
+
+// Calls per batch so that a batch lasts at least kBatchSeconds.
+template <class Op>
+int64_t batch_size(Op& op) {
+  int64_t n = 1;
+  for (;;) {
+    const double per = seconds_per_call(op, n);
+    if (per * static_cast<double>(n) >= kBatchSeconds) return n;
+    n = std::max(2 * n, static_cast<int64_t>(kBatchSeconds / std::max(per, 1e-9)) + 1);
+  }
+}
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Median seconds per call of each operation, the two timed in alternating
+// batches so that changes of load fall on both alike.
+template <class A, class B>
+std::pair<double, double> interleaved_medians(A& a, B& b) {
+  const int64_t na = batch_size(a), nb = batch_size(b);
+  std::vector<double> ta, tb;
+  for (int r = 0; r < kRepetitions; ++r) {
+    if (r % 2 == 0) {
+      ta.push_back(seconds_per_call(a, na));
+      tb.push_back(seconds_per_call(b, nb));
+    } else {
+      tb.push_back(seconds_per_call(b, nb));
+      ta.push_back(seconds_per_call(a, na));
+    }
+  }
+  return {median(ta), median(tb)};
+}
+
+class MixerScaling : public kest::test::HostTest {
+ protected:
+  kestbench::PseudoComponents pseudo_{100};
+  kestbench::MixerCase small_{10, 20}, large_{50, 100};
+
+  // A block of the case, with its components in force; 0 on failure.
+  int64_t make(kestbench::MixerCase& c) {
+    if (!pseudo_.use(c.components())) return 0;
+    const int64_t block = c.create();
+    if (block != 0) kestbench::forget_host_records();  // keeps the history of a failure
+    return block;
+  }
+
+  static void report(const char* what, double small, int64_t small_nz, double large,
+                     int64_t large_nz) {
+    std::printf("%s: 10x20 %.3g s (%lld non-zeroes), 50x100 %.3g s (%lld), per non-zero "
+                "ratio %.3f (limit %.1f)\n",
+                what, small, static_cast<long long>(small_nz), large,
+                static_cast<long long>(large_nz),
+                (large / static_cast<double>(large_nz)) / (small / static_cast<double>(small_nz)),
+                kFactor);
+  }
+};
+
+TEST_F(MixerScaling, CreateAndDestroyPerNonzeroStaysWithinTheFactor) {
+  int64_t nz[2] = {0, 0};
+  kestbench::MixerCase* cases[2] = {&small_, &large_};
+  for (int i = 0; i < 2; ++i) {
+    const int64_t block = make(*cases[i]);
+    ASSERT_NE(block, 0) << history();
+    nz[i] = kestbench::nonzeros(block);
+    kestbench::destroy(block);
+  }
+  ASSERT_GT(nz[1], 15 * nz[0]);  // the sizes really differ as much as planned
+  bool made = true;
+  const auto cycle = [&](kestbench::MixerCase& c) {
+    const int64_t block = make(c);
+    made = made && block != 0;
+    kestbench::destroy(block);
+    kestbench::forget_host_records();
+  };
+  auto small = [&] { cycle(small_); };
+  auto large = [&] { cycle(large_); };
+  const auto [ts, tl] = interleaved_medians(small, large);
+  ASSERT_TRUE(made);
+  report("create+destroy", ts, nz[0], tl, nz[1]);
+  EXPECT_LE((tl / static_cast<double>(nz[1])) / (ts / static_cast<double>(nz[0])), kFactor);
+}
+
+TEST_F(MixerScaling, ResidualRequestPerNonzeroStaysWithinTheFactor) {
+  const int64_t bs = make(small_);
+  ASSERT_NE(bs, 0) << history();
+  kestbench::PlacedBlock small_block(bs);
+  const int64_t bl = make(large_);
+  ASSERT_NE(bl, 0) << history();
+  kestbench::PlacedBlock large_block(bl);
+  ASSERT_TRUE(small_block.ok() && large_block.ok());
+  int64_t errors = 0;
+  auto small = [&] {
+    errors += small_block.residuals();
+    kestbench::forget_host_records();
+  };
+  auto large = [&] {
+    errors += large_block.residuals();
+    kestbench::forget_host_records();
+  };
+  const auto [ts, tl] = interleaved_medians(small, large);
+  ASSERT_EQ(errors, 0);
+  const int64_t ns = kestbench::nonzeros(bs), nl = kestbench::nonzeros(bl);
+  report("residuals", ts, ns, tl, nl);
+  EXPECT_LE((tl / static_cast<double>(nl)) / (ts / static_cast<double>(ns)), kFactor);
+}
+
+}  // namespace
