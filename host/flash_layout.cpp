@@ -9,7 +9,8 @@
 //   and fugacities (32), and with free water the water slot (first block one
 //   component) followed by the water fraction (7), water vapour pressure (56)
 //   and hydrocarbon vapour fraction (57); the closed phase code 3 without free
-//   water gets an unnamed third slot after word 32;
+//   water gets a third slot of every component (the second liquid) after word
+//   32;
 // - open-equation liquid with free water: the liquid fraction (6), the liquid
 //   slot, its sum (31) and the water fugacity (32, one), the water slot (first
 //   block one component), its sum (53) and water fugacity (54, one);
@@ -21,12 +22,16 @@
 //   liquid with free water 4, 5, 7, 9, 10, 11; three-phase 4, 5, 6, 7, 9, 10,
 //   11), then their slots, each followed by its sum and fugacities as above
 //   (the free-water slot and the liquid with free water's liquid slot with
-//   one fugacity); the liquid-liquid code with free water gets an unnamed
+//   one fugacity); the liquid-liquid code with free water gets a
 //   one-component third slot after word 32;
 // - any other formulation: only the slots its phase code has.
 // A three-phase formulation (phase code 3, any but the closed one) has no
 // free water: its second liquid takes the third slot with every component,
 // whatever water_comp says.
+// Slots a formulation has no part for (the closed second liquid, free water
+// beside a liquid-liquid or chemistry formulation, the phase of a selection
+// without a formulation) are still laid out: ports, further substreams and
+// outlet equations use them, and the flash builder names their first block.
 // Then come the entrainment fractions (82, 83, 84, 85: one for option 1, one
 // per substream for option 2 or more; 87 one) and the outlet streams (58, 66,
 // 74).
@@ -125,7 +130,7 @@ class Layout {
 
 // The chemistry formulations: the fractions and slacks, the phase slots each
 // followed by its own groups, then the chemistry section's groups. With free
-// water (never for phase code 3) an unnamed water slot follows the phases.
+// water (never for phase code 3) a water slot follows the phases.
 void chemistry_layout(Layout& lay, kesthost::detail::FlashForm form,
                       const kesthost::detail::ChemSizes& c, const int64_t* options, int64_t n,
                       bool vap, bool liq, bool w) {
@@ -272,7 +277,7 @@ KESTHOST_C void SARQ_FLASHENT_IDX(int64_t& nvar, const int64_t& nsub, const int6
   } else if (sel.form == FlashForm::ExtVapLiq) {
     for (int k : {4, 5, 9, 10}) lay.one(k);
     two_phases();
-    if (w) lay.slot(45, 1, third);  // phase -2 with free water: unnamed
+    if (w) lay.slot(45, 1, third);  // phase -2 with free water
   } else if (sel.form == FlashForm::ExtLiqWater) {
     for (int k : {4, 6, 10, 11}) lay.one(k);
     liquid_and_water();

@@ -109,7 +109,7 @@ struct Flash {
       total = 3 * b + 6 * n + 25 + (vap ? x : 0) + (liq ? x : 0) + (third ? x : 0);
     } else if (detail::is_chemistry(form)) {
       // The formulation's own part, the further substreams of its phases and
-      // the (unnamed) free-water slot.
+      // the free-water slot.
       total = detail::chemistry_variant_counts(a, form).variables + (vap ? x : 0) +
               (liq ? x : 0) + (third ? (w ? b + 6 : 0) + x : 0);
     } else {

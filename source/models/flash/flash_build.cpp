@@ -62,6 +62,28 @@ void phase_port(kest::build::Builder& b, int64_t start, int64_t nsub, const int6
   }
 }
 
+// Whether a formulation names the first block of phase slot `slot` (1 the
+// first phase, 2 the liquid, 3 the third) when the layout has it.
+bool names_slot(Variant v, int slot, bool free_water) {
+  switch (v) {
+    case Variant::Closed:
+    case Variant::StdVapLiq: return slot != 3 || free_water;
+    case Variant::ExtVapLiq:
+    case Variant::ChemVapLiq:
+    case Variant::ChemLiqLiq: return slot != 3;
+    case Variant::ExtLiquidWater:
+    case Variant::StdLiquidWater: return slot != 1;
+    case Variant::ExtVapLiqWater:
+    case Variant::ExtThreePhase:
+    case Variant::StdThreePhase:
+    case Variant::ChemThreePhase: return true;
+    case Variant::ChemLiquid: return slot == 2;
+    case Variant::ChemVapour: return slot == 1;
+    case Variant::None: return false;
+  }
+  return false;
+}
+
 // Name of the fraction of one entrainment kind for substream part `part`
 // (" " for MIXED, " NAME " otherwise), without the flash prefix.
 std::string fraction_name(char kind, int64_t phase, const std::string& part, bool first) {
@@ -277,6 +299,28 @@ extern "C" void nuv_flash_build(
     history_line("!! nuv_flash_build:");
     history_line("   flash variant not available for these options");
     kest::build::note_build_error();
+  }
+
+  // The host also lays out phase slots that the formulation has no part for:
+  // the second liquid of a closed three-phase flash, the free water of a
+  // liquid-liquid or chemistry flash, the one phase of a flash without a
+  // formulation. Ports, further substreams and outlet equations use them, so
+  // their first block is named as those substreams' blocks are.
+  {
+    const bool free_water = water_comp > 0;
+    const int64_t n = nsub >= 1 ? ncomp[0] : 0;
+    struct SlotBlock {
+      int slot, base;
+      const std::string& buffer;
+    };
+    for (const SlotBlock& s : {SlotBlock{1, 12, vap_buf}, SlotBlock{2, 23, liq_buf},
+                               SlotBlock{3, 45, wat_buf}}) {
+      if (word(s.base) == 0 || names_slot(variant, s.slot, free_water)) continue;
+      const bool water_block = s.slot == 3 && free_water;
+      phase_block_names(word(s.base), padded_buffer(trimmed(s.buffer)).data(),
+                        water_block ? 1 : n, water_block ? &comp_ids[water_comp - 1] : comp_ids,
+                        mass_flag, vol_flag, var_names, var_types);
+    }
   }
 
   // 7. Further substreams.

@@ -2,14 +2,9 @@
 
 #include "host/wikest.h"
 #include "host/zelkutils.h"
-#include "models/common/stream_vars.h"
 #include "models/flash/flash_chem.h"
 
 namespace kest::flash::detail {
-
-namespace {
-constexpr int64_t kNameWidth = 65;
-}
 
 ChemContext::ChemContext(int64_t& neqn, int64_t& nnz, int64_t ncomp, const int64_t* comp_ids,
                          const char* flash_name, int64_t flash_name_len, const ChemArrays& arrays)
@@ -26,12 +21,8 @@ ChemContext::ChemContext(int64_t& neqn, int64_t& nnz, int64_t ncomp, const int64
 
 void slot_variables(ChemContext& c, const Slot& s, const int64_t* comp_ids, int64_t mass_flag,
                     int64_t vol_flag) {
-  if (F(s.base) == 0) return;
-  const int64_t one = 1, n = c.n();
-  const int64_t no_class = 0;
-  int64_t pos = F(s.base) - 1;
-  nuv_stream_vars(one, one, no_class, s.names.buffer(), &n, comp_ids, n, mass_flag, vol_flag, pos,
-                  c.arrays().var_names, c.arrays().var_types, kBufWidth, kNameWidth);
+  phase_block_names(F(s.base), s.names.buffer(), c.n(), comp_ids, mass_flag, vol_flag,
+                    c.arrays().var_names, c.arrays().var_types);
 }
 
 void caller_terms(ChemContext& c, int64_t h_eqn, int64_t v_eqn, const Feed& feed,

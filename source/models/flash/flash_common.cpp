@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "kestlink/fixed_text.h"
+#include "models/common/stream_vars.h"
 #include "models/flash/flash.h"
 #include "models/flash/flash_internal.h"
 
@@ -61,6 +62,21 @@ std::string trimmed(std::string_view text) {
 }
 
 std::string padded_buffer(std::string_view text) { return kest::text::fit(text, kBufWidth); }
+
+namespace {
+constexpr int64_t kVarNameWidth = 65;
+}  // namespace
+
+int64_t phase_block_names(int64_t first, const char* buffer, int64_t count, const int64_t* ids,
+                          int64_t mass_flag, int64_t vol_flag, char* var_names,
+                          int64_t* var_types) {
+  if (first <= 0) return 0;
+  int64_t pos = first - 1;
+  const int64_t one = 1, no_class = 0, slots = std::max<int64_t>(1, count);
+  nuv_stream_vars(one, one, no_class, buffer, &count, ids, slots, mass_flag, vol_flag, pos,
+                  var_names, var_types, kBufWidth, kVarNameWidth);
+  return pos;
+}
 
 int64_t substream_offset(int64_t s, const int64_t* ncomp, int64_t bases) {
   const int64_t n = s - 1;

@@ -6,7 +6,6 @@
 
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
-#include "models/common/stream_vars.h"
 #include "models/flash/flash.h"
 
 namespace kest::flash::eq {
@@ -114,12 +113,9 @@ void Section::initial(int k, double value, double* var_init) {
 int64_t Section::stream_variables(int64_t after, const PhaseNames& phase, int64_t count,
                                   const int64_t* ids) {
   if (after <= 0) return after;
-  int64_t pos = after;
-  const int64_t one = 1, no_class = 0, slots = std::max<int64_t>(1, count);
-  nuv_stream_vars(one, one, no_class, phase.buffer(), &count, ids, slots, mass_flag_, vol_flag_,
-                  pos, w_.b().arrays().var_names, w_.b().arrays().var_types, kBufWidth,
-                  kNameWidth);
-  return pos;
+  return detail::phase_block_names(after + 1, phase.buffer(), count, ids, mass_flag_,
+                                   vol_flag_, w_.b().arrays().var_names,
+                                   w_.b().arrays().var_types);
 }
 
 void Section::sum_and_fugacities(const PhaseNames& phase, const Slot& slot, int64_t first,

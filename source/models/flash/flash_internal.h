@@ -37,6 +37,15 @@ std::string trimmed(std::string_view text);
 // A 48-character blank-padded copy to hand to routines taking a buffer.
 std::string padded_buffer(std::string_view text);
 
+// Names one phase stream block of `count` components (`ids`) starting at
+// position `first`, as a single substream without a stream class: its flow
+// bases, MOLES, TEMP, PRES, ENTH, MVOL and the components, each after the
+// 48-character phase buffer. Nothing is named when `first` is 0 (the block
+// is absent). Returns the block's last position.
+int64_t phase_block_names(int64_t first, const char* buffer, int64_t count, const int64_t* ids,
+                          int64_t mass_flag, int64_t vol_flag, char* var_names,
+                          int64_t* var_types);
+
 // Stream-layout code: the flow-basis variables per substream block
 // (0 none, 1 MASS, 2 MASS and VOLUME).
 inline int64_t flow_bases(int64_t mass_flag, int64_t vol_flag) {

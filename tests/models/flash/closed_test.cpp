@@ -130,5 +130,53 @@ TEST_F(ClosedFlash, WaterMassBalanceAndSecondLiquid) {
   EXPECT_EQ(r.eqn_names[r.neqn], "LIQOUT MASS");
 }
 
+// Three phases without free water: the host gives the second liquid a block
+// of every component in the third slot. The closed formulation has no
+// equations for it, but its variables carry names, types, letters and the
+// phase's port like the other phases' (the third port), so that the port's
+// component list can be made; the counts stay those the host sized.
+TEST_F(ClosedFlash, SecondLiquidBlockOfAThreePhaseFlashIsNamed) {
+  for (int64_t mass : {0, 1}) {
+    SCOPED_TRACE(mass);
+    FlashConfig c;
+    c.phase = 3;
+    c.mass_flag = mass;
+    c.wat_name = "LIQ2";
+    c.port_count = 0;
+    const FlashResult r = run_flash(c);
+    ASSERT_TRUE(r.check_ok) << r.messages;
+    EXPECT_EQ(r.nvar, r.sized_vars);
+    EXPECT_EQ(r.neqn, r.sized_eqns);
+    EXPECT_EQ(r.neqn, 4 * 3 + 13 + 2 * mass);
+    const int64_t first = r.layout[45];
+    ASSERT_GT(first, 0);
+    if (mass == 1) {
+      EXPECT_EQ(r.var_names[first], "LIQ2_MASS");
+      EXPECT_EQ(r.types[first], 10);
+      EXPECT_EQ(r.ports[first], 0);
+    }
+    const char* quantities[] = {"LIQ2_MOLES", "LIQ2_TEMP", "LIQ2_PRES", "LIQ2_ENTH", "LIQ2_MVOL"};
+    const int64_t types[] = {11, 22, 20, 39, 43};
+    for (int k = 0; k < 5; ++k) {
+      const int64_t v = r.layout[47 + k];
+      EXPECT_EQ(r.var_names[v], quantities[k]);
+      EXPECT_EQ(r.types[v], types[k]);
+      EXPECT_EQ(r.spec[v], 'B');
+      EXPECT_EQ(r.ports[v], 3);
+    }
+    // The components as the first liquid's, under the second liquid's name.
+    for (int64_t k = 0; k < 3; ++k) {
+      const int64_t v = r.layout[52] + k;
+      const std::string liquid = r.var_names[r.layout[30] + k];
+      ASSERT_EQ(liquid.rfind("LIQOUT_", 0), 0u) << liquid;
+      EXPECT_EQ(r.var_names[v], "LIQ2_" + liquid.substr(7));
+      EXPECT_EQ(r.types[v], 85);
+      EXPECT_EQ(r.ports[v], 3);
+    }
+    EXPECT_EQ(r.nvar, r.layout[52] + 2);
+    for (const std::string& e : r.eqn_names) EXPECT_EQ(e.find("LIQ2"), std::string::npos) << e;
+  }
+}
+
 }  // namespace
 }  // namespace kest::test

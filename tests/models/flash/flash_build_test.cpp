@@ -55,10 +55,8 @@ TEST_F(FlashMatrix, CountsLayoutNamesAndPortsAgreeWithTheHost) {
                   EXPECT_EQ(r.nnz, r.sized_nz);
                   EXPECT_EQ(r.messages.find("ERROR"), std::string::npos);
                   EXPECT_EQ(kesthost::nz_overflow_count(), 0);
-                  // Every laid-out variable is named, but the first block of the
-                  // third slot a closed three-phase flash without free water has.
-                  // Parameters: the entrainment fractions; all else calculated.
-                  const bool unnamed_slot = phase == 3 && water == 0;
+                  // Every laid-out variable is named. Parameters: the entrainment
+                  // fractions; all else calculated.
                   std::set<int64_t> parameters;
                   if (ent > 0) {
                     const int64_t per_kind = ent == 1 ? 1 : static_cast<int64_t>(c.ncomp.size());
@@ -68,7 +66,6 @@ TEST_F(FlashMatrix, CountsLayoutNamesAndPortsAgreeWithTheHost) {
                   }
                   for (int64_t v = r.own_vars + 1; v <= r.nvar; ++v) {
                     EXPECT_EQ(r.spec[v], parameters.count(v) ? 'N' : 'B') << "variable " << v;
-                    if (unnamed_slot && v >= r.layout[45] && v < r.layout[45] + bases + 8) continue;
                     EXPECT_FALSE(r.var_names[v].empty()) << "variable " << v;
                   }
                   for (const NonZero& z : r.nz) {
@@ -170,6 +167,61 @@ TEST_F(FlashMatrix, SelectionAgreesWithTheLayoutAndReportsMissingFormulations) {
   EXPECT_EQ(select_variant(0, 0, 1, 3, 1), Variant::StdThreePhase);
   EXPECT_EQ(select_variant(0, 0, 1, -1, 0), Variant::StdVapLiq);
   EXPECT_EQ(select_variant(0, 0, 0, 2, 0), Variant::Closed);
+}
+
+// Every variable the host lays out gets a name, whichever formulation runs:
+// also the phase slots a formulation has no part for (the second liquid of a
+// closed three-phase flash, the free water of a liquid-liquid or chemistry
+// flash, the phase of an extended flash without a formulation), whose first
+// block is named like their further substreams; the counts stay the host's.
+class FlashSlotNames : public FlashTest {
+ protected:
+  void SetUp() override {
+    kesthost::chemistry_builtin();
+    FlashTest::SetUp();
+  }
+};
+
+TEST_F(FlashSlotNames, EveryFormulationLeavesNoVariableUnnamed) {
+  const int64_t cls3 = three_substreams();
+  int runs = 0;
+  for (int64_t chem : {0, 1})
+    for (int64_t opt32 : {0, 1})
+      for (int64_t opt30 : {0, 1})
+        for (int64_t phase : {1, -1, 0, -2, 3, 2})
+          for (int64_t water : {0, 2})
+            for (int bases : {0, 1, 2})
+              for (bool three : {false, true}) {
+                if (chem == 1 && opt30 == 1) continue;  // chemistry ignores option 30
+                FlashConfig c;
+                c.chem_flag = chem;
+                c.chem_id = chem == 1 ? kesthost::chemistry_builtin() : 0;
+                c.true_inlet = chem == 1;
+                c.options[31] = opt32;
+                c.options[29] = opt30;
+                c.phase = phase;
+                c.water_comp = water;
+                c.mass_flag = bases >= 1;
+                c.vol_flag = bases == 2;
+                c.ncomp = three ? std::vector<int64_t>{3, 0, 2} : std::vector<int64_t>{3};
+                c.strm_class = three ? cls3 : 0;
+                c.port_count = 0;
+                const FlashResult r = run_flash(c);
+                SCOPED_TRACE(::testing::Message()
+                             << "chem " << chem << " opt32 " << opt32 << " opt30 " << opt30
+                             << " phase " << phase << " W " << water << " B " << bases
+                             << " nsub " << c.ncomp.size());
+                ++runs;
+                ASSERT_TRUE(r.check_ok) << r.messages << r.history;
+                EXPECT_EQ(r.nvar, r.sized_vars);
+                EXPECT_EQ(r.neqn, r.sized_eqns);
+                EXPECT_EQ(r.nnz, r.sized_nz);
+                std::ostringstream unnamed;
+                for (int64_t v = r.own_vars + 1; v <= r.nvar; ++v)
+                  if (r.var_names[v].empty()) unnamed << v << " ";
+                EXPECT_EQ(unnamed.str(), "");
+              }
+  EXPECT_EQ(runs, 3 * 2 * 6 * 2 * 3 * 2);
 }
 
 // After a formulation the frame still names the further substreams, the

@@ -331,6 +331,52 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
   }
 }
 
+// Option word 30 names the outlet flash in its open-equation forms and puts
+// the pressure and duty variables after it; the flash itself keeps the same
+// places, so it starts from the same values as without the option and the
+// variables after it are left alone.
+TEST_F(MixerInit, OptionThirtyFlashStartsAtTheSamePlaces) {
+  struct Case {
+    const char* what;
+    const char* x_name;
+    const char* x_abbr;
+    const char* extra;
+  };
+  const Case cases[] = {
+      {"vapour-liquid", "NBUTANE", "NC4", "OUTLET PHASE = VL\nOPTION 11 = 2\nOPTION 12 = 1\n"},
+      {"liquid-liquid with volume flows", "NBUTANE", "NC4",
+       "OUTLET PHASE = LL\nVOLUME FLOW UNITS = CFM\n"},
+      {"free water, Murphree variable", "WATER", "H2O",
+       "OUTLET PHASE = VL\nFREE WATER PHASE = YES\nOPTION 7 = 1\n"},
+  };
+  int model = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> closed;
+    for (const char* open : {"", "OPTION 30 = 1\n"}) {
+      const std::string cfg = two_inlets(c.x_name, c.extra + std::string(open));
+      ASSERT_NE(place("OT" + std::to_string(++model), cfg), 0)
+          << history() << kesthost::config_err_text();
+      BlockVars x = vars();
+      set_inlets(x, two_inlet_values(c.x_abbr));
+      const std::vector<double> before = x.snapshot();
+      EXPECT_EQ(initialize(), 0) << kesthost::unit_text(SARQ_INT("err", 3));
+      const std::vector<double> after = x.snapshot();
+      if (*open == '\0') {
+        closed = after;
+      } else {
+        ASSERT_TRUE(x.has("Min Inlet Pres"));
+        ASSERT_GT(after.size(), closed.size());
+        for (std::size_t k = 0; k < closed.size(); ++k)
+          EXPECT_DOUBLE_EQ(after[k], closed[k]) << x.name(static_cast<int64_t>(k) + 1);
+        for (std::size_t k = closed.size(); k < after.size(); ++k)
+          EXPECT_EQ(after[k], before[k]) << x.name(static_cast<int64_t>(k) + 1);
+      }
+      drop();
+    }
+  }
+}
+
 TEST_F(MixerInit, SinglePhaseOutletTakesTheHostsPhaseProperties) {
   struct Case {
     const char* what;
