@@ -124,22 +124,54 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
                 in.chem_flag, in.chem_rec, in.volume_unit, in.options);
   int64_t idx[39];
   std::copy(std::begin(MIXER_IDX), std::end(MIXER_IDX), idx);
-  (void)work;
 
-  // Start of each inlet's block.
+  // Inlet blocks lie one after the other from variable 1: all substreams with
+  // components, then the pressure drop. A first substream without components
+  // keeps its sized block (five variables) so the rest stays in place.
+  const auto reserved = [&](int64_t k) { return sl.count(k) == 0 ? int64_t{5} : int64_t{0}; };
+  // Offset of substream s within inlet k's block.
+  const auto sub_offset = [&](int64_t k, int64_t s) {
+    const int64_t sm1 = s - 1, zero = 0;
+    int64_t off = 0;
+    SARQ_INQ_LSTREAM(sm1, in.counts + sl.per() * (k - 1), zero, zero, off);
+    return off + (s > 1 ? reserved(k) : 0);
+  };
   std::vector<int64_t> start(static_cast<std::size_t>(n + 2), 1);
-  for (int64_t k = 1; k <= n; ++k) start[k + 1] = start[k] + sl.count(k) + 6;
+  for (int64_t k = 1; k <= n; ++k) {
+    const int64_t one = 1, zero = 0;
+    int64_t length = 0;
+    SARQ_INQ_LSTREAM(in.nsub, in.counts + sl.per() * (k - 1), one, zero, length);
+    start[k + 1] = start[k] + length + reserved(k);
+  }
   const auto pdrop = [&](int64_t k) { return start[k + 1] - 1; };
   const auto pres = [&](int64_t k) { return start[k] + 2; };
+
+  // The product stream: the true-species stream when there is one (flow
+  // bases MASS and VOLUME), else the mixed stream (STDVOL as well).
+  const bool truespecies = SARQ_ISTRUE(in.phase, in.chem_flag) != 0;
+  const int64_t product_bases = 1 + v + (!truespecies && o10 ? 1 : 0);
 
   // 2-4. Spec letters and ports of the inlets and product.
   if (!o52)
     for (int64_t k = 2; k <= n; ++k) b.spec(pdrop(k), 'B');
   for (int64_t p = idx[7]; p <= idx[14] + d - 1; ++p) b.spec(p, 'B');
   for (int64_t k = 1; k <= n; ++k)
-    if (sl.count(k) >= 1)
-      for (int64_t p = start[k]; p < pdrop(k); ++p) b.port(p, build::material_inlet(k));
-  for (int64_t p = idx[25]; p < idx[25] + d + 5; ++p) b.port(p, build::material_outlet(n + 1));
+    for (int64_t s = 1; s <= in.nsub; ++s) {
+      const int64_t ks = sl.count(k, s);
+      if (ks < 1) continue;
+      const int64_t first = start[k] + sub_offset(k, s);
+      for (int64_t p = first; p < first + ks + 5; ++p) b.port(p, build::material_inlet(k));
+    }
+  {
+    int64_t first = idx[25];
+    for (int64_t s = 1; s <= in.nsub; ++s) {
+      const int64_t ds = sl.count(outlet, s);
+      if (ds < 1) continue;
+      for (int64_t p = first; p < first + ds + 5; ++p)
+        b.port(p, build::material_outlet(n + 1));
+      first += ds + 5 + product_bases;
+    }
+  }
 
   // 5. Heat ports.
   const int64_t h = std::max<int64_t>(11, n + 2 + SARQ_NPHASE(in.phase, in.free_water));
@@ -155,6 +187,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
   for (int64_t k = 1; k <= n; ++k) {
     const std::string name = inlet_name(k);
     const int64_t one = 1, kind = 0;
+    c.nvar += reserved(k);
     nuv_stream_vars(in.nsub, one, in.subset, name.data(), in.counts + sl.per() * (k - 1),
                     sl.ids(k), in.limit, kind, in.volume_unit, c.nvar, b.arrays().var_names,
                     b.arrays().var_types, static_cast<int64_t>(name.size()), 65);
@@ -190,7 +223,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     nuv_stream_vars(in.nsub, one, in.subset, outname.data(), in.counts + sl.per() * (outlet - 1),
                     sl.ids(outlet), in.limit, kind, in.volume_unit, c.nvar, b.arrays().var_names,
                     b.arrays().var_types, static_cast<int64_t>(outname.size()), 65);
-    if (SARQ_ISTRUE(in.phase, in.chem_flag) != 0) {
+    if (truespecies) {
       const std::string tn = outname + "_TRUE";
       c.nvar = idx[15] - 1;
       const int64_t k1 = 1;
@@ -234,10 +267,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     std::vector<int64_t> sub_moles(static_cast<std::size_t>(n + 1), 0);
     for (int64_t k = 1; k <= n; ++k) {
       if (sl.count(k, s) < 1) continue;
-      const int64_t sm1 = s - 1, zero = 0;
-      int64_t off = 0;
-      SARQ_INQ_LSTREAM(sm1, in.counts + sl.per() * (k - 1), zero, zero, off);
-      sub_moles[k] = start[k] + off;
+      sub_moles[k] = start[k] + sub_offset(k, s);
       b.nz(TT, e, sub_moles[k]);
     }
     if (s > 1) {
@@ -299,13 +329,11 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
       b.nz(FF, e, idx[28] + off);
       for (int64_t k = 1; k <= n; ++k) {
         if (sl.count(k, s) < 1) continue;
-        const int64_t sm1 = s - 1, zero = 0;
-        int64_t o = 0;
-        SARQ_INQ_LSTREAM(sm1, in.counts + sl.per() * (k - 1), zero, zero, o);
+        const int64_t o = sub_offset(k, s);
         b.nz(FF, e, start[k] + o);
         b.nz(FF, e, start[k] + o + 3);
       }
-      off += sl.count(outlet, s) + 6 + v + (o10 ? 1 : 0);
+      off += sl.count(outlet, s) + 5 + product_bases;
     }
   }
 
@@ -349,6 +377,24 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
       e = b.equation("Pressure balance");
       for (int64_t p : {idx[11], idx[1], idx[2]}) b.nz(FF, e, p);
     }
+  }
+
+  // 13. The solid part, tied to the mixed substream's enthalpy and molar
+  // volume equations.
+  if (sl.count(outlet, in.nsub + 1) > 0) {
+    const int64_t slot = sl.per() * (outlet - 1);
+    const int64_t zero = 0, kind = o10 ? 3 : 1;
+    const auto& A = b.arrays();
+    nuv_solid_build(work, c.neqn, c.nnz, in.nsub, in.subset, outname.data(), in.counts + slot,
+                    in.ids + in.limit * slot, in.limit, zero, in.phase, in.free_water,
+                    in.chem_flag, kind, in.volume_unit, h_eqn, v_eqn, A.var_names, A.var_types,
+                    A.spec_letters, &zero, A.eqn_names, A.nz_vars, A.nz_eqns, idx[9], idx[10],
+                    idx[11], idx[12], idx[13], idx[14], idx[18], idx[19], idx[20], idx[21],
+                    idx[22], idx[23], idx[24], idx[17], static_cast<int64_t>(outname.size()), 65,
+                    1, 65);
+    // The solid builder names the positions it is given without counting
+    // them; the solid sum is the part's last variable.
+    c.nvar = std::max(c.nvar, idx[24]);
   }
 
   // 14. The outlet flash.

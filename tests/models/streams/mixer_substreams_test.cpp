@@ -47,10 +47,6 @@ struct Case {
   int64_t option10 = 0;
   // Variable names expected at table entries.
   std::vector<std::pair<int, std::string>> named;
-  // Known builder faults (the reason) that each test skips.
-  const char* skip = nullptr;            // in the sizes
-  const char* skip_positions = nullptr;  // in the inlet terms and port codes
-  const char* skip_product = nullptr;    // in the product stream's port codes
 };
 
 class MixerSubstreams : public kest::test::HostTest, public ::testing::WithParamInterface<Case> {
@@ -118,7 +114,6 @@ int64_t create(const Case& c) {
 
 TEST_P(MixerSubstreams, BuilderAndHostSizingAgree) {
   const Case& c = GetParam();
-  if (c.skip) GTEST_SKIP() << c.skip;
   int64_t b = create(c);
   const std::string err = kesthost::unit_text(SARQ_INT("err", 3));
   ASSERT_NE(b, 0) << history() << err;
@@ -143,8 +138,6 @@ TEST_P(MixerSubstreams, BuilderAndHostSizingAgree) {
 // 100 + k but for the pressure drop.
 TEST_P(MixerSubstreams, InletTermsAndPortsFallOnTheInletsVariables) {
   const Case& c = GetParam();
-  if (c.skip) GTEST_SKIP() << c.skip;
-  if (c.skip_positions) GTEST_SKIP() << c.skip_positions;
   int64_t b = create(c);
   ASSERT_NE(b, 0) << history();
   const int64_t nnz = rec::word(b, rec::kNumNz);
@@ -180,8 +173,6 @@ TEST_P(MixerSubstreams, InletTermsAndPortsFallOnTheInletsVariables) {
 // but its flow bases.
 TEST_P(MixerSubstreams, ProductPortCoversEverySubstream) {
   const Case& c = GetParam();
-  if (c.skip) GTEST_SKIP() << c.skip;
-  if (c.skip_product) GTEST_SKIP() << c.skip_product;
   int64_t b = create(c);
   ASSERT_NE(b, 0) << history();
   const int64_t outlet_port = -(100 + static_cast<int64_t>(c.slots.size()));
@@ -204,16 +195,6 @@ TEST_P(MixerSubstreams, ProductPortCoversEverySubstream) {
   nuv_mixer_destroy(b);
 }
 
-// Known faults of the library's builder, found by these cases.
-const char* const kInletBlocks =
-    "builder: with more than one substream an inlet's block is taken as its substream-1 "
-    "component count + 6 variables, so later inlets' terms and port codes land on other "
-    "variables";
-const char* const kProductSubstreams =
-    "builder: the product stream's substreams after the first get no outlet port code";
-const char* const kNoSolidPart =
-    "builder: no solid part is built although the outlet slot's solid position holds components";
-
 const Slot kC1C2{{"METHANE", "ETHANE"}, {}, {}};
 const Slot kC2C3{{"ETHANE", "PROPANE"}, {}, {}};
 const Slot kOutletWithSand{{"METHANE", "ETHANE", "PROPANE"}, {"SAND"}, {}};
@@ -231,27 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
              {kC1C2, kC2C3, kOutletWithSand},
              1, 0, 0, 0,
              {{7, "Prod_MASS"}, {9, "Prod_MOLES"}, {14, "Prod_CH4"}, {25, "Prod_MOLES"},
-              {28, "Prod_ENTH"}},
-             nullptr,
-             nullptr,
-             kProductSubstreams},
+              {28, "Prod_ENTH"}}},
         Case{"second substream in the outlet only, volume and standard volume",
              kTwoClasses,
              {kC1C2, kC2C3, kOutletWithSand},
              1, 0, 2, 1,
              {{7, "Prod_MASS"}, {8, "Prod_VOLUME"}, {38, "Prod_STDVOL"}, {9, "Prod_MOLES"},
-              {13, "Prod_MVOL"}},
-             nullptr,
-             nullptr,
-             kProductSubstreams},
+              {13, "Prod_MVOL"}}},
         Case{"second substream in the outlet only, vapour-liquid flash with volume",
              kTwoClasses,
              {kC1C2, kC2C3, kOutletWithSand},
              0, 0, 2, 0,
-             {{8, "Prod_VOLUME"}, {9, "Prod_MOLES"}, {25, "Prod_MOLES"}},
-             nullptr,
-             nullptr,
-             kProductSubstreams},
+             {{8, "Prod_VOLUME"}, {9, "Prod_MOLES"}, {25, "Prod_MOLES"}}},
         Case{"chemistry, liquid",
              {},
              {{{"CO2", "WATER"}, {}}, {{"WATER", "NACL", "METHANE"}, {}},
@@ -269,49 +241,37 @@ INSTANTIATE_TEST_SUITE_P(
              kTwoClasses,
              {kCo2Water, kWaterSalt, {{"CO2", "WATER", "NACL", "METHANE"}, {"SAND"}, {}}},
              -1, 1, 0, 0,
-             {{15, "Prod_TRUE_MASS"}, {25, "Prod_TRUE_MOLES"}},
-             nullptr,
-             nullptr,
-             kProductSubstreams},
+             {{15, "Prod_TRUE_MASS"}, {25, "Prod_TRUE_MOLES"}}},
         Case{"two substreams in the inlets, vapour",
              kTwoClasses,
              {{{"METHANE", "ETHANE"}, {"SAND"}, {}},
               {{"ETHANE", "PROPANE"}, {"SAND"}, {}},
               kOutletWithSand},
              1, 0, 0, 0,
-             {{9, "Prod_MOLES"}},
-             nullptr,
-             kInletBlocks,
-             kProductSubstreams},
+             {{9, "Prod_MOLES"}}},
         Case{"two substreams in the inlets, vapour-liquid flash",
              kTwoClasses,
              {{{"METHANE"}, {}, {}}, {{"ETHANE"}, {"SAND"}, {}}, kOutletWithSand},
              0, 0, 0, 0,
-             {{9, "Prod_MOLES"}},
-             nullptr,
-             kInletBlocks,
-             kProductSubstreams},
+             {{9, "Prod_MOLES"}}},
         Case{"solid part, vapour",
              {},
              {{{"METHANE", "ETHANE"}, {}}, {{"ETHANE", "PROPANE"}, {}},
               {{"METHANE", "ETHANE", "PROPANE", "SAND"}, {"SAND"}}},
              1, 0, 0, 0,
              {{17, "Prod_Inert Solids Fraction"}, {18, "Prod_SOL_MOLES"},
-              {22, "Prod_SOL_MVOL"}, {23, "Prod_SOL_SIO2"}, {24, "Prod_SOL_SUM"}},
-             kNoSolidPart},
+              {22, "Prod_SOL_MVOL"}, {23, "Prod_SOL_SIO2"}, {24, "Prod_SOL_SUM"}}},
         Case{"solid part of a salt and an inert solid, vapour-liquid flash with volume",
              {},
              {{{"METHANE", "ETHANE"}, {}}, {{"ETHANE", "SAND", "NACL"}, {}},
               {{"METHANE", "ETHANE", "SAND", "NACL"}, {"SAND", "NACL"}}},
              0, 0, 2, 0,
-             {{17, "Prod_Inert Solids Fraction"}, {23, "Prod_SOL_SIO2"}, {24, "Prod_SOL_SUM"}},
-             kNoSolidPart},
+             {{17, "Prod_Inert Solids Fraction"}, {23, "Prod_SOL_SIO2"}, {24, "Prod_SOL_SUM"}}},
         Case{"chemistry with a solid part outside the mixed substream",
              kTwoClasses,
              {kCo2Water, kWaterSalt, {{"CO2", "WATER", "NACL", "METHANE"}, {"SAND"}, {"SAND"}}},
              -1, 1, 0, 0,
-             {{15, "Prod_TRUE_MASS"}, {17, "Prod_Inert Solids Fraction"}},
-             kNoSolidPart}),
+             {{15, "Prod_TRUE_MASS"}, {17, "Prod_Inert Solids Fraction"}}}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)
