@@ -135,7 +135,8 @@ TEST_P(MixerSubstreams, BuilderAndHostSizingAgree) {
 // mixed-stream MOLE_RATE is a mole flow, of the enthalpy balance a mole flow,
 // an enthalpy or the heat variable, of "Strm<k> PRESSURE" inlet k's pressure
 // and pressure drop or the mixed pressure. Inlet k's variables carry port
-// 100 + k but for the pressure drop.
+// 100 + k but for the pressure drop, which is the last of its block and, from
+// inlet 2 on, specified "B".
 TEST_P(MixerSubstreams, InletTermsAndPortsFallOnTheInletsVariables) {
   const Case& c = GetParam();
   int64_t b = create(c);
@@ -161,8 +162,9 @@ TEST_P(MixerSubstreams, InletTermsAndPortsFallOnTheInletsVariables) {
     const std::string name = var_name(b, v);
     for (int64_t k = 1; k <= inlets; ++k) {
       if (!starts_with(name, "Strm_" + std::to_string(k) + "_")) continue;
-      EXPECT_EQ(rec::ielem(rec::word(b, rec::kPort), v), ends_with(name, "_DP") ? 0 : 100 + k)
-          << name;
+      const bool dp = ends_with(name, "_DP");
+      EXPECT_EQ(rec::ielem(rec::word(b, rec::kPort), v), dp ? 0 : 100 + k) << name;
+      EXPECT_EQ(rec::celem(rec::word(b, rec::kSpec), v), dp && k >= 2 ? 'B' : 'N') << name;
     }
   }
   nuv_mixer_destroy(b);
