@@ -429,7 +429,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
 
 // Builds into the arrays handed over, within the counts sized for them.
 void structure(const BuildInput& in, char* comp_names, const build::Arrays& arrays,
-           const build::Limits& lim, int64_t& errors) {
+               const build::Limits& lim, int64_t& errors) {
   Counters c;
   Builder b(arrays, lim, c.nvar, c.neqn, c.nnz);
   b.preset('N');
