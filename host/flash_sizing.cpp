@@ -212,6 +212,9 @@ struct Flash {
   Counts outlets() const {
     Counts c;
     const bool ywat = third;  // the water slot exists exactly with a third phase
+    // A vapour or liquid slot of a phase the code lacks (closed and
+    // vapour-liquid layouts) has its first substream's block only, so a
+    // further substream takes nothing from that phase but the fraction.
     for (int64_t s = 1; s <= nsub; ++s) {
       if (!present(s)) continue;
       const int64_t k = positive(count(s));
@@ -220,7 +223,7 @@ struct Flash {
       if (out_vap) {
         const int64_t sol = b2i(a.ent_sol_vap == 1 && first);
         auto terms = [&](int64_t q, int64_t qwat) {
-          return feed(a.ent_liq_vap, s, q, slot2) + drain(a.ent_vap_liq, s) +
+          return feed(a.ent_liq_vap, s, q, slot2 && (first || liq)) + drain(a.ent_vap_liq, s) +
                  feed(a.ent_wat_vap, s, qwat, ywat);
         };
         c.equations += m + v + 5 + k;
@@ -237,7 +240,8 @@ struct Flash {
           return feed(a.ent_wat_liq, s, q, ywat);
         };
         auto terms = [&](int64_t q, int64_t qwat) {
-          return drain(a.ent_liq_vap, s) + feed(a.ent_vap_liq, s, q, slot1) + water_term(qwat);
+          return drain(a.ent_liq_vap, s) + feed(a.ent_vap_liq, s, q, slot1 && (first || vap)) +
+                 water_term(qwat);
         };
         const int64_t fsv = b2i(a.ent_sol_vap == 1);
         const int64_t inert = b2i(a.nsolid > 0);

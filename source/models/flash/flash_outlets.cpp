@@ -82,13 +82,25 @@ class Outlets {
   // each, as laid out); a negative option sends the whole phase.
   bool acts(int64_t opt) const { return opt < 0 || (opt == 1 && s_ == 1) || opt >= 2; }
 
+  // Whether phase ph's slot holds a block for this substream. A vapour or
+  // liquid slot that the phase code lacks keeps only its first block; past it
+  // lie the flash's other variables, so a further substream has nothing of
+  // that phase to take.
+  bool has_block(int ph) const {
+    if (s_ == 1 || ph == kWat) return true;
+    return (ph == kVap ? SARQ_ISVAPOR(a_.phase) : SARQ_ISLIQUID(a_.phase)) != 0;
+  }
+
   // Phase Y fed in by option opt with fraction f: Y MOLES, Y q, the fraction.
+  // Y's own terms only where its slot has this substream's block.
   void feed(int64_t e, int ph, int64_t opt, int f, int q, int64_t m = 1) {
     if (!acts(opt)) return;
-    nz(e, P(ph, kMoles));
-    // The free-water phase's first block holds the water alone.
-    const bool water_comp_ok = a_.phase == 3 || s_ >= 2;
-    if (q != kNone && !(q == kComp && ph == kWat && !water_comp_ok)) nz(e, P(ph, q, m));
+    if (has_block(ph)) {
+      nz(e, P(ph, kMoles));
+      // The free-water phase's first block holds the water alone.
+      const bool water_comp_ok = a_.phase == 3 || s_ >= 2;
+      if (q != kNone && !(q == kComp && ph == kWat && !water_comp_ok)) nz(e, P(ph, q, m));
+    }
     if (opt > 0) nz(e, fraction(f, opt));
   }
   void drain(int64_t e, int f, int64_t opt) { nz(e, fraction(f, opt)); }

@@ -108,6 +108,64 @@ TEST_F(FlashOutlets, EntrainmentOptionsWithTwoSubstreams) {
   EXPECT_EQ(r.var("VAPOUT_MOLES"), 0);
 }
 
+// A phase the code lacks keeps only its first substream's block, so from the
+// second substream on an outlet takes nothing of it: only the outlet's own
+// phase and the substream's fraction, named here by variable. The first
+// substream still takes the laid-out first block.
+TEST_F(FlashOutlets, NoEntrainmentFromAnAbsentPhaseInFurtherSubstreams) {
+  struct Case {
+    const char* what;
+    int64_t phase, open_eq;
+    bool vapour_outlet;  // else the liquid outlet, fed from the absent vapour
+    int64_t option;      // of liquid in vapour, or vapour in liquid
+  };
+  const Case cases[] = {
+      {"closed vapour only, fractions per substream", 1, 0, true, 2},
+      {"closed vapour only, whole liquid sent on", 1, 0, true, -1},
+      {"closed liquid only, fractions per substream", -1, 0, false, 2},
+      {"closed liquid only, whole vapour sent on", -1, 0, false, -1},
+      {"open-equation vapour only", 1, 1, true, 2},
+  };
+  auto names = [](const FlashResult& r, int64_t e) {
+    std::vector<std::string> v;
+    for (int64_t x : r.vars_of(e)) v.push_back(r.var_names[x]);
+    return v;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    FlashConfig c;
+    c.ncomp = {3, 2};
+    c.strm_class = 2;
+    c.phase = k.phase;
+    c.options[29] = k.open_eq;
+    (k.vapour_outlet ? c.ent_liq_vap : c.ent_vap_liq) = k.option;
+    const FlashResult r = run_flash(c);
+    ASSERT_TRUE(r.check_ok) << r.messages;
+    const std::string x = k.vapour_outlet ? "VAPOUT" : "LIQOUT";
+    const std::string p = k.vapour_outlet ? "VAP" : "LIQ";
+    const int absent_moles = k.vapour_outlet ? 25 : 14;
+    const int fraction = k.vapour_outlet ? 83 : 82;
+    auto with_fraction = [&](std::vector<std::string> v) {
+      if (k.option > 0) v.push_back(r.var_names[r.layout[fraction] + 1]);
+      return v;
+    };
+    const std::string xs = x + "_CISOLID_", ps = p + "_CISOLID_";
+    EXPECT_EQ(names(r, r.eqn(x + " CISOLID_MOLE_RATE")),
+              with_fraction({xs + "MOLES", ps + "MOLES"}));
+    EXPECT_EQ(names(r, r.eqn(x + " CISOLID_ENTHALPY")),
+              with_fraction({xs + "MOLES", xs + "ENTH", ps + "MOLES", ps + "ENTH"}));
+    EXPECT_EQ(names(r, r.eqn(x + " CISOLID_MOLAR_VOLUME")),
+              with_fraction({xs + "MOLES", xs + "MVOL", ps + "MOLES", ps + "MVOL"}));
+    for (const char* comp : {"CH4", "C2H6"})
+      EXPECT_EQ(names(r, r.eqn(x + " CISOLID_" + comp)),
+                with_fraction({xs + "MOLES", xs + comp, ps + "MOLES", ps + comp}));
+    if (k.option > 0) {
+      EXPECT_EQ(r.vars_of(r.eqn(x + " CISOLID_MOLE_RATE")).back(), r.layout[fraction] + 1);
+    }
+    EXPECT_TRUE(contains(r.vars_of(r.eqn(x + " MOLE_RATE")), r.layout[absent_moles]));
+  }
+}
+
 // The water phase sent whole into the liquid outlet, less what the vapour
 // entrains of it.
 TEST_F(FlashOutlets, WaterSentWholeToTheLiquid) {
