@@ -8,13 +8,13 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
 #include "host/zelkutils.h"
+#include "store_handles.h"
 
 namespace {
 
@@ -97,10 +97,8 @@ kesthost::Chemistry builtin_chemistry() {
 // that takes them over (and releases them with NUV_FREE_CHEMISTRY): element 1
 // a real array of the record's own, 2 the number of reactions, 3 the
 // chemistry's id, 4 its component count, 5 and 6 the number of salts.
-constexpr int64_t kRecordWords = 6;
-
-std::set<int64_t>& records() {
-  static auto* r = new std::set<int64_t>;
+kesthost::StoreHandles& records() {
+  static auto* r = new kesthost::StoreHandles(6);
   return *r;
 }
 
@@ -108,12 +106,7 @@ std::set<int64_t>& records() {
 // chemistry record holds.
 int64_t resolve(int64_t handle) {
   if (registry().count(handle) != 0 || handle == kBuiltinId) return handle;
-  if (records().count(handle) == 0) return handle;
-  if (kesthost::store_allocation_size(kesthost::Store::Int, handle) != kRecordWords) {
-    records().erase(handle);  // released by its owner
-    return handle;
-  }
-  return ib0[handle + 2];
+  return records().live(handle) ? ib0[handle + 2] : handle;
 }
 
 }  // namespace
@@ -125,11 +118,11 @@ int64_t chemistry_record_create(int64_t chem_id) {
   auto it = registry().find(chem_id);
   if (it == registry().end()) return 0;
   const Chemistry& c = it->second.chem;
-  const int64_t record = NUV_IMALLOC(kRecordWords);
-  if (record == 0) return 0;
   const int64_t reals = NUV_DMALLOC(1);
-  if (reals == 0) {
-    NUV_IFREE(record);
+  if (reals == 0) return 0;
+  const int64_t record = records().make();
+  if (record == 0) {
+    NUV_DFREE(reals);
     return 0;
   }
   b0[reals] = 0.0;
@@ -138,7 +131,6 @@ int64_t chemistry_record_create(int64_t chem_id) {
   ib0[record + 2] = chem_id;
   ib0[record + 3] = static_cast<int64_t>(c.classes.size());
   ib0[record + 4] = ib0[record + 5] = static_cast<int64_t>(c.salt.size());
-  records().insert(record);
   return record;
 }
 

@@ -1,5 +1,4 @@
 // Stream classes and the layout of a stream's substream blocks.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "host/quodms.h"
 #include "host/wikest.h"
 #include "kestlink/fixed_text.h"
+#include "store_handles.h"
 
 namespace {
 
@@ -31,10 +31,8 @@ std::vector<Class>& classes() {
 
 // Substream sets handed out in the integer store (element 1 the number of
 // substreams, element 2 the class). A block that is given one releases it.
-constexpr int64_t kSetWords = 2;
-
-std::set<int64_t>& sets() {
-  static auto* s = new std::set<int64_t>;
+kesthost::StoreHandles& sets() {
+  static auto* s = new kesthost::StoreHandles(2);
   return *s;
 }
 
@@ -43,11 +41,7 @@ std::set<int64_t>& sets() {
 int64_t class_of(int64_t handle) {
   const int64_t n = static_cast<int64_t>(classes().size());
   if (handle >= 0 && handle < n) return handle;
-  if (sets().count(handle) == 0) return -1;
-  if (kesthost::store_allocation_size(kesthost::Store::Int, handle) != kSetWords) {
-    sets().erase(handle);  // released by its owner
-    return -1;
-  }
+  if (!sets().live(handle)) return -1;
   const int64_t c = ib0[handle + 1];
   return c >= 0 && c < n ? c : -1;
 }
@@ -89,11 +83,10 @@ void stream_classes_reset() { classes() = builtin_classes(); }
 
 int64_t substream_set_create(int64_t strm_class) {
   if (strm_class < 0 || strm_class >= static_cast<int64_t>(classes().size())) return 0;
-  const int64_t set = NUV_IMALLOC(kSetWords);
+  const int64_t set = sets().make();
   if (set == 0) return 0;
   ib0[set] = static_cast<int64_t>(classes()[static_cast<size_t>(strm_class)].size());
   ib0[set + 1] = strm_class;
-  sets().insert(set);
   return set;
 }
 
