@@ -11,7 +11,7 @@
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "../tests/support/cfg_test_reader.h"
 
 namespace {

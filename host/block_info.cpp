@@ -4,7 +4,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/nuvblk.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace {
 std::map<int64_t, int64_t>& deriv_types() {

@@ -3,7 +3,7 @@
 #include "components.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace t = kest::text;
 

@@ -14,7 +14,7 @@
 #include "config_internal.h"
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace kesthost::cfg {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kestlink/error_box.h"
+#include "kesttext/error_box.h"
 
 namespace kesthost::cfg {
 

@@ -5,7 +5,7 @@
 
 #include "config_internal.h"
 #include "host/tavsolv.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace {
 

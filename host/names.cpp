@@ -1,6 +1,6 @@
 // Name services of the model-equation library.
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 KESTHOST_C void SARQ_BLNK2BAR(char* text, int64_t text_len) {
   const std::string_view name = kest::text::view(text, text_len);

@@ -10,7 +10,7 @@
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/tavsolv.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace {
 

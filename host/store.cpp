@@ -15,7 +15,7 @@
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 extern "C" {
 KESTHOST_API int64_t* ib0 = nullptr;

@@ -6,7 +6,7 @@
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "store_handles.h"
 
 namespace {

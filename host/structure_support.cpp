@@ -4,7 +4,7 @@
 
 #include "host/wikest.h"
 #include "layout_internal.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace kesthost::detail {
 

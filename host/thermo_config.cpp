@@ -2,7 +2,7 @@
 // the completion of the choices after the file.
 #include "config_internal.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "thermo_units.h"
 
 namespace t = kest::text;

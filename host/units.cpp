@@ -14,7 +14,7 @@
 #include <string>
 
 #include "config_internal.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"

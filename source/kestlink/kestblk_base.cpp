@@ -7,7 +7,7 @@
 
 #include "host/nuvmalloc.h"
 #include "host/zelkutils.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 

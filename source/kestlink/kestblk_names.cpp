@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/vellblk.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace kest::names {
 

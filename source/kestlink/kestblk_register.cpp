@@ -5,7 +5,7 @@
 #include "host/vellblk.h"
 #include "host/wiq3utils.h"
 #include "host/zelkutils.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk_messages.h"
 #include "kestlink/kestblk_names.h"
 #include "kestlink/kestblk.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/zelkutils.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "support/statements.h"
 
 namespace {

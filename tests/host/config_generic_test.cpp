@@ -4,7 +4,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "support/statements.h"
 
 namespace {

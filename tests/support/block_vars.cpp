@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 
 namespace kesttest {

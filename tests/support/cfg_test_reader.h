@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kestlink/fixed_text.h"
-#include "models/streams/cfg_frame.h"
+#include "kesttext/fixed_text.h"
+#include "models/common/cfg_frame.h"
 
 namespace kesttest {
 

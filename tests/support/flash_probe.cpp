@@ -5,7 +5,7 @@
 #include "host/kesthost_sizing.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/common/builder.h"

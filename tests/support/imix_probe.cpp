@@ -5,7 +5,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/imix1.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 

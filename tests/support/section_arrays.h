@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace kesttest {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/tavsolv.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace kesttest {
 

@@ -1,7 +1,7 @@
 #include "support/test_block.h"
 
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 

@@ -3,7 +3,7 @@
 #include "host/nuvblk.h"
 #include "host/quodms.h"
 #include "host/tavsolv.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"

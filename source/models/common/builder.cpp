@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/quodms.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/common/output.h"
 

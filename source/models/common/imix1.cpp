@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/stream_vars.h"

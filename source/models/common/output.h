@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kestlink/error_box.h"
+#include "kesttext/error_box.h"
 
 namespace kest::out {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/output.h"

@@ -8,7 +8,7 @@
 #include "host/ferutil.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/output.h"
 

@@ -6,7 +6,7 @@
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 
 KEST_EXPORT int64_t NUV_MAXCOMP() { return SARQ_CMPNAME[1] > 0 ? SARQ_CMPNAME[1] : 1; }

@@ -6,7 +6,7 @@
 
 #include "host/wikest.h"
 #include "host/zelkutils.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/stream_vars.h"
 #include "models/flash/flash.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/flash_names.h"
 #include "models/flash/flash.h"
 #include "models/flash/flash_internal.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/stream_vars.h"
 #include "models/flash/flash.h"
 #include "models/flash/flash_internal.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/flash/flash.h"
 
 namespace kest::flash::eq {

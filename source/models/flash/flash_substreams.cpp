@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/stream_vars.h"
 #include "models/flash/flash.h"
 #include "models/flash/flash_internal.h"

@@ -7,7 +7,7 @@
 
 #include "host/quodms.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/stream_vars.h"
 #include "models/flash/flash.h"

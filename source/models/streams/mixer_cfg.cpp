@@ -5,8 +5,8 @@
 
 #include "host/tavsolv.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
-#include "models/streams/cfg_frame.h"
+#include "kesttext/fixed_text.h"
+#include "models/common/cfg_frame.h"
 #include "models/streams/mixer.h"
 
 namespace kest::mixer {

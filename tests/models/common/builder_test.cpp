@@ -4,7 +4,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "support/scratch_block.h"
 

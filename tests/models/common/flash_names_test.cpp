@@ -6,7 +6,7 @@
 
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "models/common/builder.h"
 #include "models/common/flash_names.h"
 #include "support/section_arrays.h"

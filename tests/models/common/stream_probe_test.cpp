@@ -13,7 +13,7 @@
 #include "host/kesthost_test.h"
 #include "host/nuvblk.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/common/common.h"
 #include "models/common/flash_names.h"

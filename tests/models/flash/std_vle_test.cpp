@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "host/kesthost_test.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "std_support.h"
 
 namespace kest::test {

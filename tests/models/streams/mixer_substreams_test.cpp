@@ -14,7 +14,7 @@
 #include "host/quodms.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
 #include "support/host_fixture.h"

@@ -10,7 +10,7 @@
 #include "host/quodms.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"

@@ -1,4 +1,4 @@
-#include "kestlink/error_box.h"
+#include "kesttext/error_box.h"
 
 namespace kest::text {
 

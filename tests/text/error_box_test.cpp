@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestlink/error_box.h"
+#include "kesttext/error_box.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "models/streams/cfg_frame.h"
+#include "models/common/cfg_frame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "host/zelkutils.h"
-#include "kestlink/error_box.h"
-#include "kestlink/fixed_text.h"
+#include "kesttext/error_box.h"
+#include "kesttext/fixed_text.h"
 
 namespace kest::cfg {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 namespace {
 

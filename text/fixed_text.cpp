@@ -1,4 +1,4 @@
-#include "kestlink/fixed_text.h"
+#include "kesttext/fixed_text.h"
 
 #include <algorithm>
 #include <cstring>
