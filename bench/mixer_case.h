@@ -6,37 +6,12 @@
 // with the size.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "host/flowsheet.h"
-#include "host/kesthost_test.h"
-#include "kestlink/record.h"
+#include "bench_case.h"
 #include "support/mixer_args.h"
 
 namespace kestbench {
-
-// The pseudo-components a run needs, installed as test rows of the host's
-// component table for the lifetime of the object. use(d) makes the first d of
-// them the simulation's whole component list (ids 1..d).
-class PseudoComponents {
- public:
-  explicit PseudoComponents(int64_t n) : names_(kesthost::components_add_pseudo(n)) {}
-  ~PseudoComponents() {
-    kesthost::components_remove_pseudo();
-    kesthost::components_use_all();
-  }
-  PseudoComponents(const PseudoComponents&) = delete;
-  PseudoComponents& operator=(const PseudoComponents&) = delete;
-
-  bool use(int64_t d) const {
-    if (d < 1 || d > static_cast<int64_t>(names_.size())) return false;
-    return kesthost::components_use({names_.begin(), names_.begin() + d});
-  }
-
- private:
-  std::vector<std::string> names_;
-};
 
 // The configuration of one mixer size; create() makes a block from it (the
 // components 1..D must be the list in force, see PseudoComponents::use). The
@@ -66,47 +41,6 @@ class MixerCase {
  private:
   kesttest::MixerArgs args_;
   int64_t d_;
-};
-
-// Drops what the reference host's recorders kept (non-zeroes, calls,
-// history, output lines), which would otherwise grow with every block made.
-inline void forget_host_records() {
-  kesthost::nz_log_clear();
-  kesthost::call_log_clear();
-  kesthost::eval_calls_clear();
-  kesthost::history_clear();
-  kesthost::units_clear();
-  kesthost::compindx_clear();
-  kesthost::submodel_log_clear();
-  kesthost::pat_ini_calls_clear();
-}
-
-// The block's Jacobian non-zeroes (the size measure of the timings).
-inline int64_t nonzeros(int64_t block) { return kest::rec::word(block, kest::rec::kNumNz); }
-
-// Destroys a block through its destroy entry (method slot 8).
-inline void destroy(int64_t block) { kesttest::destroy_block(block); }
-
-// A block placed in a flowsheet of its own, ready for residual requests;
-// destroys the block when it goes.
-class PlacedBlock {
- public:
-  explicit PlacedBlock(int64_t block) : block_(block) {
-    fs_.add(block);
-    ok_ = fs_.place() == 0;
-  }
-  ~PlacedBlock() { fs_.destroy_blocks(); }
-  PlacedBlock(const PlacedBlock&) = delete;
-  PlacedBlock& operator=(const PlacedBlock&) = delete;
-
-  bool ok() const { return ok_; }
-  // One residual request through the block's method table; its error flag.
-  int64_t residuals() { return fs_.request(kesthost::Step::Res, block_); }
-
- private:
-  kesthost::Flowsheet fs_;
-  int64_t block_;
-  bool ok_ = false;
 };
 
 }  // namespace kestbench

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "eval_recorder.h"
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"

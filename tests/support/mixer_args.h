@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/destroy_block.h"
+
 namespace kesttest {
 
 // The configuration NUV_MIXER_BASE_CREATE receives. Texts are given plainly
@@ -48,9 +50,5 @@ struct MixerArgs {
   // The block index NUV_MIXER_BASE_CREATE returned.
   int64_t create();
 };
-
-// Destroys a block through the destroy callback its registration installed
-// (method-table slot 8).
-void destroy_block(int64_t block);
 
 }  // namespace kesttest

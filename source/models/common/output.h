@@ -11,7 +11,7 @@ namespace kest::out {
 
 void line(int64_t unit, std::string_view text);
 
-// A boxed ERROR or WARNING message (layout in kestlink/error_box.h).
+// A boxed ERROR or WARNING message (layout in kesttext/error_box.h).
 void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body);
 
 // A message of the common routines on the history device: "!! <routine>:"

@@ -14,6 +14,7 @@
 #include "kestlink/record.h"
 #include "models/common/builder.h"
 #include "models/common/common.h"
+#include "models/common/create_sequence.h"
 #include "models/common/units.h"
 #include "models/common/cfg_frame.h"
 #include "models/streams/mixer.h"
@@ -38,31 +39,21 @@ int64_t unit_of(const char* name) {
   return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
 }
 
-void history(const char* routine, const char* reason) {
-  const std::string a = std::string("!! ") + routine + ":";
-  const std::string b = std::string("   ") + reason;
-  NUVHIS_WRITELN(a.data(), static_cast<int64_t>(a.size()));
-  NUVHIS_WRITELN(b.data(), static_cast<int64_t>(b.size()));
-}
-
 // Releases the mixer's arrays and then the record (failure clean-up and
 // destroy alike).
 void release(int64_t block) {
   NUV_FREE_CHEMISTRY(word(block, kChemRec));
-  const auto free_word = [&](int k, void (*fn)(const int64_t&)) {
-    if (word(block, k) != 0) fn(word(block, k));
-    word(block, k) = 0;
-  };
-  free_word(kSubset, NUV_IFREE);
-  free_word(kCounts, NUV_IFREE);
-  free_word(kIds, NUV_IFREE);
-  free_word(kClass, NUV_IFREE);
-  free_word(kThermo, NUV_IFREE);
-  free_word(kThermoText, NUV_CFREE);
-  free_word(kMassFactor, NUV_DFREE);
-  free_word(kVolumeFactor, NUV_DFREE);
-  free_word(kDutyFactor, NUV_DFREE);
-  free_word(kGeneralText, NUV_CFREE);
+  using create::Store;
+  create::release_zone(block, {{kSubset, Store::Int},
+                               {kCounts, Store::Int},
+                               {kIds, Store::Int},
+                               {kClass, Store::Int},
+                               {kThermo, Store::Int},
+                               {kThermoText, Store::Char},
+                               {kMassFactor, Store::Real},
+                               {kVolumeFactor, Store::Real},
+                               {kDutyFactor, Store::Real},
+                               {kGeneralText, Store::Char}});
   KESTBLK_BASE_DESTROY_F(block);
 }
 
@@ -93,9 +84,7 @@ struct Setup {
 
 // Fills the model zone; false when an allocation returned 0.
 bool store_zone(int64_t block, const Setup& z) {
-  word(block, rec::kModel) = kModelNumber;
   word(block, kNsub) = z.nsub;
-  word(block, kSubset) = z.subset;
   word(block, kInlets) = z.inlets;
   bool ok = true;
   const auto keep = [&](int k, int64_t off) {
@@ -107,7 +96,6 @@ bool store_zone(int64_t block, const Setup& z) {
   word(block, kPhase) = z.phase;
   word(block, kFreeWater) = z.free_water;
   word(block, kChemFlag) = z.chem_flag;
-  word(block, kChemRec) = z.chem_rec;
   word(block, kThermoCheck) = z.thermo_check != 0 ? 1 : 0;
   word(block, kExtended) = z.extended != 0 ? 1 : 0;
   word(block, kSign) = z.sign;
@@ -143,34 +131,6 @@ void build_structure(int64_t block, const Setup& z, int64_t& errors) {
                   a.spec_letters, a.port_codes, a.spec_quals, a.var_types, z.report_unit,
                   z.message_unit, errors, z.dir_len, z.model_len, z.title_len, t, t, t, t, t, t,
                   t, t, letter, letter, letter, letter, letter);
-}
-
-// After the record exists: model zone, registration, structure, grouping
-// and ports. The block index, or 0 after the clean-up.
-int64_t finish(int64_t block, const Setup& z, int64_t& errors) {
-  if (!store_zone(block, z)) errors += 1;
-  if (errors != 0) {
-    release(block);
-    return 0;
-  }
-  NUV_MIXER_REG_MTHDS_F(block);
-  build_structure(block, z, errors);
-  if (errors == 0) {
-    int64_t g = 0;
-    NUV_SARQGROUP(block, g);
-    if (g != 0) {
-      errors += g;
-      history("nuv_mixer_base_create", "Error while grouping non-zeroes.");
-    } else if (KESTBLK_CREATEPORTS_F(block) == 0) {
-      errors += 1;
-      history("nuv_mixer_base_create", "Error while creating ports.");
-    }
-  }
-  if (errors != 0) {
-    release(block);
-    return 0;
-  }
-  return block;
 }
 
 // Spreads lists read one position per slot (slots 0..m) into two positions
@@ -211,11 +171,6 @@ KEST_EXPORT void NUV_MIXER_BASE_CREATE(
   SARQ_MIXERNMZ(options, thermo, phase, free_water, chem_flag, chem_rec, nsub, subset, inlets,
                 max_stream, counts, ids, limit, volume_unit, strm_class, flash_option, nvar,
                 neqn, nnz);
-  const int64_t size = std::max(words, kRecordWords);
-  const int64_t b = KESTBLK_BASE_CREATE_F(size, model, nvar, neqn, nnz, model_len);
-  if (b == 0) return;
-  int64_t errors = 0;
-  NUV_BLDCMN(b, title, directory, options, errors, title_len, dir_len);
   // The builder writes the outlet's abbreviations before it reads them: it
   // gets a work list of its own, so the caller's names (argument 5, whose
   // length is not given) are neither written nor read.
@@ -257,7 +212,30 @@ KEST_EXPORT void NUV_MIXER_BASE_CREATE(
                 .title_len = title_len,
                 .report_unit = std_unit,
                 .message_unit = err_unit};
-  block = finish(b, z, errors);
+  const create::Record r{.words = std::max(words, kRecordWords),
+                         .model = model,
+                         .model_len = model_len,
+                         .nvar = nvar,
+                         .neqn = neqn,
+                         .nnz = nnz,
+                         .title = title,
+                         .title_len = title_len,
+                         .directory = directory,
+                         .dir_len = dir_len,
+                         .options = options};
+  const create::Steps steps{
+      .routine = "nuv_mixer_base_create",
+      .model_number = kModelNumber,
+      .store_zone = [&](int64_t b) { return store_zone(b, z); },
+      .register_methods = NUV_MIXER_REG_MTHDS_F,
+      .build = [&](int64_t b, int64_t& errors) { build_structure(b, z, errors); },
+      .release = release,
+  };
+  int64_t errors = 0;
+  block = create::run(r,
+                      {{kSubset, subset, create::release_int_array},
+                       {kChemRec, chem_rec, NUV_FREE_CHEMISTRY}},
+                      steps, errors);
 }
 
 extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& block,
@@ -327,8 +305,7 @@ extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& 
                         blank.data(), blank.data(), modelbuf, dirbuf, title, none, block, none,
                         cfg::kLineWidth, cfg::kGeneralTextWidth, t, t, t, t, t, t, t,
                         cfg::kModelWidth, cfg::kDirWidth, cfg::kTitleWidth);
-  KESTBLK_SETDEFAULTUNITS_F(two, errors);
-  if (block != 0) KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, dirbuf, cfg::kDirWidth);
 }
 
 extern "C" void nuv_mixer_destroy(int64_t& block) {
