@@ -1,6 +1,7 @@
 // The motor's structure, its creation and release, and its registration
 // group.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 extern "C" void NUV_MOTOR_REG_MTHDS_F(const int64_t& block);
 extern "C" void nuv_motor_reg_mthds(int64_t block);
+extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 
 namespace {
 
@@ -261,6 +263,30 @@ TEST_F(MotorBlock, TypeTenIsTheMotor) {
   rec::word(probe, rec::kInitCb) = 0;
   kestblk_base_destroy(probe);
   kesttest::destroy_block(b);
+}
+
+// The create wrapper with buffers as the bridge prepares them: each text
+// ends at its first NUL, whatever follows it, and stays terminated there.
+TEST_F(MotorBlock, CreateWrapperReadsBuffersUpToTheirNul) {
+  tree_.write("WRAP.CFG", kOnlyType);
+  char dir[48], model[32];
+  std::memset(dir, ' ', 47);
+  dir[47] = '\0';
+  const std::string d = tree_.dir();
+  ASSERT_LT(d.size(), 47u);
+  std::memcpy(dir, d.data(), d.size());
+  std::memset(model, 'Z', sizeof model);
+  std::memcpy(model, "WRAP", 5);
+  const std::vector<int64_t> units = kesttest::unit_words();
+  const int64_t b = nuv_motor_create_c(dir, model, 4);
+  ASSERT_NE(b, 0) << history() << err();
+  EXPECT_EQ(kesttest::unit_words(), units);
+  EXPECT_EQ(model[4], '\0');
+  EXPECT_EQ(dir[47], '\0');
+  EXPECT_EQ(kest::text::str(rec::carray(b, rec::kDir), 48), d);
+  kesttest::destroy_block(b);
+  std::memcpy(model, "NONE", 5);
+  EXPECT_EQ(nuv_motor_create_c(dir, model, 4), 0);
 }
 
 }  // namespace
