@@ -40,6 +40,7 @@ class MotorTest : public kest::test::HostTest {
     kesthost::group_fail_after_reorder(false);
     kesthost::set_method_table_absent(false);
     kesthost::eval_fail_next(false);
+    kesthost::set_kestinit_status(0);
     EXPECT_EQ(kesthost::config_open_units(), 0);
     HostTest::TearDown();
   }

@@ -82,6 +82,23 @@ TEST_F(MotorReader, MissingFileWritesTheOpeningBoxOnly) {
   EXPECT_TRUE(history().ends_with(kReadFailure)) << history();
 }
 
+// A library that reports itself not ready fails the creation, but the file
+// is still read through, so its faults are reported; a failed close is one
+// more error with its own box.
+TEST_F(MotorReader, LibraryStatusAndClosingFailure) {
+  kesthost::set_kestinit_status(1);
+  EXPECT_EQ(from_file("NOTREADY", std::string(kHead) + "TORQUE UNITS = RPM\n"), 0);
+  kesthost::set_kestinit_status(0);
+  EXPECT_EQ(err(), motor_box("Reading", "NOTREADY",
+                             units_reasons("TORQUE UNITS", "     2", "TORQUE UNITS = RPM")));
+  EXPECT_TRUE(history().ends_with(kReadFailure)) << history();
+
+  kesthost::config_err_clear();
+  kesthost::config_fail_next_close();
+  EXPECT_EQ(from_file("NOCLOSE", kHead), 0);
+  EXPECT_EQ(err(), motor_box("Closing", "NOCLOSE", {}));
+}
+
 // After the 101st error no statement is interpreted: the faults that follow
 // get no box.
 TEST_F(MotorReader, ReadingStopsAfterMoreThanHundredErrors) {
