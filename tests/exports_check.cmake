@@ -9,7 +9,8 @@ set(required
   KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
   KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
-  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
+  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
+  NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -20,7 +21,8 @@ set(internal
   kestmdl_create kestblk_create_prepare KESTTypeString2Type KESTType2Description
   kest_new_factory kestblk_units_install KESTBLK_CreatePorts create_wrappers EOMixerFact
   KESTBLK_BuildPorts KESTBLK_MapPortIncidence kestblk_port_compare KESTBLK_AddVarsToPort
-  KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index)
+  KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index
+  nuv_pump_build nuv_pump_mdl nuv_pump_destroy)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")
