@@ -348,6 +348,95 @@ TEST_F(Pump, NamesAndPortsOfTheOpenFormulation) {
   expect_clean("names");
 }
 
+// Phase names of the outlet and bubble-point flashes, by phase code, by the
+// caller's names and by the outlet stream count; the outlet port follows the
+// stream count.
+TEST_F(Pump, PhaseNamesAndOutletPorts) {
+  struct Case {
+    int64_t phase, water, bp_phase, named, outlet_count;
+    std::vector<std::string> names;  // variables that must exist
+    int64_t outlet_code;             // port of Outlet_MOLES (or the named one)
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 1, {"Vap_MOLES", "Liq_MOLES", "BP Vap_MOLES", "BP Liq_MOLES"}, -102},
+      {-2, 0, -2, 0, 1, {"Liq1_MOLES", "Liq2_MOLES", "BP Liq1_MOLES", "BP Liq2_MOLES"}, -102},
+      {0, 0, -1, 1, 2, {"VAPOUT_MOLES", "LIQOUT_MOLES", "FEED_MOLES"}, 2},
+      {0, 1, -1, 1, 2, {"Outlet Vap_MOLES", "VAPOUT_MOLES", "LIQOUT_MOLES"}, 2},
+      {0, 0, -1, 1, 1, {"VAPOUT Vap_MOLES", "VAPOUT Liq_MOLES", "VAPOUT_MOLES"}, -102},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase * 100 + c.named * 10 + c.outlet_count);
+    PumpArgs a;
+    a.open();
+    a.phase = c.phase;
+    a.free_water = c.water;
+    a.npsh_switch = c.bp_phase != -1 ? 1 : 0;
+    a.bp_phase = c.bp_phase;
+    a.option(31) = c.named;
+    a.outlet_count = c.outlet_count;
+    a.inlet_names = {"FEED"};
+    a.outlet_names = {"VAPOUT", "LIQOUT"};
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << history() << err();
+    const BlockView v{b};
+    for (const std::string& n : c.names) EXPECT_NE(v.var(n), 0) << n;
+    const int64_t moles =
+        v.var(c.named && c.outlet_count == 1 ? "VAPOUT_MOLES" : "Outlet_MOLES");
+    ASSERT_NE(moles, 0);
+    EXPECT_EQ(v.port(moles), c.outlet_code);
+    kesttest::destroy_block(b);
+  }
+  expect_clean("phase names");
+}
+
+// Suction area and static head are left out when they hold the host's
+// not-given value, whatever that value is.
+TEST_F(Pump, NotGivenSuctionAreaAndStaticHead) {
+  const double saved = DMS_RGLOB[1];
+  for (double marker : {saved, -1.0}) {
+    DMS_RGLOB[1] = marker;
+    struct Case {
+      double area, head;
+      std::size_t row;
+    };
+    for (const Case& c : {Case{marker, marker, 5}, Case{0.5, marker, 7}, Case{0.5, 2.0, 8},
+                          Case{marker, 2.0, 6}}) {
+      PumpArgs a;
+      a.open();
+      a.npsh_switch = 1;
+      a.suction_area = c.area;
+      a.static_head = c.head;
+      const int64_t b = a.create();
+      ASSERT_NE(b, 0) << history() << err();
+      const BlockView v{b};
+      EXPECT_EQ(v.nz_of(v.eqn("NPSH_AVAILABLE")).size(), c.row);
+      EXPECT_EQ(v.var("SUCTION_AREA") != 0, c.area != marker);
+      EXPECT_EQ(v.var("STATIC_HEAD") != 0, c.head != marker);
+      kesttest::destroy_block(b);
+    }
+  }
+  DMS_RGLOB[1] = saved;
+  expect_clean("not given");
+}
+
+// With a mixer the inlet keeps the name "Inlet" even with caller's names.
+TEST_F(Pump, MixerInletKeepsItsName) {
+  PumpArgs a;
+  a.open();
+  a.streams({{1, 2}}, {}, 2);
+  a.option(31) = 2;
+  a.inlet_names = {"F1", "F2"};
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  const BlockView v{b};
+  EXPECT_NE(v.var("Inlet_MOLES"), 0);
+  EXPECT_NE(v.var("F1_MOLES"), 0);  // the feeds carry the caller's names
+  // The pump's inlet takes the port after the feeds' (M0 + 1).
+  EXPECT_EQ(v.port(v.var("Inlet_MOLES")), 3);
+  kesttest::destroy_block(b);
+  expect_clean("mixer names");
+}
+
 TEST_F(Pump, ChemistryOutletHasTrueSpeciesStreams) {
   PumpArgs a;
   a.open();
