@@ -298,6 +298,16 @@ TEST_F(Pump, SeededDrawAgrees) {
     a.option(31) = pick({0, 1, 2});
     a.inlet_names = {"F1", "F2", "F3"};
     a.outlet_names = {"O1", "O2"};
+    // Chemistry on the outlet side, the inlet side or both: true-species
+    // streams and the chemistry flashes.
+    if (pick({0, 0, 1})) {
+      a.chem_flag = 1;
+      a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+    }
+    if (pick({0, 0, 1})) {
+      a.option(24) = 1;
+      a.option(25) = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+    }
     const int64_t b = a.create();
     ASSERT_NE(b, 0) << history() << err();
     expect_all_named(b);
