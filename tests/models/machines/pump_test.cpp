@@ -15,6 +15,8 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/machines/pump.h"
+
+extern "C" void NUV_PUMP_REG_MTHDS_F(const int64_t& block);
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
 #include "support/mixer_block.h"
@@ -232,6 +234,36 @@ TEST_F(Pump, OpenTableBuildsWithoutBox) {
     kesttest::destroy_block(b);
   }
   expect_clean("open table");
+}
+
+// Every case of the table in one flowsheet: placed, evaluated and destroyed
+// with no box and nothing left.
+TEST_F(Pump, OpenTableInAFlowsheet) {
+  std::vector<int64_t> blocks;
+  for (const OpenCase& c : kOpenCases) {
+    PumpArgs a;
+    a.open();
+    c.set(a);
+    blocks.push_back(a.create());
+    ASSERT_NE(blocks.back(), 0) << c.what << history() << err();
+  }
+  {
+    kesthost::Flowsheet fs;
+    for (int64_t b : blocks) fs.add(b);
+    ASSERT_EQ(fs.place(), 0);
+    kesthost::eval_calls_clear();
+    EXPECT_EQ(fs.request_all(kesthost::Step::Res), 0);
+    EXPECT_EQ(fs.request_all(kesthost::Step::Jac), 0);
+    const auto calls = kesthost::eval_calls();
+    ASSERT_EQ(calls.size(), 2 * blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      EXPECT_EQ(calls[i].written, rec::word(blocks[i], 24)) << kOpenCases[i].what;
+      EXPECT_EQ(calls[blocks.size() + i].written, rec::word(blocks[i], 25)) << kOpenCases[i].what;
+    }
+    fs.destroy_blocks();
+  }
+  EXPECT_EQ(err().find("Sparsity"), std::string::npos);
+  expect_clean("flowsheet table");
 }
 
 TEST_F(Pump, SubstreamsSolidsAndAnEmptySubstream) {
@@ -554,9 +586,12 @@ TEST_F(Pump, GroupingFailureReleasesTheHandles) {
   expect_clean("grouping");
 }
 
-TEST_F(Pump, DestroyOfBlockZeroDoesNothing) {
+TEST_F(Pump, BlockZeroIsRefused) {
   int64_t zero = 0;
   nuv_pump_destroy(zero);
+  NUV_PUMP_REG_MTHDS_F(zero);
+  EXPECT_NE(history().find("!! nuv_pump_reg_mthds: Invalid block pointer"), std::string::npos)
+      << history();
   expect_clean("destroy 0");
 }
 
