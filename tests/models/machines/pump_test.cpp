@@ -674,6 +674,16 @@ TEST_F(Pump, ModelRoutineModes) {
       EXPECT_EQ(error, c.error_after);
     }
   }
+  // No chemistry work space: no host call, a failure for the host.
+  kesthost::eval_calls_clear();
+  int64_t m = 2, error = 0;
+  kesthost::store_fail_nth(1);
+  nuv_pump_mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
+               nullptr, nullptr, ws, &flag, m, &error);
+  kesthost::store_fail_nth(0);
+  EXPECT_TRUE(kesthost::eval_calls().empty());
+  EXPECT_EQ(m, -1);
+  EXPECT_EQ(error, 1);
   kesttest::destroy_block(b);
   expect_clean("modes");
 }
