@@ -82,4 +82,57 @@ int64_t PumpArgs::create() {
   return block;
 }
 
+PumpArgs PumpArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  std::size_t at = 0;
+  const auto next = [&](int64_t range) -> int64_t {
+    const int64_t byte = at < size ? data[at] : 0;
+    ++at;
+    return range > 0 ? byte % range : byte;
+  };
+  static constexpr int64_t kPhases[] = {1, -1, 0, -2, 3, 2};
+  PumpArgs a;
+  a.option(30) = next(3);  // 0 closed, 1 or 2 open
+  a.speed_switch = next(2);
+  a.ref_switch = next(3);
+  for (Curve* c : {&a.eff, &a.head, &a.npshr}) {
+    c->basis = next(2);
+    c->form = next(3);
+    const int64_t n = next(4);
+    c->table1.assign(static_cast<std::size_t>(2 * n), 1.0);
+    c->table2.assign(static_cast<std::size_t>(n), 2.0);
+  }
+  a.npsh_switch = next(2);
+  a.bp_phase = kPhases[next(6)];
+  a.bp_water = next(2);
+  if (next(2)) a.suction_area = 0.3;
+  if (next(2)) a.static_head = 1.5;
+  a.phase = kPhases[next(6)];
+  a.free_water = next(2);
+  a.outlet_count = 1 + next(2);
+  a.option(13) = next(12);
+  a.option(14) = next(2);
+  a.option(31) = next(3);
+  a.option(22) = kPhases[next(6)];
+  a.setting = next(2);
+  // Substreams: the first always with components, the others possibly
+  // empty; ids 1..nc in a window chosen by the bytes.
+  const int64_t nss = 1 + next(3);
+  std::vector<std::vector<int64_t>> subs;
+  for (int64_t s = 0; s < nss; ++s) {
+    const int64_t count = (s == 0 ? 1 : 0) + next(s == 0 ? a.nc : a.nc + 1);
+    const int64_t first = next(a.nc - count + 1);
+    std::vector<int64_t> list;
+    for (int64_t k = 0; k < count; ++k) list.push_back(first + k + 1);
+    subs.push_back(list);
+  }
+  std::vector<int64_t> solids;
+  if (next(2)) solids.push_back(subs[0].front());
+  const int64_t feeds = next(2) ? 1 + next(3) : 0;
+  a.streams(subs, solids, feeds);
+  a.inlet_names = {"A", "B", "C", "D"};
+  a.outlet_names = {"X", "Y"};
+  a.work_names.assign(12, "W");
+  return a;
+}
+
 }  // namespace kesttest

@@ -3,6 +3,7 @@
 // section, no mixer. Free of the test framework, so that the benchmarks build
 // pumps with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,13 @@ struct PumpArgs {
   }
   // The block index NUV_PUMP_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): formulation, switches, curve forms and bases, small
+  // substream, component and feed counts, phases, free water, chemistry flag,
+  // option words 13, 14, 21, 28, 30 and 31. Missing bytes read as 0. Handles
+  // are never made here: the substream set and chemistry records stay 0.
+  static PumpArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

@@ -348,6 +348,31 @@ TEST_F(Pump, SeededDrawAgrees) {
   expect_clean("draw");
 }
 
+// Configurations decoded from random bytes (the fuzzing route): with a
+// substream set for more than one substream, every one is either made and
+// destroyed or refused, with nothing left and no box.
+TEST_F(Pump, DecodedConfigurations) {
+  const int64_t cls = kesthost::stream_class_add({"MIXED", "CISOLID", "OTHER"});
+  std::mt19937 rng(7);
+  int64_t made = 0;
+  for (int draw = 0; draw < 300; ++draw) {
+    std::vector<unsigned char> bytes(40);
+    for (unsigned char& c : bytes) c = static_cast<unsigned char>(rng());
+    PumpArgs a = PumpArgs::from_bytes(bytes.data(), bytes.size());
+    if (a.nss > 1) a.strm_class = kesthost::substream_set_create(cls);
+    kesthost::units_clear();
+    const int64_t b = a.create();
+    const bool closed_mixer = a.option(30) == 0 && a.option(21) != 0;
+    EXPECT_EQ(b != 0, !closed_mixer) << "draw " << draw << history() << err();
+    if (b != 0) {
+      ++made;
+      kesttest::destroy_block(b);
+    }
+    expect_clean("draw " + std::to_string(draw));
+  }
+  EXPECT_GT(made, 150);
+}
+
 // ---- names and ports ----------------------------------------------------------------
 
 TEST_F(Pump, NamesAndPortsOfTheOpenFormulation) {
