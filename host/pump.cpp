@@ -118,12 +118,10 @@ Layout closed_layout(const Pump& m) {
   return l;
 }
 
-Layout open_layout(const Pump& m, int64_t mixer_vars, const int64_t* ids_for_flash) {
-  (void)ids_for_flash;
+Layout open_layout(const Pump& m, int64_t mixer_vars) {
   Layout l;
   auto& p = l.p;
   int64_t next = mixer_vars;
-  const int64_t a1 = m.A(1);
 
   // Inlet blocks.
   l.inlet_base = next + 1;
@@ -172,7 +170,6 @@ Layout open_layout(const Pump& m, int64_t mixer_vars, const int64_t* ids_for_fla
     if (m.A(k) > 0) next += m.A(k) + 7;
   if (!m.true_out)
     for (int k = 48; k <= 55; ++k) p[k] = p[k - 17];
-  (void)a1;
 
   // The pump's own variables.
   for (int k : {47, 56, 57, 58}) p[k] = ++next;
@@ -424,8 +421,7 @@ KESTHOST_C void SARQ_PUMPIDX(int64_t& position, const int64_t& nss, const int64_
   if (m.closed) {
     l = closed_layout(m);
   } else {
-    l = open_layout(m, mixer_variables(options, nss, strm_class, mix_counts, mix_ids, nc, thermo),
-                    nullptr);
+    l = open_layout(m, mixer_variables(options, nss, strm_class, mix_counts, mix_ids, nc, thermo));
     flashes(m, l);
   }
   std::copy(l.p.begin(), l.p.end(), PUMP_IDX);
@@ -451,6 +447,14 @@ KESTHOST_C void SARQ_PUMPIDX1(const int64_t& k, const int64_t& nss, const int64_
 }
 
 // ---- evaluation ------------------------------------------------------------------
+
+// The arrays of the record arguments, in their order, as a call records
+// them.
+#define PUMP_RECORD_ARRAYS                                                                  \
+  ncomp, comp_ids, mix_counts, mix_ids, thermo, r80, r81, r82, r83, r84, r85, r86, r87, r88, \
+      r89, suction_area, static_head, r112, r115, eff_coef, eff_table1a, eff_table1b,         \
+      eff_table2, head_coef, head_table1a, head_table1b, head_table2, npshr_coef,             \
+      npshr_table1a, npshr_table1b, npshr_table2, options
 
 namespace {
 
@@ -484,13 +488,8 @@ KESTHOST_C void SARQ_PUMPRES(const char* id, const double* values, double* resid
       {nss, strm_class, nc, phase, free_water, chem_flag, chem_rec, logical1, logical2,
        ref_switch, speed_switch, eff_basis, eff_form, head_basis, head_form, npsh_switch,
        bp_phase, bp_water, npshr_basis, npshr_form, setting, setting2, mu1, mu2},
-      {id, values, residuals, ncomp, comp_ids, mix_counts, mix_ids, thermo, options, eff_coef,
-       eff_table1a, eff_table1b, eff_table2, head_table1a, head_table1b, npshr_table1a,
-       npshr_table1b, w20a, w650a, w650e, chem_work}};
+      {id, values, residuals, PUMP_RECORD_ARRAYS, w20a, w650a, w650e, chem_work}};
   if (!kesthost::eval::record(std::move(c), status)) return;
-  (void)r80; (void)r81; (void)r82; (void)r83; (void)r84; (void)r85; (void)r86; (void)r87;
-  (void)r88; (void)r89; (void)r112; (void)r115; (void)head_coef; (void)head_table2;
-  (void)npshr_coef; (void)npshr_table2;
   const int64_t ne = equations_of(options, thermo, phase, free_water, chem_flag, chem_rec, nss,
                                   strm_class, ncomp, comp_ids, nc, mix_counts, mix_ids, setting,
                                   speed_switch, ref_switch, eff_form, head_form, npshr_form,
@@ -514,14 +513,9 @@ KESTHOST_C void SARQ_PUMPJAC(const char* id, const int64_t& nvar, const int64_t&
        free_water, chem_flag, chem_rec, logical1, logical2, ref_switch, speed_switch,
        eff_basis, eff_form, head_basis, head_form, npsh_switch, bp_phase, bp_water,
        npshr_basis, npshr_form, setting, setting2, chem_size, mu1, mu2},
-      {id, values, residuals, jacobian, row_ptr, columns, groups, work, ncomp, comp_ids,
-       mix_counts, mix_ids, thermo, options, w20a, w650a, w650e, chem_work}};
+      {id, values, residuals, jacobian, row_ptr, columns, groups, work, PUMP_RECORD_ARRAYS,
+       w20a, w650a, w650e, chem_work}};
   if (!kesthost::eval::record(std::move(c), status)) return;
-  (void)r80; (void)r81; (void)r82; (void)r83; (void)r84; (void)r85; (void)r86; (void)r87;
-  (void)r88; (void)r89; (void)r112; (void)r115; (void)eff_coef; (void)eff_table1a;
-  (void)eff_table1b; (void)eff_table2; (void)head_coef; (void)head_table1a;
-  (void)head_table1b; (void)head_table2; (void)npshr_coef; (void)npshr_table1a;
-  (void)npshr_table1b; (void)npshr_table2; (void)suction_area; (void)static_head;
   const int64_t n = (row_ptr && neqn > 0) ? row_ptr[neqn] - row_ptr[0] : 0;
   for (int64_t k = 0; k < n; ++k) jacobian[k] = 2.0 + 0.5 * static_cast<double>(k);
   kesthost::eval::written(n);

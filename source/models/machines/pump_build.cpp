@@ -50,7 +50,6 @@ struct Input {
   const char* work_names;
   const char* work_outlet;
   const int64_t* options;
-  int64_t err_unit;
 
   int64_t opt(int k) const { return options[k - 1]; }
   int64_t A(int64_t k) const { return std::max<int64_t>(ncomp[k - 1], 0); }
@@ -223,8 +222,7 @@ void closed(const Input& in, State& s, Builder& b) {
 
 // ---- open formulation ---------------------------------------------------------------
 
-void bubble_point(const Input& in, State& s, Builder& b, int64_t& nvar, int64_t& neqn,
-                  int64_t& nnz) {
+void bubble_point(const Input& in, State& s, Builder& b, int64_t& neqn, int64_t& nnz) {
   const int64_t kept = in.thermo[1];
   in.thermo[1] = 4;
   int64_t running = P(87) - 1;
@@ -246,7 +244,6 @@ void bubble_point(const Input& in, State& s, Builder& b, int64_t& nvar, int64_t&
                   P(22), P(84), P(85), P(86), P(26), P(88), P(88), P(88), P(89), P(90), P(91),
                   P(92), P(93), P(13), P(14), P(17), P(18), P(19), 8, 8, 8, 8, 8, 8, 8,
                   kVarWidth, 1, kVarWidth);
-  (void)nvar;
   in.thermo[1] = kept;
 }
 
@@ -486,7 +483,7 @@ void open(const Input& in, State& s, Builder& b, int64_t& nvar, int64_t& neqn, i
       for (int el = 77; el <= 80; ++el) p.nz(kA, eq, P(el));
   }
   if (n) {
-    bubble_point(in, s, b, nvar, neqn, nnz);
+    bubble_point(in, s, b, neqn, nnz);
     const int64_t eq = p.eq("NPSH_AVAILABLE", kA, {P(94), P(3), P(84), P(5), P(47)});
     if (area) {
       p.nz(kA, eq, P(82));
@@ -597,8 +594,7 @@ extern "C" void nuv_pump_build(
                  .outlet_count = outlet_count,
                  .work_names = work_names,
                  .work_outlet = work_outlet_name,
-                 .options = options,
-                 .err_unit = err_unit};
+                 .options = options};
   const build::Arrays arrays{init,      lower,         upper,        aux,        scales,
                              nz_vars,   nz_eqns,       var_names,    eqn_names,  class_letters,
                              spec_letters, port_codes, spec_quals,   var_types};

@@ -645,11 +645,14 @@ TEST_F(Pump, FlowsheetEvaluatesAndModesBehave) {
     EXPECT_EQ(kesthost::eval_calls()[1].written, rec::word(b, 25));
     // The head table's second half starts N2 values on; the efficiency
     // table without points hands element 1 twice.
+    // Arrays as recorded: id, values, residuals, then the record's arrays
+    // from the component counts on (the efficiency table's halves at 23 and
+    // 24, the head table's at 27 and 28).
     const auto& res = kesthost::eval_calls()[0];
-    EXPECT_EQ(static_cast<const double*>(res.arrays[13]),
-              rec::darray(b, 102));
-    EXPECT_EQ(static_cast<const double*>(res.arrays[14]), rec::darray(b, 102) + 2);
-    EXPECT_EQ(res.arrays[10], res.arrays[11]);
+    EXPECT_EQ(static_cast<const double*>(res.arrays[27]), rec::darray(b, 102));
+    EXPECT_EQ(static_cast<const double*>(res.arrays[28]), rec::darray(b, 102) + 2);
+    EXPECT_EQ(static_cast<const double*>(res.arrays[23]), rec::darray(b, 97));
+    EXPECT_EQ(res.arrays[23], res.arrays[24]);
     // A failing evaluation reaches the host as error flag 1.
     kesthost::eval_fail_next();
     EXPECT_EQ(fs.request(kesthost::Step::Res, b), 1);
