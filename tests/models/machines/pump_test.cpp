@@ -648,7 +648,8 @@ TEST_F(Pump, FlowsheetEvaluatesAndModesBehave) {
     // Arrays as recorded: id, values, residuals, then the record's arrays
     // from the component counts on (the efficiency table's halves at 23 and
     // 24, the head table's at 27 and 28).
-    const auto& res = kesthost::eval_calls()[0];
+    const std::vector<kesthost::EvalCall> calls = kesthost::eval_calls();
+    const kesthost::EvalCall& res = calls[0];
     EXPECT_EQ(static_cast<const double*>(res.arrays[27]), rec::darray(b, 102));
     EXPECT_EQ(static_cast<const double*>(res.arrays[28]), rec::darray(b, 102) + 2);
     EXPECT_EQ(static_cast<const double*>(res.arrays[23]), rec::darray(b, 97));
