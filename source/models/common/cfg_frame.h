@@ -156,6 +156,9 @@ class Reader {
   // "  Invalid <what> specified on line" ... "  Check the SARQ manual for valid
   // units." and leaves code as it was.
   void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value);
+  // The text in the keyword part's parentheses (SARQ_RDPAREN), trimmed;
+  // empty when there is none.
+  std::string paren_text();
   // Lists over the value (may read continuation lines). Faults are counted.
   void names(char* list, int64_t& count, int64_t max_count);
   void reals(double* list, int64_t& count, int64_t max_count);
