@@ -13,6 +13,9 @@ std::vector<int64_t> unit_words() { return {std::begin(SARQ_UNITSDEF), std::end(
 }  // namespace
 
 void StreamHostTest::SetUp() {
+  // The built-in chemistry's arrays are kept for the run: made before the
+  // allocations are counted.
+  kesthost::chemistry_builtin();
   HostTest::SetUp();
   ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
   kesthost::config_err_clear();

@@ -9,6 +9,7 @@
 #include "support/mixer_block.h"
 #include "support/stream_args.h"
 #include "support/temp_tree.h"
+#include "models/streams/stream.h"
 
 namespace kesttest {
 
