@@ -2,6 +2,7 @@
 // gravity, standard liquid molar volume, normal boiling point), the standard
 // molar volume of a mixture and the phase fractions of a flash section.
 #include <algorithm>
+#include <string>
 
 #include "components.h"
 #include "host/kesthost_test.h"
@@ -36,7 +37,9 @@ double boiling_point(const comp::Component& c) {
 
 // One constant per id; an unknown id or a constant of 0 counts one error.
 template <class F>
-void fill(int64_t count, const int64_t* ids, double* list, int64_t& errors, F constant) {
+void fill(const char* routine, int64_t count, const int64_t* ids, double* list, int64_t& errors,
+          F constant) {
+  kesthost::call_log_add(routine, std::to_string(count));
   if (g_fail_next) {
     g_fail_next = false;
     errors += 1;
@@ -56,22 +59,22 @@ KESTHOST_API void compdata_fail_next(bool fail) { g_fail_next = fail; }
 
 KESTHOST_C void SARQ_COMPMW(const int64_t& count, const int64_t* ids, double* list,
                             int64_t& errors) {
-  fill(count, ids, list, errors, [](const comp::Component& c) { return c.mw; });
+  fill("SARQ_COMPMW", count, ids, list, errors, [](const comp::Component& c) { return c.mw; });
 }
 
 KESTHOST_C void SARQ_COMPSPGR(const int64_t& count, const int64_t* ids, double* list,
                               int64_t& errors) {
-  fill(count, ids, list, errors, gravity);
+  fill("SARQ_COMPSPGR", count, ids, list, errors, gravity);
 }
 
 KESTHOST_C void SARQ_COMPLMV(const int64_t& count, const int64_t* ids, double* list,
                              int64_t& errors) {
-  fill(count, ids, list, errors, liquid_volume);
+  fill("SARQ_COMPLMV", count, ids, list, errors, liquid_volume);
 }
 
 KESTHOST_C void SARQ_COMPNBP(const int64_t& count, const int64_t* ids, double* list,
                              int64_t& errors) {
-  fill(count, ids, list, errors, boiling_point);
+  fill("SARQ_COMPNBP", count, ids, list, errors, boiling_point);
 }
 
 KESTHOST_C void SARQ_STDMVOL(const int64_t& count, const int64_t* ids, const double* x,
