@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{.what = "option 10", .option10 = 1},
         Case{.what = "VL flash", .phase = 0},
         Case{.what = "VL flash, crossed range", .phase = 0, .thermo13 = 3, .thermo14 = 1},
+        Case{.what = "VL flash, word 13 above n", .phase = 0, .thermo13 = 5, .thermo14 = 3},
         Case{.what = "VL flash, free water second", .phase = 0, .free_water = 2,
              .substreams = {{"METHANE", "WATER", "PROPANE"}}},
         Case{.what = "LL flash", .phase = -2},
