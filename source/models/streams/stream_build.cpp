@@ -237,9 +237,10 @@ void StreamBuilder::pass_through_equations() {
     if (n(k) == 0) continue;
     select(k);
     const std::string p = prefix_ + "Pass Thru ";
-    b_.equation(p + "MOLE_RATE", FT, {e(11)});
-    b_.nz(FF, neqn_, e(40));
-    int64_t q = b_.equation(p + "TEMPERATURE");
+    int64_t q = b_.equation(p + "MOLE_RATE");
+    b_.nz(FT, q, e(11));
+    b_.nz(FF, q, e(40));
+    q = b_.equation(p + "TEMPERATURE");
     b_.nz(FT, q, e(12));
     b_.nz(FF, q, e(41));
     b_.nz(FF, q, e(18));

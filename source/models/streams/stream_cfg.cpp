@@ -49,7 +49,6 @@ struct Items {
   // The COMPOSITION statement's own code and, for codes 9 to 12, its unit.
   int64_t stmt_code = 2;
   int64_t stmt_unit = 0;
-  bool stmt_given = false;
 };
 
 Items& items(Reader& r) { return r.items<Items>(); }
@@ -234,7 +233,6 @@ void on_composition(Reader& r) {
     const CompUnit u = composition_unit(r, t);
     c.stmt_code = u.code != 0 ? u.code : c.stmt_code;
     c.stmt_unit = u.code > 8 ? u.unit : 0;
-    c.stmt_given = true;
   }
   // A list shorter than the components leaves no value of an earlier
   // statement behind.
@@ -262,7 +260,6 @@ void presets(Reader& r) {
   if (c.limit > 0) c.composition[0] = kNotGiven;
   c.stmt_code = 1;
   c.stmt_unit = 0;
-  c.stmt_given = false;
 }
 
 // The flow basis a composition code implies.
