@@ -40,6 +40,10 @@ Range equilibrium_range(const int64_t* thermo_rec, const int64_t* options, int64
 // is "MIXED" and the others carry names of their own.
 std::string substream_name(int64_t strm_class, int64_t s);
 
+// The stream kind of a substream set (0 material, 1 heat, 2 work); 0 for a
+// class number or anything that is no live set.
+int64_t stream_kind(int64_t handle);
+
 inline int64_t positive(int64_t n) { return n > 0 ? n : 0; }
 
 // A stream's component ids: `count` of them from `ids` (none when count < 1).

@@ -7,6 +7,7 @@
 #include "host/quodms.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
+#include "layout_internal.h"
 #include "store_handles.h"
 
 namespace {
@@ -30,9 +31,10 @@ std::vector<Class>& classes() {
 }
 
 // Substream sets handed out in the integer store (element 1 the number of
-// substreams, element 2 the class). A block that is given one releases it.
+// substreams, element 2 the class, element 3 the stream kind). A block that
+// is given one releases it.
 kesthost::StoreHandles& sets() {
-  static auto* s = new kesthost::StoreHandles(2);
+  static auto* s = new kesthost::StoreHandles(3);
   return *s;
 }
 
@@ -81,13 +83,18 @@ int64_t stream_class_add(const std::vector<std::string>& substreams) {
 
 void stream_classes_reset() { classes() = builtin_classes(); }
 
-int64_t substream_set_create(int64_t strm_class) {
+int64_t substream_set_create(int64_t strm_class, int64_t kind) {
   if (strm_class < 0 || strm_class >= static_cast<int64_t>(classes().size())) return 0;
   const int64_t set = sets().make();
   if (set == 0) return 0;
   ib0[set] = static_cast<int64_t>(classes()[static_cast<size_t>(strm_class)].size());
   ib0[set + 1] = strm_class;
+  ib0[set + 2] = kind;
   return set;
 }
+
+namespace detail {
+int64_t stream_kind(int64_t handle) { return sets().live(handle) ? ib0[handle + 2] : 0; }
+}  // namespace detail
 
 }  // namespace kesthost

@@ -11,7 +11,9 @@ set(required
   NUV_MOTOR_REG_MTHDS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
   _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
-  NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F)
+  NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F
+  NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
+  NUV_STREAM_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

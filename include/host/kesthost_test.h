@@ -124,11 +124,11 @@ KESTHOST_API void components_remove_pseudo();
 KESTHOST_API int64_t stream_class_add(const std::vector<std::string>& substreams);
 KESTHOST_API void stream_classes_reset();
 // A substream set in the integer store for class strm_class (element 1 the
-// number of substreams, element 2 the class), as host code hands one to a
-// block that takes it over and releases it with NUV_IFREE. SARQ_INQ_SSNAME
-// answers for it as for the class while it is live; 0 for an unknown class or
-// a failed allocation.
-KESTHOST_API int64_t substream_set_create(int64_t strm_class);
+// number of substreams, element 2 the class, element 3 the stream kind: 0
+// material, 1 heat, 2 work), as host code hands one to a block that takes it
+// over and releases it with NUV_IFREE. SARQ_INQ_SSNAME answers for it as for
+// the class while it is live; 0 for an unknown class or a failed allocation.
+KESTHOST_API int64_t substream_set_create(int64_t strm_class, int64_t kind = 0);
 
 // Calls of SARQ_FLASHVAR: the argument addresses and text lengths, and a copy
 // of the byte codes (argument 14) from that address to the end of the
@@ -200,6 +200,11 @@ KESTHOST_API void eval_fail_next(bool fail = true);
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_PUMPNMZ returns.
 KESTHOST_API void pump_nmz_offset(int64_t delta);
+// The same for SARQ_STRMNMZ.
+KESTHOST_API void stream_nmz_offset(int64_t delta);
+// The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,
+// SARQ_COMPLMV, SARQ_COMPNBP) adds 1 to its error counter, whatever the ids.
+KESTHOST_API void compdata_fail_next(bool fail = true);
 // ---- ports and component lists ----------------------------------------------
 
 // Calls of SARQ_COMPINDX: the name as read and the flag.

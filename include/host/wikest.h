@@ -590,3 +590,113 @@ KESTHOST_C void SARQ_PUMPJAC(const char* id, const int64_t& nvar, const int64_t&
                              double* w650e, double* chem_work, const int64_t& chem_size,
                              const int64_t& mu1, const int64_t& mu2, int64_t& status,
                              int64_t id_len);
+// ---- stream blocks -------------------------------------------------------------
+
+// Stream sizing: the stream class (0 material, 1 heat, 2 work: the kind of the
+// substream set, 0 without one) and the variables, equations and non-zeroes of
+// a stream block. counts has nsub + 1 entries (the solid part last), ids
+// max_comp per entry; comp_units one composition-unit code per substream.
+// A heat or work stream is one variable and no equation.
+KESTHOST_C void SARQ_STRMNMZ(const int64_t& nsub, const int64_t& subset, const int64_t* counts,
+                             const int64_t* ids, const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t& chem_flag,
+                             const int64_t& chem_rec, const int64_t* options,
+                             const int64_t& pass_through, const int64_t& normalise,
+                             int64_t& strm_class, const int64_t* comp_units, int64_t& nvar,
+                             int64_t& neqn, int64_t& nnz);
+// Stream layout: STRM_IDX elements 11-72 (positions within the block, 0 for
+// an item the block has not got). Per substream with components, one block
+// after the other from variable 1: with pass-through the inlet stream (11-15
+// MOLES..MVOL, 16 first component), 17 INLET_SUM (normalisation only), 18
+// Delta T, 19 Delta P, 20 Heat loss; then 21 MASS, 22 VOLUME, 23 STDVOL (22
+// without option word 10), 24 first component in the composition unit, 25
+// their sum, 26-30 MOLES..MVOL, 31 first mole fraction, 32 sum, 33 MOLE_WT,
+// 34 Z. Elements 21-34 stay on the first substream; 35-48 repeat them for the
+// substream selected (the first; SARQ_STRMIDX1 selects another, and 11-20
+// with it). After the substreams: the flash section from 63 (64-66 the first
+// components of its three phase compositions), the phase MOLE_WT/Z pairs
+// (67/68, 69/70, 71/72, those the phases have), the true-species stream
+// (57-61 MOLES..MVOL, 62 first component; else 57-62 = 26-31) and the solid
+// part (49 inert fraction, 50-54 MOLES..MVOL, 55 first solid component, 56
+// the solid sum; 0 without solids).
+KESTHOST_C void SARQ_STRMIDX(int64_t& work, const int64_t& nsub, const int64_t& subset,
+                             const int64_t* counts, const int64_t& phase,
+                             const int64_t& free_water, const int64_t& chem_flag,
+                             const int64_t& chem_rec, const int64_t& pass_through,
+                             const int64_t& normalise, const int64_t& option10,
+                             const int64_t* options);
+// Selects substream k of the stream laid out from these counts: elements 11-20
+// and 35-48 become substream k's (all 0 for a substream without components
+// or outside 1..nsub of the last layout).
+KESTHOST_C void SARQ_STRMIDX1(const int64_t& k, const int64_t* counts,
+                              const int64_t& pass_through, const int64_t& normalise,
+                              const int64_t& option10, const int64_t* options);
+extern "C" {
+KESTHOST_API extern int64_t STRM_IDX[73];
+}
+// Stream evaluation, recorded as the mixer's (kesthost::eval_calls): a
+// residual per equation the stream sizing gives for the arguments received,
+// a Jacobian value per non-zero of the row pointers, a report line per
+// variable on the report unit.
+KESTHOST_C void SARQ_STRMRES(
+    const char* id, const double* values, double* residuals, const int64_t& nsub,
+    const int64_t& subset, const int64_t* counts, const int64_t* ids, const int64_t& limit,
+    const double* mw, const double* sg, const double* lmv, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t* options, const int64_t& pass_through,
+    const int64_t& normalise, const int64_t* comp_units, const double* mass_factor,
+    const double* volume_factor, const double* comp_factor, const int64_t& l83,
+    const int64_t& l84, double* w1, double* w2, double* w3, double* w4, double* w5, double* w6,
+    double* w7, double* w8, double* chem_work, const int64_t& mu1, const int64_t& mu2,
+    int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_STRMJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& jac_status, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t& nsub, const int64_t& subset,
+    const int64_t* counts, const int64_t* ids, const int64_t& limit, const double* mw,
+    const double* sg, const double* lmv, const int64_t* thermo, const int64_t& phase,
+    const int64_t& free_water, const int64_t& chem_flag, const int64_t& chem_rec,
+    const int64_t* options, const int64_t& pass_through, const int64_t& normalise,
+    const int64_t* comp_units, const double* mass_factor, const double* volume_factor,
+    const double* comp_factor, const int64_t& l83, const int64_t& l84, double* w1, double* w2,
+    double* w3, double* w4, double* w5, double* w6, double* w7, double* w8, double* chem_work,
+    const int64_t& chem_len, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len);
+KESTHOST_C void SARQ_STRMRPT(
+    const char* id, const char* title, const double* values, const int64_t* counts,
+    const int64_t* ids, const int64_t* thermo, const char* general_text, const double* mw,
+    const double* sg, const double* lmv, char* names, const char* thermo_text,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t* options, const int64_t& pass_through,
+    const int64_t& normalise, const int64_t* comp_units, const char* comp_unit_texts,
+    const int64_t& mass_unit, const int64_t& volume_unit, double* w5, const int64_t& mu1,
+    const int64_t& report_unit, const int64_t& mu2, int64_t& status, int64_t id_len,
+    int64_t title_len, int64_t general_len, int64_t names_len, int64_t thermo_len,
+    int64_t unit_texts_len);
+
+// ---- component data -------------------------------------------------------------
+
+// Per-component constants for count ids into list: molecular weights,
+// specific gravities (liquid density over water's at 60 F), standard liquid
+// molar volumes (molar-volume unit in force) and normal boiling points
+// (temperature unit in force). Each unknown id or constant the component has
+// not got (0) adds 1 to errors; its entry is 0.
+KESTHOST_C void SARQ_COMPMW(const int64_t& count, const int64_t* ids, double* list,
+                            int64_t& errors);
+KESTHOST_C void SARQ_COMPSPGR(const int64_t& count, const int64_t* ids, double* list,
+                              int64_t& errors);
+KESTHOST_C void SARQ_COMPLMV(const int64_t& count, const int64_t* ids, double* list,
+                             int64_t& errors);
+KESTHOST_C void SARQ_COMPNBP(const int64_t& count, const int64_t* ids, double* list,
+                             int64_t& errors);
+// Standard molar volume of a mixture: the sum of x[i] times the standard
+// liquid molar volume of ids[i] (unknown ids count 0).
+KESTHOST_C void SARQ_STDMVOL(const int64_t& count, const int64_t* ids, const double* x,
+                             double& v);
+// Phase fractions of a flash section from the two values handed over (phase
+// fraction, water fraction): the first clamped to 0..1, the second with free
+// water (flag 1 or more), else 0.
+KESTHOST_C void SARQ_FLASHAB1(const int64_t& phase, const int64_t& free_water,
+                              const double* values, double& vapour_fraction,
+                              double& water_fraction);

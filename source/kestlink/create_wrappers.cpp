@@ -3,6 +3,7 @@
 // type takes the generic path, which makes no block.
 #include "kestlink/kestblk.h"
 
+extern "C" int64_t nuv_stream_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 
@@ -10,7 +11,7 @@ namespace kest::blk {
 
 kest_create_wrapper_t* create_wrappers() {
   static kest_create_wrapper_t table[kWrapperTypes] = {
-      nullptr,  // 1 eostrm: nuv_stream_create_c
+      &nuv_stream_create_c,  // 1 eostrm
       nullptr,  // 2 eosplit: nuv_split_create_c
       &nuv_mixer_create_c,  // 3 eomixer
       nullptr,  // 4 eocompr: nuv_ccomp_create_c

@@ -124,6 +124,14 @@ void Reader::unit(int64_t& code, std::initializer_list<std::size_t> refs, std::s
   code = found;
 }
 
+std::string Reader::paren_text() {
+  char name[kUnitTextWidth];
+  std::fill(std::begin(name), std::end(name), ' ');
+  SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, name, 1, errors(), kLineWidth,
+               kUnitTextWidth);
+  return std::string(text::trim(text::view(name, kUnitTextWidth)));
+}
+
 void Reader::names(char* list, int64_t& count, int64_t max_count) {
   int64_t length = kLineWidth;
   SARQ_READNAME(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,

@@ -165,6 +165,9 @@ class Reader {
   void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value) {
     unit(code, {ref}, what, from_value, BlankUnit::Reference);
   }
+  // The text in the keyword part's parentheses (SARQ_RDPAREN), trimmed;
+  // empty when there is none.
+  std::string paren_text();
   // Lists over the value (may read continuation lines). Faults are counted.
   void names(char* list, int64_t& count, int64_t max_count);
   void reals(double* list, int64_t& count, int64_t max_count);

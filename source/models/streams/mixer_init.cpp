@@ -17,6 +17,7 @@
 #include "host/wikest.h"
 #include "kestlink/record.h"
 #include "models/common/common.h"
+#include "models/common/flash_places.h"
 #include "models/common/output.h"
 #include "models/common/phase_range.h"
 #include "models/streams/mixer.h"
@@ -27,99 +28,10 @@ namespace rec = kest::rec;
 
 int64_t positive(int64_t v) { return std::max<int64_t>(v, 0); }
 
-// The block's values by position from 1: positions outside 1..n are neither
-// read (they give 0) nor written.
-class Values {
- public:
-  Values(double* x, int64_t n) : x_(x), n_(n) {}
-  bool has(int64_t p) const { return x_ != nullptr && p >= 1 && p <= n_; }
-  double operator()(int64_t p) const { return has(p) ? x_[p - 1] : 0.0; }
-  void set(int64_t p, double v) {
-    if (has(p)) x_[p - 1] = v;
-  }
-  // Only for positions known to be in range.
-  double& at(int64_t p) { return x_[p - 1]; }
-
- private:
-  double* x_;
-  int64_t n_;
-};
-
-// The work array of the host routines, in the typed store for the call only:
-// element 1, two 20-value property blocks (liquid, vapour), three sections of
-// one value per component and one of one value per variable.
-class Work {
- public:
-  Work(int64_t nvar, int64_t d) : d_(d), offset_(NUV_DMALLOC(nvar + 3 * d + 41)) {}
-  ~Work() {
-    if (offset_ != 0) NUV_DFREE(offset_);
-  }
-  Work(const Work&) = delete;
-  Work& operator=(const Work&) = delete;
-
-  bool ok() const { return offset_ != 0; }
-  double* element(int64_t i) const { return &rec::delem(offset_, i); }
-  double* liquid() const { return element(2); }
-  double* vapour() const { return element(22); }
-  double* section(int k) const { return element(42 + (k - 1) * d_); }  // k = 1..4
-
- private:
-  int64_t d_;
-  int64_t offset_;
-};
-
-// A phase stream of the flash's closed layout whose MASS is at `mass`:
-// [VOLUME], MOLES, TEMP, PRES, ENTH, MVOL, the components, the sum and one
-// fugacity per component (the phase streams carry no STDVOL).
-struct PhaseStream {
-  int64_t mass = 0;
-  int64_t base = 0;  // VOLUME with volume flows, else MASS
-  int64_t volume() const { return base; }
-  int64_t moles() const { return base + 1; }
-  int64_t temp() const { return base + 2; }
-  int64_t pres() const { return base + 3; }
-  int64_t enth() const { return base + 4; }
-  int64_t mvol() const { return base + 5; }
-  int64_t comp() const { return base + 6; }
-};
-
-PhaseStream phase_stream(int64_t mass, int64_t v) { return {mass, mass + v}; }
-
-// Where the outlet flash's variables sit when the mixed stream's mole flow is
-// at p: the phase fraction, the Murphree efficiency (option word 7 = 1 only),
-// phase streams A and B, each followed by its sum and fugacities, and with
-// free water the one-component water stream and the water fraction, water
-// vapour pressure and hydrocarbon vapour fraction.
-struct FlashPlaces {
-  int64_t fraction = 0, murphree = 0;  // murphree 0: none
-  PhaseStream a, b, water;
-  bool with_water = false;
-  int64_t sum_a = 0, fug_a = 0, sum_b = 0, fug_b = 0;
-  int64_t water_fraction = 0, water_vp = 0, hc_fraction = 0;
-  int64_t last = 0;
-};
-
-FlashPlaces flash_places(int64_t p, int64_t d, int64_t v, bool murphree, bool with_water) {
-  FlashPlaces f;
-  f.fraction = p + d + 5;
-  f.murphree = murphree ? p + d + 6 : 0;
-  f.a = phase_stream(p + d + 6 + (murphree ? 1 : 0), v);
-  f.sum_a = f.a.base + d + 6;
-  f.fug_a = f.a.base + d + 7;
-  f.b = phase_stream(f.a.base + 2 * d + 7, v);
-  f.sum_b = f.b.base + d + 6;
-  f.fug_b = f.b.base + d + 7;
-  f.last = f.b.base + 2 * d + 6;
-  f.with_water = with_water;
-  if (with_water) {
-    f.water = phase_stream(f.b.base + 2 * d + 7, v);
-    f.water_fraction = f.water.base + 7;
-    f.water_vp = f.water.base + 8;
-    f.hc_fraction = f.water.base + 9;
-    f.last = f.hc_fraction;
-  }
-  return f;
-}
+using kest::init::FlashPlaces;
+using kest::init::PhaseStream;
+using kest::init::Values;
+using kest::init::Work;
 
 // The mixed composition: per outlet component the inlets' component flows of
 // the same id over the total flow F. The outlet positions of each id are
@@ -275,7 +187,8 @@ extern "C" void nuv_mixer_init_work(const int64_t& nvar, double* values, const i
       return;
     }
   } else {
-    fp = flash_places(p, d, v, options[6] == 1, free_water >= 1 && free_water <= d);
+    fp = kest::init::flash_places(p, d, 1, v, options[6] == 1,
+                                  free_water >= 1 && free_water <= d);
     two_phase(x, fp, nvar, p, thermo, phase, d, out, free_water, z, options, mass_factor, work,
               err_unit, status);
   }
