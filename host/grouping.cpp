@@ -64,15 +64,21 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   for (int64_t k = 0; k < nnz; ++k)
     if (eqns[k] < 1 || eqns[k] > neq || vars[k] < 1 || vars[k] > nvar) return;
 
-  // Stable sort by equation; both lists move together.
-  std::vector<int64_t> order(static_cast<size_t>(nnz));
-  for (int64_t k = 0; k < nnz; ++k) order[static_cast<size_t>(k)] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int64_t a, int64_t b) { return eqns[a] < eqns[b]; });
-  std::vector<int64_t> e(static_cast<size_t>(nnz)), v(static_cast<size_t>(nnz));
+  // Stable sort by equation (counting positions per equation); both lists
+  // move together.
+  const auto n = static_cast<size_t>(nnz);
+  std::vector<int64_t> next(static_cast<size_t>(neq) + 1, 0);  // next free position of equation i
+  for (int64_t k = 0; k < nnz; ++k) ++next[static_cast<size_t>(eqns[k])];
+  for (int64_t i = 1, run = 0; i <= neq; ++i) {
+    const int64_t c = next[static_cast<size_t>(i)];
+    next[static_cast<size_t>(i)] = run;
+    run += c;
+  }
+  std::vector<int64_t> e(n), v(n);
   for (int64_t k = 0; k < nnz; ++k) {
-    e[static_cast<size_t>(k)] = eqns[order[static_cast<size_t>(k)]];
-    v[static_cast<size_t>(k)] = vars[order[static_cast<size_t>(k)]];
+    const auto p = static_cast<size_t>(next[static_cast<size_t>(eqns[k])]++);
+    e[p] = eqns[k];
+    v[p] = vars[k];
   }
   std::copy(e.begin(), e.end(), eqns);
   std::copy(v.begin(), v.end(), vars);
@@ -90,29 +96,39 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   col_ptr[0] = 1;
   for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[static_cast<size_t>(j)];
 
-  // Equations of each variable, for the colouring and the duplicate count.
-  std::vector<std::vector<int64_t>> eqns_of(static_cast<size_t>(nvar) + 1);
+  // Equations of each variable, each once, in ascending order (the lists are
+  // sorted by equation now, so a repeated pair comes right after its first).
+  std::vector<int64_t> col_eqns(n);
+  std::vector<int64_t> col_end(static_cast<size_t>(nvar) + 1);
+  for (int64_t j = 1; j <= nvar; ++j) col_end[static_cast<size_t>(j)] = col_ptr[j - 1] - 1;
   for (int64_t k = 0; k < nnz; ++k) {
-    auto& list = eqns_of[static_cast<size_t>(vars[k])];
-    if (std::find(list.begin(), list.end(), eqns[k]) != list.end())
+    const auto j = static_cast<size_t>(vars[k]);
+    int64_t& end = col_end[j];
+    if (end > col_ptr[j - 1] - 1 && col_eqns[static_cast<size_t>(end - 1)] == eqns[k])
       ++st.duplicates;
     else
-      list.push_back(eqns[k]);
+      col_eqns[static_cast<size_t>(end++)] = eqns[k];
   }
   // Greedy colouring in variable order: the smallest group not held by a
-  // variable sharing an equation.
-  std::vector<int64_t> colour(static_cast<size_t>(nvar) + 1, 0);
+  // variable sharing an equation. Each equation keeps the groups given so
+  // far to its variables, so a variable looks at those only.
+  std::vector<int64_t> row_groups(n);
+  std::vector<int64_t> row_end(static_cast<size_t>(neq) + 1);
+  for (int64_t i = 1; i <= neq; ++i) row_end[static_cast<size_t>(i)] = row_ptr[i - 1] - 1;
   std::vector<int64_t> seen_for(static_cast<size_t>(nvar) + 2, 0);  // group -> last variable that saw it
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
-    for (int64_t i : eqns_of[static_cast<size_t>(j)])
-      for (int64_t k = row_ptr[i - 1] - 1; k < row_ptr[i] - 1; ++k) {
-        const int64_t c = colour[static_cast<size_t>(vars[k])];
-        if (c > 0) seen_for[static_cast<size_t>(c)] = j;
-      }
+    const int64_t* first = col_eqns.data() + (col_ptr[j - 1] - 1);
+    const int64_t* last = col_eqns.data() + col_end[static_cast<size_t>(j)];
+    for (const int64_t* i = first; i != last; ++i) {
+      const int64_t* g0 = row_groups.data() + (row_ptr[*i - 1] - 1);
+      const int64_t* g1 = row_groups.data() + row_end[static_cast<size_t>(*i)];
+      for (const int64_t* g = g0; g != g1; ++g) seen_for[static_cast<size_t>(*g)] = j;
+    }
     int64_t g = 1;
     while (seen_for[static_cast<size_t>(g)] == j) ++g;
-    colour[static_cast<size_t>(j)] = g;
+    for (const int64_t* i = first; i != last; ++i)
+      row_groups[static_cast<size_t>(row_end[static_cast<size_t>(*i)]++)] = g;
     groups[j - 1] = g;
     highest = std::max(highest, g);
   }
