@@ -70,6 +70,7 @@ struct State {
   int64_t live_bytes = 0;
   int64_t fail_countdown = 0;
   uint64_t serial = 0;
+  uint64_t generation = 0;
   bool reuse = true;
 };
 
@@ -208,6 +209,7 @@ int64_t allocate(kesthost::Store kind, int64_t count) {
   const int64_t n = span(chars, count);
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
+  ++s.generation;
   zero(a, start, n);
   (chars ? s.char_allocs : s.word_allocs)[start] = Live{count, kind, ++s.serial};
   ++s.live[index_of(kind)];
@@ -231,6 +233,7 @@ void release(kesthost::Store kind, int64_t offset) {
   Arena& a = chars ? s.chars : s.words;
   const int64_t n = span(chars, it->second.size);
   s.live_bytes -= it->second.size * bytes_per(kind);
+  ++s.generation;
   allocs.erase(it);
   --s.live[index_of(kind)];
   if (s.reuse) {
@@ -326,6 +329,8 @@ uint64_t store_allocation_serial(Store store, int64_t offset) {
   if (it == allocs.end() || it->second.kind != store) return 0;
   return it->second.serial;
 }
+
+uint64_t store_generation() { return state().generation; }
 }  // namespace detail
 
 }  // namespace kesthost

@@ -11,4 +11,7 @@ namespace kesthost::detail {
 // The store hands released ranges out again, so an offset alone does not
 // tell one allocation from a later one at the same place.
 uint64_t store_allocation_serial(Store store, int64_t offset);
+// Changes with every allocation and release: what was learnt about the
+// store's allocations holds while it stays the same.
+uint64_t store_generation();
 }  // namespace kesthost::detail
