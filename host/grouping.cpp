@@ -2,6 +2,8 @@
 // the non-zeroes into row pointers, column pointers and column groups
 // (SARQ_GROUP) and the structure check (SARQ_SPSCHK).
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,25 +112,36 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
       col_eqns[static_cast<size_t>(end++)] = eqns[k];
   }
   // Greedy colouring in variable order: the smallest group not held by a
-  // variable sharing an equation. Each equation keeps the groups given so
-  // far to its variables, so a variable looks at those only.
-  std::vector<int64_t> row_groups(n);
-  std::vector<int64_t> row_end(static_cast<size_t>(neq) + 1);
-  for (int64_t i = 1; i <= neq; ++i) row_end[static_cast<size_t>(i)] = row_ptr[i - 1] - 1;
-  std::vector<int64_t> seen_for(static_cast<size_t>(nvar) + 2, 0);  // group -> last variable that saw it
+  // variable sharing an equation. Each equation keeps the groups given so far
+  // to its variables as a bit set (bit g - 1 for group g), so a variable ORs
+  // the sets of its equations, a few words each.
+  size_t width = 1;  // words per equation's set
+  std::vector<uint64_t> row_sets(static_cast<size_t>(neq) + 1, 0);
+  std::vector<uint64_t> taken;
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
     const int64_t* first = col_eqns.data() + (col_ptr[j - 1] - 1);
     const int64_t* last = col_eqns.data() + col_end[static_cast<size_t>(j)];
+    taken.assign(width, 0);
     for (const int64_t* i = first; i != last; ++i) {
-      const int64_t* g0 = row_groups.data() + (row_ptr[*i - 1] - 1);
-      const int64_t* g1 = row_groups.data() + row_end[static_cast<size_t>(*i)];
-      for (const int64_t* g = g0; g != g1; ++g) seen_for[static_cast<size_t>(*g)] = j;
+      const uint64_t* set = row_sets.data() + static_cast<size_t>(*i) * width;
+      for (size_t w = 0; w < width; ++w) taken[w] |= set[w];
     }
-    int64_t g = 1;
-    while (seen_for[static_cast<size_t>(g)] == j) ++g;
+    size_t w = 0;
+    while (w < width && taken[w] == ~uint64_t{0}) ++w;
+    const int64_t g = static_cast<int64_t>(64 * w) +
+                      (w < width ? std::countr_one(taken[w]) : 0) + 1;
+    if (w == width) {
+      // Every group so far is taken: the sets grow by doubling.
+      std::vector<uint64_t> wider((static_cast<size_t>(neq) + 1) * 2 * width, 0);
+      for (size_t r = 0; r <= static_cast<size_t>(neq); ++r)
+        std::copy_n(row_sets.data() + r * width, width, wider.data() + r * 2 * width);
+      row_sets.swap(wider);
+      width *= 2;
+    }
+    const size_t bit = static_cast<size_t>(g - 1);
     for (const int64_t* i = first; i != last; ++i)
-      row_groups[static_cast<size_t>(row_end[static_cast<size_t>(*i)]++)] = g;
+      row_sets[static_cast<size_t>(*i) * width + bit / 64] |= uint64_t{1} << (bit % 64);
     groups[j - 1] = g;
     highest = std::max(highest, g);
   }
