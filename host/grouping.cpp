@@ -2,6 +2,8 @@
 // the non-zeroes into row pointers, column pointers and column groups
 // (SARQ_GROUP) and the structure check (SARQ_SPSCHK).
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,15 +66,21 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   for (int64_t k = 0; k < nnz; ++k)
     if (eqns[k] < 1 || eqns[k] > neq || vars[k] < 1 || vars[k] > nvar) return;
 
-  // Stable sort by equation; both lists move together.
-  std::vector<int64_t> order(static_cast<size_t>(nnz));
-  for (int64_t k = 0; k < nnz; ++k) order[static_cast<size_t>(k)] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int64_t a, int64_t b) { return eqns[a] < eqns[b]; });
-  std::vector<int64_t> e(static_cast<size_t>(nnz)), v(static_cast<size_t>(nnz));
+  // Stable sort by equation (counting positions per equation); both lists
+  // move together.
+  const auto n = static_cast<size_t>(nnz);
+  std::vector<int64_t> next(static_cast<size_t>(neq) + 1, 0);  // next free position of equation i
+  for (int64_t k = 0; k < nnz; ++k) ++next[static_cast<size_t>(eqns[k])];
+  for (int64_t i = 1, run = 0; i <= neq; ++i) {
+    const int64_t c = next[static_cast<size_t>(i)];
+    next[static_cast<size_t>(i)] = run;
+    run += c;
+  }
+  std::vector<int64_t> e(n), v(n);
   for (int64_t k = 0; k < nnz; ++k) {
-    e[static_cast<size_t>(k)] = eqns[order[static_cast<size_t>(k)]];
-    v[static_cast<size_t>(k)] = vars[order[static_cast<size_t>(k)]];
+    const auto p = static_cast<size_t>(next[static_cast<size_t>(eqns[k])]++);
+    e[p] = eqns[k];
+    v[p] = vars[k];
   }
   std::copy(e.begin(), e.end(), eqns);
   std::copy(v.begin(), v.end(), vars);
@@ -90,29 +98,70 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   col_ptr[0] = 1;
   for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[static_cast<size_t>(j)];
 
-  // Equations of each variable, for the colouring and the duplicate count.
-  std::vector<std::vector<int64_t>> eqns_of(static_cast<size_t>(nvar) + 1);
+  // Equations of each variable, each once, in ascending order (the lists are
+  // sorted by equation now, so a repeated pair comes right after its first).
+  std::vector<int64_t> col_eqns(n);
+  std::vector<int64_t> col_end(static_cast<size_t>(nvar) + 1);
+  for (int64_t j = 1; j <= nvar; ++j) col_end[static_cast<size_t>(j)] = col_ptr[j - 1] - 1;
   for (int64_t k = 0; k < nnz; ++k) {
-    auto& list = eqns_of[static_cast<size_t>(vars[k])];
-    if (std::find(list.begin(), list.end(), eqns[k]) != list.end())
+    const auto j = static_cast<size_t>(vars[k]);
+    int64_t& end = col_end[j];
+    if (end > col_ptr[j - 1] - 1 && col_eqns[static_cast<size_t>(end - 1)] == eqns[k])
       ++st.duplicates;
     else
-      list.push_back(eqns[k]);
+      col_eqns[static_cast<size_t>(end++)] = eqns[k];
   }
   // Greedy colouring in variable order: the smallest group not held by a
-  // variable sharing an equation.
-  std::vector<int64_t> colour(static_cast<size_t>(nvar) + 1, 0);
-  std::vector<int64_t> seen_for(static_cast<size_t>(nvar) + 2, 0);  // group -> last variable that saw it
+  // variable sharing an equation. Each equation keeps the groups given so far
+  // to its variables both as a list and as a bit set (bit g - 1 for group g,
+  // with the highest word in use), and a variable takes from each equation
+  // whichever is shorter to go through.
+  std::vector<int64_t> row_groups(n);
+  std::vector<int64_t> row_end(static_cast<size_t>(neq) + 1);
+  for (int64_t i = 1; i <= neq; ++i) row_end[static_cast<size_t>(i)] = row_ptr[i - 1] - 1;
+  size_t width = 1;  // words per equation's set
+  std::vector<uint64_t> row_sets(static_cast<size_t>(neq) + 1, 0);
+  std::vector<size_t> row_words(static_cast<size_t>(neq) + 1, 0);  // words in use per set
+  std::vector<uint64_t> taken(width + 1, 0);
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
-    for (int64_t i : eqns_of[static_cast<size_t>(j)])
-      for (int64_t k = row_ptr[i - 1] - 1; k < row_ptr[i] - 1; ++k) {
-        const int64_t c = colour[static_cast<size_t>(vars[k])];
-        if (c > 0) seen_for[static_cast<size_t>(c)] = j;
+    const int64_t* first = col_eqns.data() + (col_ptr[j - 1] - 1);
+    const int64_t* last = col_eqns.data() + col_end[static_cast<size_t>(j)];
+    size_t used = 0;  // words of `taken` written for this variable
+    for (const int64_t* i = first; i != last; ++i) {
+      const auto row = static_cast<size_t>(*i);
+      const size_t words = row_words[row];
+      for (size_t w = used; w < words; ++w) taken[w] = 0;
+      used = std::max(used, words);
+      const int64_t* g0 = row_groups.data() + (row_ptr[row - 1] - 1);
+      const int64_t* g1 = row_groups.data() + row_end[row];
+      if (static_cast<size_t>(g1 - g0) <= words) {
+        for (const int64_t* g = g0; g != g1; ++g)
+          taken[static_cast<size_t>(*g - 1) / 64] |= uint64_t{1} << ((*g - 1) % 64);
+      } else {
+        const uint64_t* set = row_sets.data() + row * width;
+        for (size_t w = 0; w < words; ++w) taken[w] |= set[w];
       }
-    int64_t g = 1;
-    while (seen_for[static_cast<size_t>(g)] == j) ++g;
-    colour[static_cast<size_t>(j)] = g;
+    }
+    size_t w = 0;
+    while (w < used && taken[w] == ~uint64_t{0}) ++w;
+    const int64_t g = static_cast<int64_t>(64 * w) + (w < used ? std::countr_one(taken[w]) : 0) + 1;
+    const size_t bit = static_cast<size_t>(g - 1);
+    if (bit / 64 >= width) {
+      // The sets grow by doubling.
+      std::vector<uint64_t> wider((static_cast<size_t>(neq) + 1) * 2 * width, 0);
+      for (size_t r = 0; r <= static_cast<size_t>(neq); ++r)
+        std::copy_n(row_sets.data() + r * width, width, wider.data() + r * 2 * width);
+      row_sets.swap(wider);
+      width *= 2;
+      taken.resize(width + 1);
+    }
+    for (const int64_t* i = first; i != last; ++i) {
+      const auto row = static_cast<size_t>(*i);
+      row_groups[static_cast<size_t>(row_end[row]++)] = g;
+      row_sets[row * width + bit / 64] |= uint64_t{1} << (bit % 64);
+      row_words[row] = std::max(row_words[row], bit / 64 + 1);
+    }
     groups[j - 1] = g;
     highest = std::max(highest, g);
   }

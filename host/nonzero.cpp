@@ -7,12 +7,32 @@
 #include "host/quodms.h"
 #include "host/wikest.h"
 #include "layout_internal.h"
+#include "store_internal.h"
 
 namespace {
 
+// A logged call; the origin is always one of the recorder's literal names,
+// so it is kept as such and made a text only when the log is asked for.
+struct Logged {
+  const char* origin;
+  int64_t a1, a2, a3, a4;
+  int64_t eqn, var, index;
+  bool written;
+};
+
+// The capacity found for a list last time: valid while the store has made and
+// released nothing since, so a block's run of non-zeroes looks its two lists
+// up once.
+struct Capacity {
+  const int64_t* list = nullptr;
+  uint64_t generation = 0;
+  int64_t elements = 0;
+};
+
 struct NzState {
-  std::vector<kesthost::NzLogEntry> log;
+  std::vector<Logged> log;
   int64_t overflow = 0;
+  Capacity known[2];
 };
 
 NzState& nz_state() {
@@ -37,10 +57,12 @@ int64_t list_capacity(const int64_t* list) {
   return n > 0 ? n : 0;
 }
 
-bool fits(const int64_t* list, int64_t element) {
+bool fits(Capacity& known, const int64_t* list, int64_t element) {
   if (list == nullptr || element < 1) return false;
-  const int64_t capacity = list_capacity(list);
-  return capacity < 0 || element <= capacity;
+  const uint64_t generation = kesthost::detail::store_generation();
+  if (known.list != list || known.generation != generation)
+    known = Capacity{list, generation, list_capacity(list)};
+  return known.elements < 0 || element <= known.elements;
 }
 
 }  // namespace
@@ -52,14 +74,14 @@ void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int6
                     int64_t var) {
   NzState& s = nz_state();
   const int64_t k = ++counter;
-  const bool write = fits(nz_eqns, k) && fits(nz_vars, k);
+  const bool write = fits(s.known[0], nz_eqns, k) && fits(s.known[1], nz_vars, k);
   if (write) {
     nz_eqns[k - 1] = eqn;
     nz_vars[k - 1] = var;
   } else {
     ++s.overflow;
   }
-  s.log.push_back(NzLogEntry{origin, a1, a2, a3, a4, eqn, var, k, write});
+  s.log.push_back(Logged{origin, a1, a2, a3, a4, eqn, var, k, write});
 }
 
 }  // namespace kesthost::detail
@@ -73,7 +95,13 @@ KESTHOST_C void SARQ_NEXT_NZ(const int64_t& a1, const int64_t& a2, const int64_t
 
 namespace kesthost {
 
-std::vector<NzLogEntry> nz_log() { return nz_state().log; }
+std::vector<NzLogEntry> nz_log() {
+  std::vector<NzLogEntry> out;
+  out.reserve(nz_state().log.size());
+  for (const Logged& l : nz_state().log)
+    out.push_back(NzLogEntry{l.origin, l.a1, l.a2, l.a3, l.a4, l.eqn, l.var, l.index, l.written});
+  return out;
+}
 void nz_log_clear() { nz_state().log.clear(); }
 int64_t nz_overflow_count() { return nz_state().overflow; }
 void nz_overflow_reset() { nz_state().overflow = 0; }

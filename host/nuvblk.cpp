@@ -15,6 +15,7 @@
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
+#include "block_info.h"
 #include "placement.h"
 #include "ports_internal.h"
 #include "slots.h"
@@ -131,6 +132,7 @@ KESTHOST_C void nuvblk_base_destroy(int64_t block) {
   }
   live_blocks().erase(it);
   kesthost::placement::forget(block);
+  kesthost::block_info::forget(block);
   // The block's ports, which drop their component lists, and its port table.
   kesthost::release_block_ports(ib0[block + kTokenWord]);
   NUV_IFREE(ib0[block + kPortTableWord]);

@@ -22,9 +22,20 @@ enum class Store { Int, Real, Char };
 KESTHOST_API int64_t store_live(Store store);
 // Sum over the three stores.
 KESTHOST_API int64_t store_live_total();
+// Bytes of the live allocations of all three stores, as requested (8 per
+// integer or real, 1 per character).
+KESTHOST_API int64_t store_live_bytes();
+// Highest position ever in use in the store (integers and reals share one):
+// what the store has taken of its reservation.
+KESTHOST_API int64_t store_high_water(Store store);
 // Make the k-th allocation from now on (any store, counting from 1) return 0;
 // 0 switches failure injection off.
 KESTHOST_API void store_fail_nth(int64_t k);
+// While on, released ranges are never handed out again: every allocation
+// takes fresh positions, so a stale offset points at memory nobody owns (its
+// whole pages read as zero). Switching it off makes what was released
+// meanwhile reusable.
+KESTHOST_API void store_never_reuse(bool on);
 // Entries requested for the live allocation starting at offset, or -1 when no
 // live allocation of that store starts there.
 KESTHOST_API int64_t store_allocation_size(Store store, int64_t offset);

@@ -14,11 +14,13 @@ namespace {
 
 // The largest per-non-zero time may be this many times the reference size's.
 // The non-zeroes grow 19-fold from 10 x 20 to 50 x 100, and a few steps of
-// creation legitimately grow faster than that: grouping colours the columns
-// row by row (cost: the sum of squared row lengths, and a component balance
-// row holds two entries per inlet), so the per-non-zero cost of creation
-// rises 1.1- to 1.6-fold here (normal and sanitizer builds, idle and loaded
-// machine); residuals stay below 1 (a fixed cost per request weighs on the
+// creation may grow faster than that: grouping colours the columns, each
+// variable looking at the groups already given in its equations (up to the
+// sum of squared row lengths, and a component balance row holds two entries
+// per inlet; bit sets keep it well below that now), so the per-non-zero cost
+// of creation rose 1.1- to 1.6-fold here with a walk of every row (normal
+// and sanitizer builds, idle and loaded machine), about 0.9 with the bit sets
+// (normal build, loaded machine); residuals stay below 1 (a fixed cost per request weighs on the
 // small block). Anything that costs inlets x components squared grows
 // 125-fold, 6.6 times the non-zeroes: the host's residual sizing matching
 // ids that way gave 3.4 to 4.5. 2.5 keeps clear of both.

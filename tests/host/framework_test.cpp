@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/kesthost_test.h"
 #include "host/nuvblk.h"
@@ -91,6 +92,25 @@ TEST_F(BlockRecords, RecordIsZeroedWithHostWordsAndDefaultMethods) {
   EXPECT_EQ(table[19], reinterpret_cast<nuv_method_t>(&nuvblk_base_typical_register));
   nuvblk_base_destroy(blk);
   EXPECT_FALSE(kesthost::block_is_live(blk));
+}
+
+TEST_F(BlockRecords, RecordOnAReusedRangeStartsAfresh) {
+  const int64_t old = nuvblk_base_create(70);
+  ASSERT_NE(old, 0);
+  const int64_t one = 1;
+  NUVBLK_SET_DERIV_TYPE_F(old, one);
+  ib0[old + 40] = 7;
+  nuvblk_base_destroy(old);
+  // The store hands the released range out again (after any smaller free
+  // range that fits as well).
+  std::vector<int64_t> made;
+  while (made.size() < 8 && (made.empty() || made.back() != old))
+    made.push_back(nuvblk_base_create(70));
+  ASSERT_EQ(made.back(), old);
+  EXPECT_TRUE(kesthost::block_is_live(old));
+  EXPECT_EQ(ib0[old + 40], 0);
+  EXPECT_EQ(kesthost::deriv_type(old), 0);
+  for (int64_t b : made) nuvblk_base_destroy(b);
 }
 
 TEST_F(BlockRecords, TooShortOrFailedRecordGivesZero) {

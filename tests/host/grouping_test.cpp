@@ -87,6 +87,22 @@ TEST(HostGrouping, SortIsStableAndGreedyGroupsAreSmallest) {
   EXPECT_EQ(g.count, 2);
 }
 
+TEST(HostGrouping, GreedyGroupsPastAHundredAndTwentyEight) {
+  // Equation 1 holds variables 1..130, equation 2 variables 100..200 (and 150
+  // twice): 1..130 take groups 1..130; 131..200 share only equation 2, where
+  // 100..130 hold 100..130, so they take 1..70 in turn.
+  Pattern p{2, 200, {}};
+  for (int64_t v = 200; v >= 100; --v) p.nz.push_back({2, v});
+  p.nz.push_back({2, 150});
+  for (int64_t v = 1; v <= 130; ++v) p.nz.push_back({1, v});
+  const Grouped g = group(p);
+  ASSERT_EQ(g.info, 1);
+  for (int64_t v = 1; v <= 200; ++v)
+    EXPECT_EQ(g.groups[static_cast<size_t>(v - 1)], v <= 130 ? v : v - 130) << v;
+  EXPECT_EQ(g.count, 130);
+  EXPECT_EQ(kesthost::group_duplicates(), 1);
+}
+
 TEST(HostGrouping, BadInputLeavesListsUntouched) {
   const Pattern bad[] = {{2, 2, {{1, 1}, {3, 2}}}, {2, 2, {{2, 1}, {0, 2}}}, {2, 2, {{2, 3}, {1, 1}}}};
   for (const auto& p : bad) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
@@ -72,6 +76,208 @@ TEST(TypedStoreDeathTest, RepeatedOrMismatchedFreeIsAHardError) {
   const int64_t b = NUV_IMALLOC(one);
   EXPECT_DEATH(NUV_DFREE(b), "wrong store");
   NUV_IFREE(b);
+}
+
+// Sizes no other test asks for, so that the range released here is the only
+// free range of exactly that length and the smallest-fit choice is known.
+constexpr int64_t kOdd = 70001;
+constexpr int64_t kOddNext = 5003;
+
+int64_t alloc(Store store, int64_t n) {
+  switch (store) {
+    case Store::Int: return NUV_IMALLOC(n);
+    case Store::Real: return NUV_DMALLOC(n);
+    case Store::Char: return NUV_CMALLOC(n);
+  }
+  return 0;
+}
+
+void release(Store store, int64_t offset) {
+  switch (store) {
+    case Store::Int: NUV_IFREE(offset); break;
+    case Store::Real: NUV_DFREE(offset); break;
+    case Store::Char: NUV_CFREE(offset); break;
+  }
+}
+
+// Fills the n entries at offset with non-zero bytes.
+void scribble(Store store, int64_t offset, int64_t n) {
+  if (store == Store::Char)
+    std::memset(cb0 + offset, 'x', static_cast<size_t>(n));
+  else
+    std::memset(ib0 + offset, 0x5a, static_cast<size_t>(n) * 8);
+}
+
+bool all_zero(Store store, int64_t offset, int64_t n) {
+  const auto* p = store == Store::Char ? reinterpret_cast<const unsigned char*>(cb0 + offset)
+                                       : reinterpret_cast<const unsigned char*>(ib0 + offset);
+  const int64_t bytes = store == Store::Char ? n : 8 * n;
+  for (int64_t i = 0; i < bytes; ++i)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+TEST(TypedStore, ReleasedRangesAreHandedOutAgainZeroFilled) {
+  // A range of kOdd entries, a neighbour of kOddNext after it and a live
+  // fence after both, so nothing merges into the top of the store.
+  struct Case {
+    const char* what;
+    bool release_neighbour;
+    int64_t first, second;  // two requests made after the releases
+    bool first_at_range;    // the first lands on the released range
+  };
+  const Case cases[] = {
+      {"same size", false, kOdd, 0, true},
+      {"smaller: the rest stays free for the next request", false, kOdd - 4999, 4999, true},
+      {"larger than the range: elsewhere", false, kOdd + 8, 0, false},
+      {"larger, neighbour released too: the two merged", true, kOdd + kOddNext, 0, true},
+  };
+  for (Store store : {Store::Int, Store::Real, Store::Char}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", store " + std::to_string(static_cast<int>(store)));
+      const int64_t before = kesthost::store_live_total();
+      const int64_t range = alloc(store, kOdd);
+      const int64_t next = alloc(store, kOddNext);
+      const int64_t fence = alloc(store, 1);
+      ASSERT_TRUE(range != 0 && next != 0 && fence != 0);
+      scribble(store, range, kOdd);
+      scribble(store, next, kOddNext);
+      release(store, range);
+      if (c.release_neighbour) release(store, next);
+      const int64_t first = alloc(store, c.first);
+      ASSERT_NE(first, 0);
+      EXPECT_EQ(first == range, c.first_at_range);
+      EXPECT_TRUE(all_zero(store, first, c.first));
+      EXPECT_EQ(kesthost::store_allocation_size(store, first), c.first);
+      int64_t second = 0;
+      if (c.second > 0) {
+        second = alloc(store, c.second);
+        // Characters start on 8-byte boundaries, words right after.
+        const int64_t after = store == Store::Char ? (range + c.first + 7) / 8 * 8 : range + c.first;
+        EXPECT_EQ(second, after);
+        EXPECT_TRUE(all_zero(store, second, c.second));
+      }
+      if (!c.first_at_range) {
+        // Elsewhere means clear of everything still live.
+        EXPECT_TRUE(first + c.first <= range || first > fence);
+      }
+      const int64_t made = 2 + (c.release_neighbour ? 0 : 1) + (c.second > 0 ? 1 : 0);
+      EXPECT_EQ(kesthost::store_live_total(), before + made);
+      for (int64_t o : {first, second, fence, c.release_neighbour ? int64_t{0} : next})
+        if (o != 0) release(store, o);
+      EXPECT_EQ(kesthost::store_live_total(), before);
+    }
+  }
+  EXPECT_TRUE(kesthost::store_guard_untouched());
+}
+
+TEST(TypedStore, FailureSwitchAndCountsHoldAcrossReuse) {
+  const int64_t live = kesthost::store_live_total();
+  const int64_t bytes = kesthost::store_live_bytes();
+  const int64_t range = NUV_DMALLOC(kOdd);
+  const int64_t fence = NUV_CMALLOC(3);
+  ASSERT_TRUE(range != 0 && fence != 0);
+  EXPECT_EQ(kesthost::store_live_bytes(), bytes + 8 * kOdd + 3);
+  NUV_DFREE(range);
+  EXPECT_EQ(kesthost::store_live_total(), live + 1);
+  EXPECT_EQ(kesthost::store_live_bytes(), bytes + 3);
+  // The failing request takes nothing: the released range waits for the next.
+  kesthost::store_fail_nth(1);
+  EXPECT_EQ(NUV_IMALLOC(kOdd), 0);
+  EXPECT_EQ(kesthost::store_live_total(), live + 1);
+  const int64_t again = NUV_IMALLOC(kOdd);
+  EXPECT_EQ(again, range);
+  EXPECT_EQ(kesthost::store_allocation_size(Store::Int, again), kOdd);
+  EXPECT_EQ(kesthost::store_allocation_size(Store::Real, again), -1);
+  EXPECT_EQ(kesthost::store_live_total(), live + 2);
+  EXPECT_EQ(kesthost::store_live_bytes(), bytes + 8 * kOdd + 3);
+  // Counting restarts with each switch, reused ranges counting as any other.
+  kesthost::store_fail_nth(2);
+  const int64_t a = NUV_CMALLOC(1);
+  EXPECT_EQ(NUV_CMALLOC(1), 0);
+  EXPECT_NE(a, 0);
+  NUV_CFREE(a);
+  NUV_IFREE(again);
+  NUV_CFREE(fence);
+  EXPECT_EQ(kesthost::store_live_total(), live);
+  EXPECT_EQ(kesthost::store_live_bytes(), bytes);
+}
+
+TEST(TypedStore, RepeatedRoundsKeepTheHighWaterMark) {
+  // What a block's creation and destruction do to the store, many times over.
+  const auto round = [] {
+    int64_t offsets[40];
+    for (int k = 0; k < 40; ++k) {
+      const int64_t n = 1 + (k * 37) % 300;
+      offsets[k] = k % 3 == 0 ? NUV_CMALLOC(n) : k % 3 == 1 ? NUV_IMALLOC(n) : NUV_DMALLOC(n);
+    }
+    for (int k = 39; k >= 0; k -= 2) (k % 3 == 0 ? NUV_CFREE : k % 3 == 1 ? NUV_IFREE : NUV_DFREE)(offsets[k]);
+    for (int k = 38; k >= 0; k -= 2) (k % 3 == 0 ? NUV_CFREE : k % 3 == 1 ? NUV_IFREE : NUV_DFREE)(offsets[k]);
+  };
+  const int64_t live = kesthost::store_live_total();
+  round();
+  const int64_t words = kesthost::store_high_water(Store::Int);
+  const int64_t chars = kesthost::store_high_water(Store::Char);
+  for (int r = 0; r < 1000; ++r) round();
+  EXPECT_EQ(kesthost::store_high_water(Store::Int), words);
+  EXPECT_EQ(kesthost::store_high_water(Store::Real), words);
+  EXPECT_EQ(kesthost::store_high_water(Store::Char), chars);
+  EXPECT_EQ(kesthost::store_live_total(), live);
+}
+
+TEST(TypedStore, NeverReuseSwitchKeepsReleasedRangesAway) {
+  kesthost::store_never_reuse(true);
+  const int64_t range = NUV_IMALLOC(kOdd);
+  ASSERT_NE(range, 0);
+  scribble(Store::Int, range, kOdd);
+  NUV_IFREE(range);
+  // Whole pages of a released range read as zero; the range is nobody's.
+  EXPECT_TRUE(all_zero(Store::Int, (range + 511) / 512 * 512, 512));
+  // Every request takes positions after all the earlier ones.
+  int64_t owner = 0;
+  int64_t fresh = range + kOdd;
+  std::vector<int64_t> later;
+  for (int k = 0; k < 3; ++k) {
+    later.push_back(NUV_IMALLOC(kOdd));
+    EXPECT_GE(later.back(), fresh);
+    fresh = later.back() + kOdd;
+    EXPECT_FALSE(kesthost::store_allocation_at(Store::Int, range, &owner, nullptr));
+    NUV_IFREE(later.back());
+  }
+  EXPECT_GE(kesthost::store_high_water(Store::Int), fresh);
+  // Back to reuse: what was released meanwhile is handed out again (after
+  // any smaller free range that fits as well).
+  kesthost::store_never_reuse(false);
+  std::vector<int64_t> again;
+  while (again.size() < 8 && (again.empty() || again.back() != range))
+    again.push_back(NUV_IMALLOC(kOdd));
+  EXPECT_EQ(again.back(), range);
+  for (int64_t o : again) NUV_IFREE(o);
+}
+
+TEST(TypedStoreDeathTest, BadReleasesStillAbortUnderReuse) {
+  const int64_t range = NUV_IMALLOC(kOdd);
+  NUV_IFREE(range);
+  const int64_t reused = NUV_IMALLOC(kOdd - 4999);  // on the released range
+  ASSERT_EQ(reused, range);
+  struct Case {
+    const char* what;
+    void (*release)(const int64_t&);
+    int64_t offset;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an offset inside a reused range", NUV_IFREE, range + 1, "unknown or already released"},
+      {"the free rest of a reused range", NUV_IFREE, range + kOdd - 4999, "unknown or already released"},
+      {"a reused range through the wrong store", NUV_DFREE, reused, "wrong store"},
+      {"a guard position", NUV_CFREE, 5, "unknown or already released"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(c.release(c.offset), c.message);
+  }
+  NUV_IFREE(reused);
+  EXPECT_DEATH(NUV_IFREE(reused), "unknown or already released");
 }
 
 TEST(TypedStore, StrlenIgnoresTrailingBlanksOnly) {

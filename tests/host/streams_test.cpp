@@ -86,6 +86,16 @@ TEST_F(StreamClasses, ASubstreamSetInTheStoreAnswersForItsClassWhileLive) {
   NUV_IFREE(set);
   EXPECT_EQ(kesthost::store_live(kesthost::Store::Int), live);
   EXPECT_EQ(ask(set, 1, 8), std::string(8, ' '));
+  // Nor is a later array the store makes on the released range, whatever it
+  // holds (the store hands the range out again after any smaller free range).
+  std::vector<int64_t> later;
+  const int64_t two = 2;
+  while (later.size() < 8 && (later.empty() || later.back() != set)) later.push_back(NUV_IMALLOC(two));
+  ASSERT_EQ(later.back(), set);
+  ib0[set] = 2;
+  ib0[set + 1] = 2;
+  EXPECT_EQ(ask(set, 1, 8), std::string(8, ' '));
+  for (int64_t o : later) NUV_IFREE(o);
   // An unknown class gives no set and allocates nothing.
   EXPECT_EQ(kesthost::substream_set_create(99), 0);
   EXPECT_EQ(kesthost::substream_set_create(-1), 0);

@@ -92,9 +92,14 @@ extern "C" void nuv_stream_vars(const int64_t& nsub, const int64_t& first,
     head = kest::text::fit(head, kHeadWidth);
     head.resize(static_cast<size_t>(DMS_STRLEN(head.data(), kHeadWidth)));
 
+    // One name buffer for the substream's variables: the head stays, each
+    // quantity replaces the last.
+    std::string name = head;
     auto append = [&](std::string_view quantity, int64_t type) {
       ++nvar;
-      namer.name(nvar, head + std::string(quantity), type);
+      name.resize(head.size());
+      name.append(quantity);
+      namer.name(nvar, name, type);
     };
     if (mass_flag >= 1) {
       append("MASS", kTypeMassFlow);
