@@ -9,7 +9,8 @@ set(required
   KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
   KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
-  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
+  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
+  NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
