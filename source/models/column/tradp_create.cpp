@@ -146,8 +146,8 @@ extern "C" void nuv_tradp_create_cfg(char* dir, char* model, int64_t&, int64_t& 
     restore_units();
     return;
   }
-  char* names = &cb0[names_at - 1];
-  int64_t* ids = &ib0[ids_at - 1];
+  char* names = &rec::celem(names_at, 1);
+  int64_t* ids = &rec::ielem(ids_at, 1);
   std::memset(names, ' ', static_cast<std::size_t>(name_chars));
 
   Config c;
