@@ -168,10 +168,8 @@ StreamPart stream_part(build::Builder& b, char* names, int64_t n, const int64_t*
   for (const auto& p : props) b.variable(variable_name(label(p.prefix, p.word)), p.type);
 
   const int64_t B = s.b;
-  const int64_t vm = 1, vt = 2, vp = 3, ve = 4, vv = 5;
-  const int64_t lm = s.n + 6, lt = s.n + 7, lp = s.n + 8, le = s.n + 9, lv = s.n + 10;
-  (void)vm;
-  (void)lm;
+  const int64_t vt = 2, vp = 3, ve = 4, vv = 5;
+  const int64_t lt = s.n + 7, lp = s.n + 8, le = s.n + 9, lv = s.n + 10;
   const int64_t dve = B + 1, dvv = B + 2, dvr = B + 3, dvw = B + 4;
   const int64_t dle = B + 5, dlv = B + 6, dlr = B + 7, dlw = B + 8, dlmu = B + 9, dls = B + 10;
   const int64_t xve = B + 11, xvv = B + 12, xle = B + 13, xlv = B + 14;

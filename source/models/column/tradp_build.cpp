@@ -38,13 +38,13 @@ using dp::kP4;
 using dp::kP6;
 using dp::kP7;
 
+// A variable of the tables: its name as composed, spec letter, physical type.
 struct Var {
   const char* name;
   char letter;
   int64_t type;
 };
 
-// Positions b+15 to b+50.
 constexpr int64_t kTypeDimless = build::kTypeDimensionless;
 
 }  // namespace
@@ -269,7 +269,6 @@ extern "C" void nuv_tradp_build(
                             {kP1, dc_loss}, {kP4, dc_depth}, {kP4, dc_aer}});
     eq("Downcomer Head Loss", {{kP1, dc_loss}, {kP4, gpm}, {kP4, dc_area}});
   }
-  (void)pitch;
   dp::equation_initials(b, neqn);
   dp::count_check(b, nvar, neqn, nnz, err_unit, errors);
 }
