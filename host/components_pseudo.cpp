@@ -76,6 +76,14 @@ std::vector<std::string> components_add_pseudo(int64_t n) {
   return names;
 }
 
+std::vector<int64_t> components_add_twins() {
+  comp::Component a = cut(6.0, "TWINA", "TWINCOMPONENT-A", "C6H14");
+  comp::Component b = cut(7.0, "TWINB", "TWINCOMPONENT-B", "C7H16");
+  const comp::Component rows[] = {a, b};
+  comp::add_test_rows(rows);
+  return {comp::id_of("TWINA"), comp::id_of("TWINB")};
+}
+
 void components_remove_pseudo() {
   comp::drop_test_rows();
   texts().clear();

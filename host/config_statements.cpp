@@ -250,6 +250,25 @@ KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64
             [&](int64_t j, const ListToken&) { values[j - 1] = v; });
 }
 
+KESTHOST_C void SARQ_READINT(const int64_t& unit, const char* line, const int64_t& line_length,
+                             int64_t& line_no, const int64_t& value_first,
+                             const int64_t& value_last, int64_t* values, int64_t& count,
+                             const int64_t& max_count, int64_t& status, int64_t line_len) {
+  const auto list = list_tokens(unit, line, line_length, line_len, line_no, value_first,
+                                value_last, status);
+  int64_t v = 0;
+  const auto accept = [&](const ListToken& k, const std::string& name) {
+    if (kesthost::cfg::parse_integer(k.token.text, v)) return true;
+    status += 1;
+    kesthost::cfg::write_box(t::BoxAction::Reading, name,
+                             {"  Invalid integer \"" + k.token.text + "\"" +
+                              kesthost::cfg::on_line(k.line_no)});
+    return false;
+  };
+  fill_list(unit, list, max_count, count, status, "values", accept,
+            [&](int64_t j, const ListToken&) { values[j - 1] = v; });
+}
+
 KESTHOST_C void SARQ_RDPAREN(const char* line, const int64_t& line_no, const int64_t& first,
                              const int64_t& last, char* text, const int64_t& box,
                              int64_t& errors, int64_t line_len, int64_t text_len) {

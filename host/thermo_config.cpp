@@ -13,8 +13,14 @@ constexpr int64_t kMethod = 1;
 constexpr int64_t kNonCondensable = 13;
 constexpr int64_t kVolatile = 14;
 constexpr int64_t kWord61 = 61;
+constexpr int64_t kTitleLine = 74;
 int64_t& word(int64_t* record, int64_t k) { return record[k - 1]; }
+bool g_takes_title = false;
 }  // namespace
+
+namespace kesthost {
+KESTHOST_API void thermcfg_takes_title(bool on) { g_takes_title = on; }
+}  // namespace kesthost
 
 KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* line,
                               const int64_t& line_length, const int64_t& line_no,
@@ -55,6 +61,11 @@ KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* lin
     return;
   }
   if (!w3.empty()) return;
+  if (g_takes_title && w1 == "TITL" && w2.empty()) {
+    taken |= 1;
+    word(thermo, kTitleLine) = line_no;
+    return;
+  }
   if (w1 == "THER" && w2 == "METH") {
     taken |= 1;
     if (t::upper(t::trim_left(t::view(value.data(), static_cast<int64_t>(value.size())))) ==

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "components.h"
+#include "thermo_liquid.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 
@@ -144,6 +145,10 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   w1[0] = p * vl / (kGas * t);
   w1[1] = kVol.from_si(vl);
   w1[2] = kEnth.from_si(hl);
+  // Liquid transport properties, in their own fixed units (CP, DYN/CM)
+  // whatever the unit set: elements 10 and 12 of the 20-value array.
+  w1[9] = kesthost::liquid::mixture_viscosity(cs.data(), x, count, t);
+  w1[11] = kesthost::liquid::mixture_surface_tension(cs.data(), x, count, t);
   w2[0] = 1.0;
   w2[1] = kVol.from_si(vv);
   w2[2] = kEnth.from_si(hv);

@@ -14,6 +14,41 @@ struct ThermoState {
   int64_t kestinit_status = 0;
   bool thermop_fail = false;
 };
+
+// Option rows of SARQ_THERMOP that take a value of their own rather than a
+// unit: the count of the initialisation and the two liquid transport
+// properties. Record words 71-73.
+struct OptionRow {
+  const char* keyword;
+  int word;
+  bool yes_no;  // "Yes"/"No" (1/0); otherwise a whole number
+};
+constexpr OptionRow kOptionRows[] = {
+    {"Initialize", 71, false},
+    {"Calculate Viscosity", 72, true},
+    {"Calculate Surface Tension", 73, true},
+};
+
+// The value of an option row; false when the text is none.
+bool option_value(const OptionRow& row, std::string_view text, int64_t& value) {
+  namespace t = kest::text;
+  const std::string v = t::upper(t::trim(text));
+  if (row.yes_no) {
+    if (v == "YES" || v == "NO") {
+      value = v == "YES" ? 1 : 0;
+      return true;
+    }
+    return false;
+  }
+  if (v.empty()) return false;
+  int64_t n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  value = n;
+  return true;
+}
 ThermoState& ts() {
   static auto* s = new ThermoState;
   return *s;
@@ -88,6 +123,16 @@ KESTHOST_C void SARQ_THERMOP(const char* routine, const int64_t& /*zero*/, const
   const std::string_view u = t::trim(t::view(unit, unit_len));
   kesthost::call_log_add("SARQ_THERMOP", std::string(t::view(routine, routine_len)) + "|" +
                                              std::string(kw) + "|" + std::string(u));
+  for (const OptionRow& row : kOptionRows) {
+    if (!t::iequals(kw, row.keyword)) continue;
+    int64_t value = 0;
+    if (ts().thermop_fail || !option_value(row, u, value)) {
+      ++status;
+      return;
+    }
+    record[row.word - 1] = value;
+    return;
+  }
   const kesthost::thermo::UnitStatement* found = kesthost::thermo::unit_statement(kw);
   const int64_t code = found ? kesthost::thermo::unit_code_for(*found, u) : 0;
   if (ts().thermop_fail || code == 0) {

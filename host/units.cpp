@@ -48,6 +48,10 @@ constexpr double kRankine = 5.0 / 9.0;     // K
 constexpr double kPsi = 6894.757293168361; // Pa
 constexpr double kHour = 3600.0;           // s
 constexpr double kLbf = kLb * 9.80665;     // N
+constexpr double kIn = 0.0254;             // m
+
+// Mass: a class outside the unit set (words 2-32 of SARQ_UNITSDEF).
+constexpr int kMassClass = 34;
 
 // Codes: 100 x class + 1 for the English unit, + 2 for the SI one (one code
 // where both sets use the same unit), + 3 and up for further units.
@@ -88,6 +92,7 @@ constexpr Unit kUnits[] = {
     {14, "CFM", 1401, kEnglish, kFt3 / 60.0, 0.0},
     {14, "M3/S", 1402, kSi, 1.0, 0.0},
     {14, "FT3/H", 1403, kOther, kFt3 / kHour, 0.0},
+    {14, "GPM", 1405, kOther, 231.0 * kIn * kIn * kIn / 60.0, 0.0},
     {14, "M3/H", 1404, kOther, 1.0 / kHour, 0.0},
     {15, "BBL/D", 1501, kEnglish, 42.0 * 231.0 * 0.0254 * 0.0254 * 0.0254 / 86400.0, 0.0},
     {15, "STD M3/S", 1502, kSi, 1.0, 0.0},
@@ -95,6 +100,10 @@ constexpr Unit kUnits[] = {
     {16, "KG/KMOL", 1602, kSi, 1.0, 0.0},
     {17, "FT", 1701, kEnglish, kFt, 0.0},
     {17, "M", 1702, kSi, 1.0, 0.0},
+    {17, "IN", 1703, kOther, kIn, 0.0},
+    {17, "MM", 1704, kOther, 1e-3, 0.0},
+    // A head in feet (energy per unit mass over g): a length at FT's scale.
+    {17, "FT LBF/LBM", 1705, kOther, kFt, 0.0},
     {18, "FT2", 1801, kEnglish, kFt * kFt, 0.0},
     {18, "M2", 1802, kSi, 1.0, 0.0},
     {19, "FT3", 1901, kEnglish, kFt3, 0.0},
@@ -113,6 +122,7 @@ constexpr Unit kUnits[] = {
     {25, "W/M-K", 2502, kSi, 1.0, 0.0},
     {26, "DYNE/CM", 2601, kEnglish, 1e-3, 0.0},
     {26, "N/M", 2602, kSi, 1.0, 0.0},
+    {26, "DYN/CM", 2601, kOther, 1e-3, 0.0},
     {27, "FT/S", 2701, kEnglish, kFt, 0.0},
     {27, "M/S", 2702, kSi, 1.0, 0.0},
     // Rotational speed counts revolutions, not radians: a torque is then
@@ -126,10 +136,12 @@ constexpr Unit kUnits[] = {
     {31, "FT3/LB", 3101, kEnglish, kFt3 / kLb, 0.0},
     {31, "M3/KG", 3102, kSi, 1.0, 0.0},
     {32, "FRAC", 3201, kBoth, 1.0, 0.0},
-    // Classes past kLastClass have no word in the unit record: no unit set
-    // switches them.
+    // Classes past the unit set (kLastClass): no word of SARQ_UNITSDEF, no
+    // default-set switch; their units are named and converted only.
     {33, "FT LBF", 3301, kEnglish, kFt * kLbf, 0.0},
     {33, "N M", 3302, kSi, 1.0, 0.0},
+    {kMassClass, "LB", 3401, kOther, kLb, 0.0},
+    {kMassClass, "KG", 3402, kOther, 1.0, 0.0},
 };
 
 // A unit by name, any case, blanks around it ignored. The composition words
@@ -251,7 +263,14 @@ KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const i
                                    " in a unit conversion."});
       return;
     }
-    f = flags[k] == 1 ? f * u->scale : f / u->scale;
+    // The flag is the unit's exponent, 0 standing for -1.
+    const int64_t exponent = flags[k] == 0 ? -1 : flags[k];
+    if (exponent == 1)
+      f = f * u->scale;
+    else if (exponent == -1)
+      f = f / u->scale;
+    else
+      f = f * std::pow(u->scale, static_cast<double>(exponent));
   }
   factor = f;
 }
@@ -262,6 +281,10 @@ KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& 
   const Unit* b = by_code(to);
   if (a == nullptr || b == nullptr || a->cls != b->cls) {
     status += 1;
+    return;
+  }
+  if (from == to) {  // no round trip through SI for a unit into itself
+    result = value;
     return;
   }
   result = (value * a->scale + a->offset - b->offset) / b->scale;

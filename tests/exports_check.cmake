@@ -13,7 +13,8 @@ set(required
   _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
   NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F
   NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
-  NUV_STREAM_BASE_CREATE)
+  NUV_STREAM_BASE_CREATE
+  NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

@@ -192,6 +192,16 @@ KESTHOST_API void set_kestinit_status(int64_t status);
 KESTHOST_API void thermop_force_failure(bool fail);
 // The status SARQ_COMPLOAD adds for a name it does not know (1 unless set).
 KESTHOST_API void compload_unknown_status(int64_t status);
+// SARQ_THERMCFG also takes a TITLE statement (its line number into
+// thermodynamic record word 74): shows which host reader a reader asks first.
+KESTHOST_API void thermcfg_takes_title(bool on);
+// Two components, TWINA and TWINB, whose abbreviations ("TWINCOMPONENT-A",
+// "TWINCOMPONENT-B") agree in their first 12 characters, appended to the
+// simulation's list like the pseudo-components (components_remove_pseudo
+// drops them). Their identifiers, in that order.
+KESTHOST_API std::vector<int64_t> components_add_twins();
+// Added to the counts SARQ_TRADPNMZ returns (a sizing that is off).
+KESTHOST_API void tradp_nmz_offset(int64_t vars, int64_t eqns, int64_t nz);
 // The next SARQ_THERMO call reports status 1 and writes nothing.
 KESTHOST_API void thermo_fail_next(bool fail = true);
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
@@ -202,6 +212,7 @@ struct EvalCall {
   std::vector<int64_t> scalars;
   std::vector<const void*> arrays;
   int64_t written = 0;  // residuals, Jacobian values or report lines written
+  std::vector<double> reals = {};  // real scalars, where a routine takes some
 };
 KESTHOST_API std::vector<EvalCall> eval_calls();
 KESTHOST_API void eval_calls_clear();

@@ -89,6 +89,12 @@ KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64
                               int64_t& line_no, const int64_t& value_first,
                               const int64_t& value_last, double* values, int64_t& count,
                               const int64_t& max_count, int64_t& status, int64_t line_len);
+// The same for a list of whole numbers: a token that is no integer or a value
+// past max_count adds 1 to the status (each boxed).
+KESTHOST_C void SARQ_READINT(const int64_t& unit, const char* line, const int64_t& line_length,
+                             int64_t& line_no, const int64_t& value_first,
+                             const int64_t& value_last, int64_t* values, int64_t& count,
+                             const int64_t& max_count, int64_t& status, int64_t line_len);
 // The text inside the keyword part's parentheses, trimmed and left-justified
 // in the result; blank when the first column is below 1. A text longer than
 // the result adds 1 to the error counter (boxed when box is 1).

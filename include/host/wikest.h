@@ -32,13 +32,13 @@ KESTHOST_C void SARQ_EUCCLASS(const int64_t& code, int64_t& cls, int64_t& status
 // The host's name of a unit code; an unknown code gives blanks and adds 1.
 KESTHOST_C void SARQ_EUCUNIT(const int64_t& code, char* name, int64_t& status, int64_t name_len);
 // The factor converting a product of units into SI: the product over k of
-// scale(codes[k]) raised to +1 where flags[k] is 1 and -1 where it is 0. An
+// scale(codes[k]) raised to the power flags[k], a flag of 0 meaning -1. An
 // unknown code adds 1 to the error counter and boxes it on the error channel.
 KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const int64_t& count,
                              double& factor, int64_t& work, const int64_t& std_unit,
                              const int64_t& err_unit, int64_t& errors);
 // A value converted from one unit to another of the same class (scale and
-// offset); unequal classes or an unknown code add 1 to status and leave the
+// offset; a unit into itself keeps the value exactly); unequal classes or an unknown code add 1 to status and leave the
 // result alone.
 KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& value,
                           double& result, int64_t& status);
@@ -59,7 +59,10 @@ KESTHOST_C void SARQ_KESTINIT(int64_t& status);
 // written into the record word of the keyword:
 //   66 "TEMP UNIT", 67 "PRES UNIT", 68 "MOLA VOLU UNIT", 69 "ENTH UNIT",
 //   70 "ENTR UNIT".
-// An unknown keyword or unit adds 1 to status and writes nothing.
+// Three option rows take a value instead of a unit: 71 "Initialize" (a
+// whole number), 72 "Calculate Viscosity" and 73 "Calculate Surface Tension"
+// ("Yes" 1, "No" 0; any case).
+// An unknown keyword, unit or value adds 1 to status and writes nothing.
 KESTHOST_C void SARQ_THERMOP(const char* routine, const int64_t& zero, const char* keyword,
                              int64_t& work, const char* unit, int64_t* record, int64_t& status,
                              int64_t routine_len, int64_t keyword_len, int64_t unit_len);
@@ -347,7 +350,9 @@ KESTHOST_C void SARQ_GENCFG(const char* model, const int64_t& model_length, int6
 // THERMO METHOD = IDEAL (record word 1 := 2), the unit statements of
 // SARQ_THERMOP (TEMP UNIT, PRES UNIT, MOLA VOLU UNIT, ENTH UNIT, ENTR UNIT),
 // NONCONDENSABLE COMPONENTS = k (word 13 := k + 1) and NONVOLATILE COMPONENTS
-// = k (kept in the first of the two integer words for SARQ_THERMCHK). Sets
+// = k (kept in the first of the two integer words for SARQ_THERMCHK); with the
+// test switch thermcfg_takes_title also TITLE (its line number into record
+// word 74), so that a reader's order of the host readers shows. Sets
 // bit 0 of taken when the statement is one of them; a faulty value adds 1 to
 // the error counter with a box on the error channel.
 KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* line,
@@ -480,12 +485,47 @@ KESTHOST_C void SARQ_MOTORRPT(const char* id, const char* title, const double* v
                               const int64_t& mu1, const int64_t& report_unit, const int64_t& mu2,
                               int64_t& status, int64_t id_len, int64_t title_len,
                               int64_t general_len);
+// ---- tray pressure drop ---------------------------------------------------------
+
+// Tray pressure-drop sizing from the block's equation list: n components,
+// tray type (1 valve, 3 bubble cap, any other counts as 2 sieve), downcomer
+// and hydraulic gradient calculations (1 on).
+KESTHOST_C void SARQ_TRADPNMZ(const int64_t& n, const int64_t& tray_type, const int64_t& dcalc,
+                              const int64_t& gcalc, int64_t& nvar, int64_t& neqn, int64_t& nnz);
+// Tray pressure-drop evaluation, on the recorder (kesthost::eval_calls):
+// scalars n, dcalc, gcalc, then the message units (JAC: nvar, neqn, ngroups,
+// the zero word, the work size and the 20 first; RPT: n, dcalc, gcalc and the
+// report unit); reals the 30 conversion factors. RES writes 36 + 5 gcalc +
+// 4 dcalc residuals (it is not told the tray type), JAC one value per
+// non-zero of the row pointers, RPT one line on the report unit.
+KESTHOST_C void SARQ_TRADPRES(const char* id, const double* values, double* residuals,
+                              const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                              const int64_t& dcalc, const int64_t& gcalc, const double& f96, const double& f97, const double& f98, const double& f99, const double& f100, const double& f101, const double& f102, const double& f103, const double& f104, const double& f105, const double& f106, const double& f107, const double& f108, const double& f109, const double& f110, const double& f111, const double& f112, const double& f113, const double& f114, const double& f115, const double& f116, const double& f117, const double& f118, const double& f119, const double& f120, const double& f121, const double& f122, const double& f123, const double& f124, const double& f125, double* w1, double* w2, double* w3, double* w4, double* w5, double* w6,
+                              const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                              int64_t id_len);
+KESTHOST_C void SARQ_TRADPJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                              const double* values, const double* residuals, double* jacobian,
+                              const int64_t* row_ptr, const int64_t* columns,
+                              const int64_t& ngroups, const int64_t* groups, int64_t& zero_word,
+                              double* work, const int64_t& work_size, const int64_t& twenty,
+                              const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                              const int64_t& dcalc, const int64_t& gcalc, const double& f96, const double& f97, const double& f98, const double& f99, const double& f100, const double& f101, const double& f102, const double& f103, const double& f104, const double& f105, const double& f106, const double& f107, const double& f108, const double& f109, const double& f110, const double& f111, const double& f112, const double& f113, const double& f114, const double& f115, const double& f116, const double& f117, const double& f118, const double& f119, const double& f120, const double& f121, const double& f122, const double& f123, const double& f124, const double& f125,
+                              const int64_t* options, double* w1, double* w2, double* w3, double* w4, double* w5, double* w6, const int64_t& mu1,
+                              const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_TRADPRPT(const char* id, const char* title, const double* values,
+                              const int64_t& n, const int64_t& dcalc, const int64_t& gcalc,
+                              const char* option_text, const int64_t& report_unit,
+                              int64_t& status, int64_t id_len, int64_t title_len,
+                              int64_t option_len);
+
 // Molecular weight of a mixture: the sum of x[i] times the weight of ids[i].
 KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const double* x,
                               double& mw);
 // Ideal phase properties at temp and pres (units in force). w1 receives the
-// liquid of x, w2 the vapour of y, each as 1 Z, 2 molar volume, 3 molar
-// enthalpy; w3 the liquid fugacity coefficients (Wilson K-values), w4 the
+// liquid of x, w2 the vapour of y (20 values each), each as 1 Z, 2 molar
+// volume, 3 molar enthalpy; the liquid also 10 viscosity in CP and 12 surface
+// tension in DYN/CM (whatever the unit set; from per-component constants,
+// host/thermo_liquid.cpp); w3 the liquid fugacity coefficients (Wilson K-values), w4 the
 // vapour ones (1). w5 and w6 are not touched. Status 1 for a temperature or
 // pressure not above absolute 0, or an unknown id; the outputs then stay.
 KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const int64_t& count,

@@ -6,6 +6,7 @@
 extern "C" int64_t nuv_stream_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_tradp_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -29,7 +30,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 16 eoturbin: nuv_turbine_create_c
       nullptr,  // 17 eocmap: nuv_cmap_create_c
       nullptr,  // 18 eoflange: nuv_flange_create_c
-      nullptr,  // 19 eotraydp: nuv_tradp_create_c
+      &nuv_tradp_create_c,  // 19 eotraydp
       nullptr,  // 20 eopackdp: nuv_pacdp_create_c
       nullptr,  // 21 eospyro: nuv_spyro_create_c
       nullptr,  // 22 eorxr: nuv_rxr_create_c

@@ -56,12 +56,9 @@ int64_t comp_id(const char* name) {
 
 
 #include "host/kesthost_test.h"
+#include "support/file_block.h"
 
 namespace kesttest {
-
-namespace {
-std::vector<int64_t> unit_words() { return {std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)}; }
-}  // namespace
 
 void MixerHostTest::SetUp() {
   HostTest::SetUp();
@@ -90,12 +87,7 @@ MixerArgs MixerHostTest::two_inlets() {
 }
 
 int64_t MixerHostTest::from_file(const std::string& model, const std::string& text) {
-  tree_.write(model + ".CFG", text);
-  const std::vector<int64_t> before = unit_words();
-  char keyword[] = "eomixer";
-  const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
-  EXPECT_EQ(unit_words(), before) << "units not restored";
-  return b;
+  return create_from_file(tree_, "eomixer", model, text);
 }
 
 }  // namespace kesttest

@@ -110,7 +110,7 @@ void mismatch_box(int64_t unit, const Counts& made, const Counts& expected,
   text("+---------------------- ERROR ---------------------+");
   empty();
   text("  Sparsity generated does not match the calculated  ");
-  text(kest::text::fit("  sizes:", 43));
+  text(layout.pad_sizes ? kest::text::fit("  sizes:", 43) : std::string("  sizes:"));
   empty();
   pair("        Variables = ", made.vars, expected.vars);
   pair("        Equations = ", made.eqns, expected.eqns);
@@ -133,7 +133,7 @@ bool self_check(const Builder& b, const Counts& expected, const CheckOptions& op
                        (options.compare_nz && made.nz != expected.nz);
   const bool debug = options.debug_word >= 1 && options.debug_word <= 64 &&
                      DMS_DBGOUT[options.debug_word] == 1;
-  if (differs || debug) {
+  if ((differs && options.list_on_mismatch) || debug) {
     const Arrays& a = b.arrays();
     Structure s{made.vars, made.eqns, made.nz, a.var_names, a.port_codes, a.eqn_names,
                 a.nz_eqns, a.nz_vars};

@@ -172,6 +172,7 @@ struct BoxLayout {
   int indent = 5;
   bool leading_empty = true;
   int trailing_empty = 1;
+  bool pad_sizes = true;  // "  sizes:" blank-padded to the width of the line above
 };
 
 // The sparsity-mismatch box on an output unit.
@@ -185,6 +186,7 @@ struct CheckOptions {
   bool compare_vars = true;    // families that do not count variables show
   bool compare_eqns = true;    // the expected number twice on that line
   bool compare_nz = true;
+  bool list_on_mismatch = true;  // false: a difference writes the box alone
   BoxLayout box;
 };
 

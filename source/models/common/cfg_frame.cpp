@@ -144,7 +144,24 @@ void Reader::reals(double* list, int64_t& count, int64_t max_count) {
                 errors(), kLineWidth);
 }
 
-bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_width) {
+void Reader::reals(double* list, int64_t& count, int64_t max_count, int64_t& status) {
+  int64_t length = kLineWidth;
+  SARQ_READDBLE(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
+                status, kLineWidth);
+}
+
+void Reader::integers(int64_t* list, int64_t& count, int64_t max_count, int64_t& status) {
+  int64_t length = kLineWidth;
+  SARQ_READINT(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
+               status, kLineWidth);
+}
+
+void Reader::paren_text(char* text, int64_t width) {
+  SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, text, 1, errors(), kLineWidth, width);
+}
+
+bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_width,
+                        bool duplicates) {
   const int64_t before = errors();
   for (int64_t i = 1; i <= count; ++i) {
     const char* name = list + (i - 1) * kNameWidth;
@@ -160,7 +177,7 @@ bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_w
              "\" specified.",
          "  Check the SARQ property file for valid components ", "  and correct spellings."});
   }
-  if (before != 0 || errors() != before) return true;
+  if (!duplicates || before != 0 || errors() != before) return true;
   for (int64_t i = 1; i <= count; ++i)
     for (int64_t j = i + 1; j <= count; ++j)
       if (ids[i - 1] == ids[j - 1]) {
@@ -225,6 +242,11 @@ bool Reader::setup() {
       if (!kestinit()) return false;
       reference_units();
       return true;
+    case KestInit::FirstUnitsGenInit:
+      if (!kestinit()) return false;
+      reference_units();
+      geninit();
+      return true;
   }
   return true;
 }
@@ -267,11 +289,14 @@ void Reader::model_type() {
 
 void Reader::fallback() {
   taken_ = 0;
-  SARQ_GENCFG(args_.model, model_length_, taken_, line_, line_length_, line_no_, paren_first_,
-              paren_last_, value_first_, value_last_, words_, args_.title, args_.general_text,
-              args_.options, args_.std_unit, args_.err_unit, errors(), kModelWidth, kLineWidth,
-              kWordWidth, kTitleWidth, kGeneralTextWidth);
-  if ((taken_ & 1) != 0) return;
+  const auto gencfg = [&] {
+    SARQ_GENCFG(args_.model, model_length_, taken_, line_, line_length_, line_no_, paren_first_,
+                paren_last_, value_first_, value_last_, words_, args_.title, args_.general_text,
+                args_.options, args_.std_unit, args_.err_unit, errors(), kModelWidth, kLineWidth,
+                kWordWidth, kTitleWidth, kGeneralTextWidth);
+    return (taken_ & 1) != 0;
+  };
+  if (!(desc_.thermcfg && desc_.thermcfg_first) && gencfg()) return;
   if (desc_.thermcfg) {
     char* thermo_text = desc_.thermo_work_text > 0 ? work_text_ : args_.thermo_text;
     const int64_t thermo_len = desc_.thermo_work_text > 0
@@ -283,6 +308,7 @@ void Reader::fallback() {
                   errors(), model_length_, kLineWidth, kWordWidth, kWordWidth, kWordWidth,
                   thermo_len);
     if ((taken_ & 1) != 0) return;
+    if (desc_.thermcfg_first && gencfg()) return;
   }
   error({"  Invalid keywords identified" + on_line(), "  in field \"" + statement() + "\"",
          "  Check the SARQ manual for valid keywords."});
@@ -322,7 +348,9 @@ void Reader::close() {
 }
 
 void Reader::run() {
-  if (!setup() || !open()) return;
+  if (!setup()) return;
+  if (desc_.after_setup) desc_.after_setup(*this);
+  if (!open()) return;
   loop();
   close();
   if (desc_.after_file) desc_.after_file(*this);

@@ -52,6 +52,8 @@ enum class KestInit {
   First,                // before the generic defaults; return when it fails
   FirstCheckAfterUnits, // before the reference units; return after them on any error
   AfterGenInit,         // after the generic defaults; return when it fails
+  FirstUnitsGenInit,    // first, returning when it fails; then the reference
+                        // units, then the generic defaults
 };
 
 // What the MODEL TYPE box quotes.
@@ -66,12 +68,14 @@ struct Description {
   bool two_pass = false;                         // pass 1 reads sizes only
   KestInit kestinit = KestInit::None;
   bool thermcfg = false;                         // unknown statements also go to SARQ_THERMCFG
+  bool thermcfg_first = false;                   // ... and there before SARQ_GENCFG
   int64_t thermo_work_text = 0;                  // width of a work text of the reader's own
                                                  // for SARQ_THERMCFG; 0 uses the caller's
   int64_t thermo_preset = 0;                     // words of the thermodynamic record preset to -1
   std::vector<std::string_view> reference_units; // unit names checked against
   std::span<const Row> rows;                     // the family's statements, in order
   Handler presets = nullptr;                     // family presets at the start of a call
+  Handler after_setup = nullptr;                 // family presets that need the reference units
   Handler after_file = nullptr;                  // family checks after the file is closed
 };
 
@@ -171,10 +175,19 @@ class Reader {
   // Lists over the value (may read continuation lines). Faults are counted.
   void names(char* list, int64_t& count, int64_t max_count);
   void reals(double* list, int64_t& count, int64_t max_count);
+  // The same with a status of the caller's own in place of the error count
+  // (the host adds to it for each fault it boxes).
+  void reals(double* list, int64_t& count, int64_t max_count, int64_t& status);
+  void integers(int64_t* list, int64_t& count, int64_t max_count, int64_t& status);
+  // The text in the keyword part's parentheses (blank when none) into a
+  // field of `width` characters; faults add to the error count.
+  void paren_text(char* text, int64_t width);
   // Component list: each name looked up, then (while this call has no error)
   // the first repeat of each position reported, positions in pos_width columns.
   // False when reading must stop at once (more than the error limit).
-  bool components(const char* list, int64_t count, int64_t* ids, int pos_width);
+  // Without `duplicates` the repeat check is left out.
+  bool components(const char* list, int64_t count, int64_t* ids, int pos_width,
+                  bool duplicates = true);
 
   // The reader stops its statement loop after the current statement.
   void stop() { stop_ = true; }

@@ -1,0 +1,234 @@
+#include "models/column/dp_common.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kesttext/fixed_text.h"
+
+namespace kest::dp {
+
+namespace {
+constexpr int64_t kNameWidth = 65;
+constexpr int64_t kAbbrWidth = 32;
+constexpr int64_t kAbbrInName = 12;  // characters of an abbreviation in a name
+}  // namespace
+
+// ---- reading ------------------------------------------------------------------------
+
+void number_box(cfg::Reader& r, std::string_view label) {
+  r.error({"  Invalid number of \"" + std::string(label) + "\" values or non-numeric", "",
+           "  on line " + text::int_field(r.line_no(), 6) + ".  One numeric value expected."});
+}
+
+void keyword_box(cfg::Reader& r) {
+  r.error({"  Invalid keywords identified" + r.on_line(), "  in field \"" + r.statement() + "\"",
+           "  Check the SARQ manual for valid keywords."});
+}
+
+void number_with_unit(cfg::Reader& r, double& item, int64_t& code, Ref internal,
+                      std::string_view label) {
+  char unit[cfg::kUnitTextWidth];
+  r.paren_text(unit, cfg::kUnitTextWidth);
+  const bool full = r.pass() == 2;
+  const int64_t internal_code = r.reference(internal).code;
+  if (full) {
+    if (text::length(unit, cfg::kUnitTextWidth) == 0) {
+      code = internal_code;
+    } else {
+      int64_t status = 0, cls = 0;
+      SARQ_EUCINDEX(unit, code, status, cfg::kUnitTextWidth);
+      SARQ_EUCCLASS(code, cls, status);
+      if (status != 0 || cls != r.reference(internal).cls) keyword_box(r);
+    }
+  }
+  double value = item;
+  int64_t count = 0, status = 0;
+  r.reals(&value, count, 1, status);
+  if (count >= 1) item = value;
+  if (!full) return;
+  if (count != 1 || status != 0) number_box(r, label);
+  // Converted whatever went wrong before: the host counts a unit it cannot
+  // convert from, so a unit of another class counts twice under one box.
+  double converted = item;
+  SARQ_EUCX(code, internal_code, item, converted, r.errors());
+  item = converted;
+  code = internal_code;
+}
+
+void number(cfg::Reader& r, double& item, std::string_view label) {
+  double value = item;
+  int64_t count = 0, status = 0;
+  r.reals(&value, count, 1, status);
+  if (count >= 1) item = value;
+  if (r.pass() == 2 && (count != 1 || status != 0)) number_box(r, label);
+}
+
+void whole_number(cfg::Reader& r, int64_t& item, std::string_view label) {
+  int64_t value = item, count = 0, status = 0;
+  r.integers(&value, count, 1, status);
+  if (count >= 1) item = value;
+  if (r.pass() == 2 && (count != 1 || status != 0)) number_box(r, label);
+}
+
+std::string option_value(const cfg::Reader& r) { return r.upper_value().substr(0, 16); }
+
+int64_t yes_no(const cfg::Reader& r) {
+  const std::string v = option_value(r);
+  return !v.empty() && v[0] == 'Y' ? 1 : 0;
+}
+
+int64_t unit_index(std::string_view name) {
+  char field[cfg::kUnitTextWidth];
+  text::put(field, cfg::kUnitTextWidth, name);
+  int64_t code = 0, status = 0;
+  SARQ_EUCINDEX(field, code, status, cfg::kUnitTextWidth);
+  return status == 0 ? code : 0;
+}
+
+void factor(double& item, int64_t code1, int64_t code2, int64_t exp1, int64_t exp2,
+            const cfg::Reader& r, int64_t& errors) {
+  const int64_t codes[2] = {code1, code2}, exps[2] = {exp1, exp2}, two = 2;
+  int64_t work = 0;
+  SARQ_EUCCONV(codes, exps, two, item, work, r.args().std_unit, r.args().err_unit, errors);
+}
+
+// ---- building -----------------------------------------------------------------------
+
+std::string variable_name(std::string_view composed) {
+  char field[kNameWidth], upper[kNameWidth];
+  text::put(field, kNameWidth, composed);
+  SARQ_UPPER(upper, field, kNameWidth, kNameWidth);
+  SARQ_BLNK2BAR(upper, kNameWidth);
+  return text::str(upper, kNameWidth);
+}
+
+namespace {
+
+// A stream label cut at its last non-blank (a 16-character field).
+std::string label(std::string_view prefix, std::string_view word) {
+  char field[16];
+  text::put(field, 16, word);
+  const int64_t len = std::max<int64_t>(0, SARQ_STRLEN(field, 16));
+  return std::string(prefix) + std::string(field, static_cast<std::size_t>(len));
+}
+
+constexpr std::string_view kTotals[5] = {"moles", "temp", "pres", "enth", "mvol"};
+constexpr int64_t kTotalTypes[5] = {build::kTypeMoleFlow, build::kTypeTemperature,
+                                    build::kTypePressure, build::kTypeMolarEnthalpy,
+                                    build::kTypeMolarVolume};
+
+}  // namespace
+
+StreamPart stream_part(build::Builder& b, char* names, int64_t n, const int64_t* ids,
+                       int64_t& errors) {
+  StreamPart s;
+  s.n = std::max<int64_t>(n, 0);
+  s.b = 2 * s.n + 10;
+  b.preset('B');
+  for (int64_t v = 1; v <= s.b; ++v) {
+    b.spec(v, 'N');
+    b.port(v, v <= s.n + 5 ? build::material_inlet(1) : build::material_inlet(2));
+  }
+  if (s.n > 0) SARQ_COMPABBR(s.n, ids, names, errors, kAbbrWidth);
+
+  // The two inlet streams: totals, then one mole fraction per component
+  // named by the first 12 characters of its abbreviation (blanks included).
+  for (const char* prefix : {"Vap ", "Liq "}) {
+    for (int k = 0; k < 5; ++k)
+      b.variable(variable_name(label(prefix, kTotals[k])), kTotalTypes[k]);
+    for (int64_t i = 1; i <= s.n; ++i) {
+      const std::string abbr(names + (i - 1) * kAbbrWidth, kAbbrInName);
+      b.variable(variable_name(std::string(prefix) + abbr), build::kTypeMoleFraction);
+    }
+  }
+  // Property variables at the pressure-drop conditions.
+  const struct {
+    const char* prefix;
+    const char* word;
+    int64_t type;
+  } props[] = {
+      {"DP Vap ", "enth", build::kTypeMolarEnthalpy},
+      {"DP Vap ", "mvol", build::kTypeMolarVolume},
+      {"DP Vap ", "density", kTypeDensity},
+      {"DP Vap ", "mole wt", build::kTypeDimensionless},
+      {"DP Liq ", "enth", build::kTypeMolarEnthalpy},
+      {"DP Liq ", "mvol", build::kTypeMolarVolume},
+      {"DP Liq ", "density", kTypeDensity},
+      {"DP Liq ", "mole wt", build::kTypeDimensionless},
+      {"DP Liq ", "viscosity", kTypeViscosity},
+      {"DP Liq ", "surface tension", kTypeSurfaceTension},
+      {"Delta Vap ", "enth", build::kTypeMolarEnthalpy},
+      {"Delta Vap ", "mvol", build::kTypeMolarVolume},
+      {"Delta Liq ", "enth", build::kTypeMolarEnthalpy},
+      {"Delta Liq ", "mvol", build::kTypeMolarVolume},
+  };
+  for (const auto& p : props) b.variable(variable_name(label(p.prefix, p.word)), p.type);
+
+  const int64_t B = s.b;
+  const int64_t vt = 2, vp = 3, ve = 4, vv = 5;
+  const int64_t lt = s.n + 7, lp = s.n + 8, le = s.n + 9, lv = s.n + 10;
+  const int64_t dve = B + 1, dvv = B + 2, dvr = B + 3, dvw = B + 4;
+  const int64_t dle = B + 5, dlv = B + 6, dlr = B + 7, dlw = B + 8, dlmu = B + 9, dls = B + 10;
+  const int64_t xve = B + 11, xvv = B + 12, xle = B + 13, xlv = B + 14;
+
+  // Equation e with a head, optional totals and the components of a stream.
+  const auto with_comps = [&](std::string_view name,
+                              std::initializer_list<std::pair<build::NzAttr, int64_t>> head,
+                              const build::NzAttr& comp_attr, int64_t first_comp) {
+    const int64_t e = b.equation(name);
+    for (const auto& [attr, v] : head) b.nz(attr, e, v);
+    for (int64_t i = 0; i < s.n; ++i) b.nz(comp_attr, e, first_comp + i);
+  };
+  const auto fixed = [&](std::string_view name,
+                         std::initializer_list<std::pair<build::NzAttr, int64_t>> nzs) {
+    const int64_t e = b.equation(name);
+    for (const auto& [attr, v] : nzs) b.nz(attr, e, v);
+  };
+  with_comps("DP Vapor Enthalpy", {{kP1, dve}, {kP2, vt}, {kP2, vp}}, kP2, 6);
+  with_comps("DP Vapor Molar Volume", {{kP1, dvv}, {kP2, vt}, {kP2, vp}}, kP2, 6);
+  with_comps("DP Vapor Molecular Weight", {{kP3, dvw}}, kP3, 6);
+  fixed("DP Vapor Density", {{kP1, dvr}, {kP4, dvv}, {kP4, dvw}});
+  with_comps("DP Liquid Enthalpy", {{kP1, dle}, {kP2, lt}, {kP2, lp}}, kP2, s.n + 11);
+  with_comps("DP Liquid Molar Volume", {{kP1, dlv}, {kP2, lt}, {kP2, lp}}, kP2, s.n + 11);
+  with_comps("DP Liquid Molecular Weight", {{kP3, dlw}}, kP3, s.n + 11);
+  fixed("DP Liquid Density", {{kP1, dlr}, {kP4, dlv}, {kP4, dlw}});
+  with_comps("DP Liquid Viscosity", {{kP5, dlmu}, {kP2, lt}, {kP2, lp}}, kP2, s.n + 11);
+  with_comps("DP Liquid Surface Tension", {{kP1, dls}, {kP2, lt}, {kP2, lp}}, kP2, s.n + 11);
+  fixed("Delta Vapor Enthalpy", {{kP3, ve}, {kP3, dve}, {kP3, xve}});
+  fixed("Delta Vapor Molar Volume", {{kP3, vv}, {kP3, dvv}, {kP3, xvv}});
+  fixed("Delta Liquid Enthalpy", {{kP3, le}, {kP3, dle}, {kP3, xle}});
+  fixed("Delta Liquid Molar Volume", {{kP3, lv}, {kP3, dlv}, {kP3, xlv}});
+  return s;
+}
+
+void equation_initials(build::Builder& b, int64_t count) {
+  char* names = b.arrays().eqn_names;
+  const int64_t last = std::min(count, b.limits().eqns);
+  for (int64_t e = 1; e <= last; ++e) {
+    char* first = names + (e - 1) * kNameWidth;
+    SARQ_UPPER(first, first, 1, 1);
+  }
+}
+
+void count_check(const build::Builder& b, int64_t nvar, int64_t neqn, int64_t nnz,
+                 int64_t err_unit, int64_t& errors) {
+  build::CheckOptions options;
+  options.unit = err_unit;
+  options.debug_word = 62;
+  options.compare_vars = false;
+  options.list_on_mismatch = false;
+  options.box = build::BoxLayout{5, true, 2, false};
+  const build::Counts expected{nvar, neqn, nnz};
+  const int64_t before = errors;
+  build::self_check(b, expected, options, errors);
+  if (errors != before || b.skipped() == 0) return;
+  // Every count agreed but a write lay past the sized arrays (more variables
+  // than sized): the same box, one error.
+  build::mismatch_box(err_unit, {nvar, b.neqn(), b.nnz()}, expected, options.box);
+  ++errors;
+}
+
+}  // namespace kest::dp
