@@ -232,7 +232,8 @@ TEST_F(MixerReader, InletCountBeyondEveryStreamNumberIsRefused) {
     kesthost::units_clear();
     const int64_t b = create("MANYIN", std::string(kHead) + "INLET STREAMS = " + count + "\n"
                                            "OUTLET PHASE = VAPOR\n"
-                                           "STREAM COMPONENTS = METHANE\n");
+                                           "STREAM COMPONENTS = METHANE\n"
+                                           "OUTLET STREAM COMPONENTS = METHANE\n");
     EXPECT_EQ(b, 0);
     if (b != 0) kesttest::destroy_block(b);
     const std::string box = kesthost::unit_text(SARQ_INT("err", 3));
