@@ -183,7 +183,7 @@ KESTHOST_API void thermop_force_failure(bool fail);
 KESTHOST_API void compload_unknown_status(int64_t status);
 // The next SARQ_THERMO call reports status 1 and writes nothing.
 KESTHOST_API void thermo_fail_next(bool fail = true);
-// Calls of SARQ_XFLASH: the flash specification as received and the
+// Calls of SARQ_XFLASH: the flash spec as received and the
 // temperature and pressure it was given.
 struct XflashCall {
   int64_t spec_code, spec_mode;

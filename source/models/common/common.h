@@ -118,7 +118,7 @@ extern "C" void nuv_box_banner(const char* title, char* lines, const int64_t& li
 
 // Starting values of an embedded two-phase flash (and free water) from a feed
 // of flow f, temperature t, pressure p and composition z: the host's flash
-// with the flash specification a8 (code), a9 (mode) and a10 (value), which
+// with the flash spec: its code, mode and (real) value, which
 // may write the temperature and pressure it finds back into t and p,
 // the phase properties (SARQ_THERMO order: 2 molar volume, 3 enthalpy), the
 // phase flows, the pure-water phase, and the mixture's molar volume and

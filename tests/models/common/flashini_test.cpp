@@ -40,7 +40,7 @@ struct FlashIni {
     thermo[12] = thermo[13] = -1;
     for (int w : {31, 56, 57, 58}) thermo[w - 1] = 1000 + w;
   }
-  // The flash specification handed through to the host's flash.
+  // The flash spec handed through to the host's flash.
   int64_t spec_code = 1, spec_mode = 0;
   double spec_value = 0.0;
   void run() {
@@ -186,11 +186,11 @@ TEST_F(FlashIniTest, FreeWaterListedSecondFillsTheWaterPhase) {
   expect_thermo_words_restored(c);
 }
 
-// The flash specification (code, mode and a real value) reaches the host's
+// The flash spec (code, mode and a real value) reaches the host's
 // flash as given, and a temperature and pressure the flash writes back (a
 // flash at a given vapour fraction finds its bubble or dew point) reach the
 // caller and are the point every phase is evaluated at.
-TEST_F(FlashIniTest, FlashSpecificationGoesThroughAndTheFlashPointComesBack) {
+TEST_F(FlashIniTest, FlashSpecGoesThroughAndTheFlashPointComesBack) {
   FlashIni c({"METHANE", "WATER", "NHEXANE"}, {0.5, 0.3, 0.2});
   c.water = 2;
   c.t = 100.0;
