@@ -22,6 +22,14 @@ namespace {
 namespace comp = kesthost::comp;
 
 bool g_thermo_fail_next = false;
+std::vector<kesthost::XflashCall> g_xflash_calls;
+bool g_xflash_write_back = false;
+double g_xflash_temp = 0.0, g_xflash_pres = 0.0;
+
+void isothermal_flash(const int64_t& water_comp, const int64_t& count, const int64_t* ids,
+                      const double* z, double* x, double* y, double temp, double pres,
+                      double& vapour_fraction, double& water_fraction, double& vapour_limit,
+                      double& water_ratio, int64_t& status);
 
 constexpr double kGas = 8314.462618;  // J/(kmol K)
 constexpr double kTref = 298.15;      // K
@@ -157,13 +165,30 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
 KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
                             const int64_t& water_comp, const int64_t& /*water_ratio*/,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
-                            double* y, const double& temp, const double& pres,
-                            const double& /*feed*/, double& vapour_fraction,
-                            double& water_fraction, double& vapour_limit, double& water_ratio,
-                            double* /*work1*/, double* /*work2*/, const int64_t& /*a10*/,
-                            const int64_t& /*a8*/, const int64_t& /*a9*/, const int64_t& /*a50*/,
-                            const int64_t& /*a51*/, const int64_t& /*message_unit*/,
-                            int64_t& status) {
+                            double* y, double& temp, double& pres, const double& /*feed*/,
+                            double& vapour_fraction, double& water_fraction,
+                            double& vapour_limit, double& water_ratio, double* /*work1*/,
+                            double* /*work2*/, const double& spec_value,
+                            const int64_t& spec_code, const int64_t& spec_mode,
+                            const int64_t& /*a50*/, const int64_t& /*a51*/,
+                            const int64_t& /*message_unit*/, int64_t& status) {
+  // The record of calls is for tests; a long run keeps only the latest.
+  if (g_xflash_calls.size() >= 256) g_xflash_calls.erase(g_xflash_calls.begin());
+  g_xflash_calls.push_back({spec_code, spec_mode, spec_value, temp, pres});
+  isothermal_flash(water_comp, count, ids, z, x, y, temp, pres, vapour_fraction, water_fraction,
+                   vapour_limit, water_ratio, status);
+  if (g_xflash_write_back) {
+    temp = g_xflash_temp;
+    pres = g_xflash_pres;
+  }
+}
+
+namespace {
+
+void isothermal_flash(const int64_t& water_comp, const int64_t& count, const int64_t* ids,
+                      const double* z, double* x, double* y, double temp, double pres,
+                      double& vapour_fraction, double& water_fraction, double& vapour_limit,
+                      double& water_ratio, int64_t& status) {
   std::vector<const comp::Component*> cs;
   const double t = kTemp.to_si(temp), p = kPres.to_si(pres);
   status = 0;
@@ -220,6 +245,15 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   if (!ok) status = 1;
 }
 
+}  // namespace
+
 namespace kesthost {
 void thermo_fail_next(bool fail) { g_thermo_fail_next = fail; }
+std::vector<XflashCall> xflash_calls() { return g_xflash_calls; }
+void xflash_calls_clear() { g_xflash_calls.clear(); }
+void xflash_write_back(bool on, double temp, double pres) {
+  g_xflash_write_back = on;
+  g_xflash_temp = temp;
+  g_xflash_pres = pres;
+}
 }  // namespace kesthost

@@ -26,8 +26,8 @@ if(KEST_NM)
 endif()
 
 # Every example of every family in examples/types.txt is created, placed,
-# initialised, evaluated, reported and destroyed with no live store
-# allocation left.
+# fed on its inlet ports, initialised, pre-solved, evaluated, reported and
+# destroyed with no live store allocation left.
 file(STRINGS ${CMAKE_SOURCE_DIR}/examples/types.txt kest_example_types REGEX "^[a-z]")
 foreach(entry IN LISTS kest_example_types)
   string(REGEX REPLACE "^([^ ]+) +([^ ]+).*$" "\\1;\\2" pair "${entry}")
@@ -39,8 +39,24 @@ foreach(entry IN LISTS kest_example_types)
     add_test(NAME kestrun_create_${folder}_${model}
       COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
               "-DARGS=create;${type};${model};examples/${folder}"
-              -DEXPECT_RC=0 "-DEXPECT=NUMBER OF NONZEROES;request 5: error flag 0;live allocations: 0"
+              -DEXPECT_RC=0 "-DEXPECT=NUMBER OF NONZEROES;request 5: error flag 0;request 4: error flag 0;live allocations: 0"
               -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endforeach()
+endforeach()
+
+# The mixer's init starts from the feed the driver gives its inlets (inlet k
+# 10k moles): the outlet flow it writes is their sum over the file's inlets.
+file(GLOB kest_mixer_cfgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/mixer/*.CFG)
+foreach(cfg IN LISTS kest_mixer_cfgs)
+  get_filename_component(model ${cfg} NAME_WE)
+  file(STRINGS ${cfg} inlet_line REGEX "^INLET STREAMS *= *[0-9]+")
+  string(REGEX REPLACE "^INLET STREAMS *= *([0-9]+).*$" "\\1" inlets "${inlet_line}")
+  math(EXPR outlet_flow "5 * ${inlets} * (${inlets} + 1)")
+  add_test(NAME kestrun_mixer_init_reads_feed_${model}
+    COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
+            "-DARGS=create;eomixer;${model};examples/mixer"
+            -DEXPECT_RC=0 "-DEXPECT=B1\\.BLK\\.PROD_MOLES value=${outlet_flow} "
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endforeach()

@@ -204,6 +204,19 @@ KESTHOST_API std::vector<int64_t> components_add_twins();
 KESTHOST_API void tradp_nmz_offset(int64_t vars, int64_t eqns, int64_t nz);
 // The next SARQ_THERMO call reports status 1 and writes nothing.
 KESTHOST_API void thermo_fail_next(bool fail = true);
+// Calls of SARQ_XFLASH: the flash spec as received and the
+// temperature and pressure it was given.
+struct XflashCall {
+  int64_t spec_code, spec_mode;
+  double spec_value;
+  double temp, pres;
+};
+KESTHOST_API std::vector<XflashCall> xflash_calls();
+KESTHOST_API void xflash_calls_clear();
+// While on, SARQ_XFLASH writes this temperature and pressure back after its
+// flash, as a flash at a given vapour fraction writes the bubble or dew
+// point it finds.
+KESTHOST_API void xflash_write_back(bool on, double temp = 0.0, double pres = 0.0);
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
 // One recorded call of a host evaluation routine: its name, its scalar
 // arguments in order and the array handles it received.

@@ -538,15 +538,19 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // water_ratio; when the vapour cannot carry all water, pure free water forms
 // (water_fraction > 0, x holds no water, y water = Psat/P) and the vapour
 // limit is 1 - water_fraction (else 1). Status 1 without convergence or for
-// the inputs SARQ_THERMO refuses.
+// the inputs SARQ_THERMO refuses. The flash spec (spec_value, a
+// real, then spec_code and spec_mode) is taken as given; temperature and
+// pressure are passed by reference, so a flash that fixes another quantity
+// (a vapour fraction) can write the temperature or pressure it finds back.
+// This host flashes isothermally whatever the spec says.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
-                            double* y, const double& temp, const double& pres,
-                            const double& feed, double& vapour_fraction,
-                            double& water_fraction, double& vapour_limit, double& water_ratio,
-                            double* work1, double* work2, const int64_t& a10, const int64_t& a8,
-                            const int64_t& a9, const int64_t& a50, const int64_t& a51,
+                            double* y, double& temp, double& pres, const double& feed,
+                            double& vapour_fraction, double& water_fraction,
+                            double& vapour_limit, double& water_ratio, double* work1,
+                            double* work2, const double& spec_value, const int64_t& spec_code,
+                            const int64_t& spec_mode, const int64_t& a50, const int64_t& a51,
                             const int64_t& message_unit, int64_t& status);
 
 // ---- pump -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "models/common/builder.h"
 
 namespace rec = kest::rec;
 
@@ -158,6 +159,9 @@ KEST_EXPORT int64_t KESTBLK_BASE_CREATE_F(const int64_t& words, const char* name
 
 void kestblk_base_destroy(int64_t block) {
   if (block == 0) return;
+  // A family that names variables without recording its block first must
+  // not size its writes from a released record.
+  kest::build::forget_block(block);
   for (const ArrayWord& a : kReleaseOrder) release(a, block);
   std::free(rec::pointer_word<char>(block, rec::kName));
   rec::word(block, rec::kName) = 0;

@@ -7,6 +7,8 @@
 #include "host/nuvmalloc.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "models/common/builder.h"
+#include "models/common/common.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -162,6 +164,34 @@ TEST_F(BaseCreate, DestroyReleasesArraysOthersAddedAndTheName) {
   EXPECT_FALSE(kesthost::block_is_live(blk));
   kestblk_base_destroy(0);
   KESTBLK_BASE_DESTROY_F(0);
+}
+
+// The builders size their writes from the block NUV_BLDCMN recorded: its
+// destroy must drop it (and only it), so that a builder called without a
+// block afterwards is bounded by its own counts, not by a released record.
+TEST_F(BaseCreate, DestroyForgetsTheBlockBeingBuilt) {
+  const int64_t built = kestblk_base_create(63, "BUILT", 3, 2, 2);
+  const int64_t other = kestblk_base_create(63, "OTHER", 1, 1, 1);
+  ASSERT_NE(built, 0);
+  ASSERT_NE(other, 0);
+  const int64_t options[100] = {};
+  const std::string title(80, ' ');
+  int64_t errors = 0;
+  NUV_BLDCMN(built, title.data(), "", options, errors, 80, 0);
+  ASSERT_EQ(errors, 0);
+  ASSERT_EQ(kest::build::current_block(), built);
+  KESTBLK_BASE_DESTROY_F(other);
+  EXPECT_EQ(kest::build::current_block(), built);
+  EXPECT_EQ(kest::build::current_limits().vars, 3);
+  KESTBLK_BASE_DESTROY_F(built);
+  EXPECT_EQ(kest::build::current_block(), 0);
+  EXPECT_EQ(kest::build::current_limits().vars, kest::build::kUnlimited.vars);
+  // A record made later, wherever it lands, is not taken for the block
+  // being built.
+  const int64_t later = kestblk_base_create(63, "LATER", 1, 1, 1);
+  ASSERT_NE(later, 0);
+  EXPECT_EQ(kest::build::current_block(), 0);
+  kestblk_base_destroy(later);
 }
 
 TEST_F(BaseCreate, FixedWidthNameBecomesTheRecordName) {

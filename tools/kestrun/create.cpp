@@ -1,5 +1,6 @@
 // kestrun create TYPE MODEL [DIR]: one block from its factory, placed in a
-// flowsheet and run through initialisation, residuals, Jacobian and report.
+// flowsheet, fed on its inlet ports and run through initialisation,
+// pre-solve, residuals, Jacobian and report.
 #include <sys/stat.h>
 
 #include <cctype>
@@ -23,6 +24,15 @@ constexpr int kWordNumVars = 23, kWordPorts = 50, kWordTypes = 56, kWordHostToke
 
 int64_t rec_word(int64_t block, int k) { return ib0[block + k]; }
 int64_t rec_int(int64_t block, int k, int64_t i) { return ib0[rec_word(block, k) + i - 1]; }
+
+// The inlet a port code feeds: k = code mod 100 for a positive code of a
+// port whose direction is in (material 101-199, heat and work 201-299,
+// material on another basis 301-399, and the pairs 401-511, whose positive
+// code is the inlet side); 0 for any other code.
+int64_t inlet_of(int64_t code) {
+  if (code <= 100 || code > 511 || code % 100 == 0) return 0;
+  return code % 100;
+}
 
 // A plain starting value for an inlet variable of a physical type; k counts
 // the inlet, n its components.
@@ -102,16 +112,17 @@ int kestrun_create(const Plugin& p, const std::string& type, const std::string& 
       if (values != nullptr) {
         for (int64_t v = 1; v <= nvar; ++v) {
           const int64_t code = rec_int(block, kWordPorts, v);
-          if (code <= 100 || code >= 200) continue;
+          const int64_t k = inlet_of(code);
+          if (k == 0) continue;
           int64_t n = 0;
           for (int64_t u = 1; u <= nvar; ++u)
             n += rec_int(block, kWordPorts, u) == code && rec_int(block, kWordTypes, u) == 85;
           // Host indexes count from 1, the value vector from 0.
-          values[rec_word(block, 0) + v - 2] = start_value(rec_int(block, kWordTypes, v), code - 100, n);
+          values[rec_word(block, 0) + v - 2] = start_value(rec_int(block, kWordTypes, v), k, n);
         }
       }
-      for (auto step : {kesthost::Step::Initialize, kesthost::Step::Res, kesthost::Step::Jac,
-                        kesthost::Step::Report}) {
+      for (auto step : {kesthost::Step::Initialize, kesthost::Step::PreSolve,
+                        kesthost::Step::Res, kesthost::Step::Jac, kesthost::Step::Report}) {
         const int64_t e = fs.request(step, block);
         std::printf("request %d: error flag %lld\n", static_cast<int>(step),
                     static_cast<long long>(e));

@@ -33,6 +33,9 @@ Limits limits_of(int64_t block) {
 void set_current_block(int64_t block) { g_current_block = block; }
 int64_t current_block() { return g_current_block; }
 Limits current_limits() { return g_current_block ? limits_of(g_current_block) : kUnlimited; }
+void forget_block(int64_t block) {
+  if (block != 0 && g_current_block == block) g_current_block = 0;
+}
 
 void preset(const Arrays& a, const Limits& limits, char default_spec) {
   for (int64_t v = 0; v < limits.vars; ++v) {

@@ -94,6 +94,9 @@ Limits limits_of(int64_t block);
 void set_current_block(int64_t block);
 int64_t current_block();
 Limits current_limits();
+// Forgets the recorded block when it is `block`: the base destroy calls it,
+// so no builder reaches a released record through it.
+void forget_block(int64_t block);
 
 // Presets over all variables and equations of the limits: bounds -1e20 and
 // 1e20, word-31 reals 2e20, blank equation names, class 'S', the family's

@@ -117,7 +117,9 @@ extern "C" void nuv_box_banner(const char* title, char* lines, const int64_t& li
 // ---- embedded-flash initial values -----------------------------------------
 
 // Starting values of an embedded two-phase flash (and free water) from a feed
-// of flow f, temperature t, pressure p and composition z: the host's flash,
+// of flow f, temperature t, pressure p and composition z: the host's flash
+// with the flash spec: its code, mode and (real) value, which
+// may write the temperature and pressure it finds back into t and p,
 // the phase properties (SARQ_THERMO order: 2 molar volume, 3 enthalpy), the
 // phase flows, the pure-water phase, and the mixture's molar volume and
 // enthalpy weighted by the phase fractions. Words 31, 56-58 of the thermo
@@ -126,8 +128,8 @@ extern "C" void nuv_box_banner(const char* title, char* lines, const int64_t& li
 KEST_EXPORT void NUV_FLASHINI(
     int64_t* thermo, const int64_t& phase, const int64_t& nc, const int64_t* ids,
     const int64_t& water_comp, const int64_t& murphree_flag, const int64_t& water_ratio_flag,
-    const int64_t& a8, const int64_t& a9, const int64_t& a10, const double& f, const double& t,
-    const double& p, double& mvol, double& enth, const double* z, double& vapour_fraction,
+    const int64_t& spec_code, const int64_t& spec_mode, const double& spec_value, const double& f,
+    double& t, double& p, double& mvol, double& enth, const double* z, double& vapour_fraction,
     double& murphree, double& vflow, double& vtemp, double& vpres, double& vmvol, double& venth,
     double* y, double& ysum, double* fug_a, double& lflow, double& ltemp, double& lpres,
     double& lmvol, double& lenth, double* x, double& xsum, double* fug_b, double& wflow,

@@ -23,8 +23,8 @@ void warning(int64_t unit, const char* first, const char* second) {
 KEST_EXPORT void NUV_FLASHINI(
     int64_t* thermo, const int64_t& phase, const int64_t& nc, const int64_t* ids,
     const int64_t& water_comp, const int64_t& murphree_flag, const int64_t& water_ratio_flag,
-    const int64_t& a8, const int64_t& a9, const int64_t& a10, const double& f, const double& t,
-    const double& p, double& mvol, double& enth, const double* z, double& vapour_fraction,
+    const int64_t& spec_code, const int64_t& spec_mode, const double& spec_value, const double& f,
+    double& t, double& p, double& mvol, double& enth, const double* z, double& vapour_fraction,
     double& murphree, double& vflow, double& vtemp, double& vpres, double& vmvol, double& venth,
     double* y, double& ysum, double* fug_a, double& lflow, double& ltemp, double& lpres,
     double& lmvol, double& lenth, double* x, double& xsum, double* fug_b, double& wflow,
@@ -44,7 +44,7 @@ KEST_EXPORT void NUV_FLASHINI(
   double w = 0.0, limit = 1.0;
   int64_t status = 0;
   SARQ_XFLASH(thermo, phase, water_comp, water_ratio_flag, nc, ids, z, x, y, t, p, 1.0,
-              vapour_fraction, w, limit, water_ratio, work1, work2, a10, a8, a9, a50, a51,
+              vapour_fraction, w, limit, water_ratio, work1, work2, spec_value, spec_code, spec_mode, a50, a51,
               message_unit, status);
   if (status > 0) {
     warning(message_unit, "  The initialization of the vapor and liquid phases",

@@ -124,7 +124,9 @@ void read_list(Reader& r, int64_t slot) {
 }
 
 void on_default_list(Reader& r) { read_list(r, 0); }
-void on_outlet_list(Reader& r) { read_list(r, items(r).max_stream + 1); }
+// Pass 1 reads names only, and its M may be any value the file gave: the
+// outlet slot is named in pass 2 alone, once the caller has checked M.
+void on_outlet_list(Reader& r) { read_list(r, r.pass() == 1 ? -1 : items(r).max_stream + 1); }
 
 void on_stream_list(Reader& r) {
   Items& c = items(r);

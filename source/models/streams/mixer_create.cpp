@@ -15,6 +15,7 @@
 #include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/create_sequence.h"
+#include "models/common/output.h"
 #include "models/common/units.h"
 #include "models/common/cfg_frame.h"
 #include "models/streams/mixer.h"
@@ -34,6 +35,9 @@ enum Zone : int {
   kVolumeUnit = 80, kMassFactor = 81, kVolumeFactor = 82, kDutyFactor = 83, kMaxStream = 84,
   kLimit = 85, kFlashOption = 86,
 };
+
+// The highest stream number a STREAM statement can name (four digits).
+constexpr int64_t kMaxStreamNumber = 9999;
 
 int64_t unit_of(const char* name) {
   return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
@@ -277,6 +281,18 @@ extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   // Pass 1 finds M; its lists are placeholders it does not touch.
   int64_t id_word = 0, count_word = 0;
   read(1, &id_word, &count_word);
+  // The lists below are sized from M, which an INLET STREAMS value raises
+  // without bound: beyond the highest stream number a statement can name,
+  // the file is refused rather than the lists sized from it.
+  if (m > kMaxStreamNumber) {
+    out::box(err_unit, text::BoxKind::Error,
+             {"  The number of inlet streams specified (" + std::to_string(m) + ")",
+              "  for the mixer model is greater than the ",
+              "  maximum number of streams (" + text::int_field(kMaxStreamNumber, 4) + ") "});
+    cfg::report_read_failure("nuv_mixer_create_cfg");
+    KESTBLK_SETDEFAULTUNITS_F(two, errors);
+    return;
+  }
   // Two positions per slot (one substream and its solid part); pass 2 fills
   // the first M + 1 counts and limit x (M + 1) ids. Only the second pass's
   // count decides (a wrong model type is boxed twice).

@@ -114,8 +114,10 @@ void two_phase(Values& x, const FlashPlaces& fp, int64_t nvar, int64_t p, int64_
   };
   double& murphree = fp.murphree != 0 ? x.at(fp.murphree) : scratch[9];
   const PhaseStream &a = fp.a, &b = fp.b, &w = fp.water;
+  // An isothermal flash: code 1, mode 0, no specified value.
   const int64_t yes = 1, no = 0;
-  NUV_FLASHINI(thermo, phase, d, out, water, options[6], options[28], yes, no, no, x.at(p),
+  const double none = 0.0;
+  NUV_FLASHINI(thermo, phase, d, out, water, options[6], options[28], yes, no, none, x.at(p),
                x.at(p + 1), x.at(p + 2), x.at(p + 4), x.at(p + 3), z.data(), x.at(fp.fraction),
                murphree, x.at(a.moles()), x.at(a.temp()), x.at(a.pres()), x.at(a.mvol()),
                x.at(a.enth()), &x.at(a.comp()), x.at(fp.sum_a), &x.at(fp.fug_a), x.at(b.moles()),

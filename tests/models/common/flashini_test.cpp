@@ -40,10 +40,13 @@ struct FlashIni {
     thermo[12] = thermo[13] = -1;
     for (int w : {31, 56, 57, 58}) thermo[w - 1] = 1000 + w;
   }
+  // The flash spec handed through to the host's flash.
+  int64_t spec_code = 1, spec_mode = 0;
+  double spec_value = 0.0;
   void run() {
-    const int64_t nc = static_cast<int64_t>(ids.size()), one = 1, zero = 0;
-    NUV_FLASHINI(thermo, phase, nc, ids.data(), water, murphree_flag, ratio_flag, one, zero, zero,
-                 f, t, p, mvol, enth, z.data(), vf, murphree, vflow, vt, vp, vv, vh, y.data(),
+    const int64_t nc = static_cast<int64_t>(ids.size()), zero = 0;
+    NUV_FLASHINI(thermo, phase, nc, ids.data(), water, murphree_flag, ratio_flag, spec_code,
+                 spec_mode, spec_value, f, t, p, mvol, enth, z.data(), vf, murphree, vflow, vt, vp, vv, vh, y.data(),
                  ysum, a.data(), lflow, lt, lp, lv, lh, x.data(), xsum, b.data(), wflow, wt, wp,
                  wv, wh, &wcomp, wfrac, wvp, hcvf, liq, vap, w1.data(), w2.data(), ratio,
                  w3.data(), zero, zero, kMessageUnit, errors);
@@ -180,6 +183,41 @@ TEST_F(FlashIniTest, FreeWaterListedSecondFillsTheWaterPhase) {
   EXPECT_EQ(c.wv, wv);
   EXPECT_EQ(c.wh, wh);
   expect_mixture(c, c.vf, c.wfrac, wv, wh);
+  expect_thermo_words_restored(c);
+}
+
+// The flash spec (code, mode and a real value) reaches the host's
+// flash as given, and a temperature and pressure the flash writes back (a
+// flash at a given vapour fraction finds its bubble or dew point) reach the
+// caller and are the point every phase is evaluated at.
+TEST_F(FlashIniTest, FlashSpecGoesThroughAndTheFlashPointComesBack) {
+  FlashIni c({"METHANE", "WATER", "NHEXANE"}, {0.5, 0.3, 0.2});
+  c.water = 2;
+  c.t = 100.0;
+  c.p = 80.0;
+  c.spec_code = 3;
+  c.spec_mode = 2;
+  c.spec_value = 0.37;
+  kesthost::xflash_calls_clear();
+  kesthost::xflash_write_back(true, 140.0, 55.0);
+  c.run();
+  kesthost::xflash_write_back(false);
+  const std::vector<kesthost::XflashCall> calls = kesthost::xflash_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].spec_code, 3);
+  EXPECT_EQ(calls[0].spec_mode, 2);
+  EXPECT_EQ(calls[0].spec_value, 0.37);
+  EXPECT_EQ(calls[0].temp, 100.0);
+  EXPECT_EQ(calls[0].pres, 80.0);
+  EXPECT_EQ(c.errors, 0);
+  EXPECT_EQ(c.t, 140.0);
+  EXPECT_EQ(c.p, 55.0);
+  for (double temp : {c.vt, c.lt, c.wt}) EXPECT_EQ(temp, 140.0);
+  for (double pres : {c.vp, c.lp, c.wp}) EXPECT_EQ(pres, 55.0);
+  // The water phase is evaluated at the point the flash wrote back.
+  const auto [wv, wh] = c.pure_water();
+  EXPECT_EQ(c.wv, wv);
+  EXPECT_EQ(c.wh, wh);
   expect_thermo_words_restored(c);
 }
 

@@ -153,8 +153,9 @@ FlashRef reference_flash(int64_t* thermo, int64_t phase, int64_t d, const int64_
       w2(static_cast<std::size_t>(d) + 1), w3(64);
   double ratio = 0.0;
   const int64_t yes = 1, no = 0, unit = SARQ_INT("err", 3);
+  const double none = 0.0;
   in_default_units([&] {
-    NUV_FLASHINI(thermo, phase, d, ids, water, opt7, opt29, yes, no, no, f, t, p, r.mvol, r.enth,
+    NUV_FLASHINI(thermo, phase, d, ids, water, opt7, opt29, yes, no, none, f, t, p, r.mvol, r.enth,
                  z.data(), r.fraction, r.murphree, r.a.moles, r.a.temp, r.a.pres, r.a.mvol,
                  r.a.enth, r.a.comp.data(), r.a.sum, r.a.fug.data(), r.b.moles, r.b.temp,
                  r.b.pres, r.b.mvol, r.b.enth, r.b.comp.data(), r.b.sum, r.b.fug.data(), r.wmoles,

@@ -223,6 +223,27 @@ TEST_F(MixerReader, StreamNumberIsReadFromFourCharacters) {
   kesttest::destroy_block(b);
 }
 
+// An inlet count beyond the highest stream number a statement can name
+// (up to one too large for any integer) sizes nothing: the file is refused.
+TEST_F(MixerReader, InletCountBeyondEveryStreamNumberIsRefused) {
+  for (const std::string& count : {std::string("10000"), std::string(60, '4')}) {
+    SCOPED_TRACE(count);
+    kesthost::history_clear();
+    kesthost::units_clear();
+    const int64_t b = create("MANYIN", std::string(kHead) + "INLET STREAMS = " + count + "\n"
+                                           "OUTLET PHASE = VAPOR\n"
+                                           "STREAM COMPONENTS = METHANE\n"
+                                           "OUTLET STREAM COMPONENTS = METHANE\n");
+    EXPECT_EQ(b, 0);
+    if (b != 0) kesttest::destroy_block(b);
+    const std::string box = kesthost::unit_text(SARQ_INT("err", 3));
+    EXPECT_NE(box.find("  maximum number of streams (9999) "), std::string::npos) << box;
+    EXPECT_NE(history().find("!! nuv_mixer_create_cfg:\n   Error while reading the CFG file.\n"),
+              std::string::npos)
+        << history();
+  }
+}
+
 // Values of the file as the record keeps them: first letters of YES/NO
 // words, four of LOSS/GAIN, and the unit defaults.
 TEST_F(MixerReader, ValuesAndDefaultsReachTheRecord) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,7 +80,8 @@ bool starts_with(const std::string& s, const std::string& head) { return s.rfind
 
 // Creates the case's mixer through the exported base create, with the
 // structure listing on (debug word 62); the block index, 0 on failure.
-int64_t create(const Case& c) {
+// `before` runs once the handed-over objects exist, right before the create.
+int64_t create(const Case& c, const std::function<void()>& before = {}) {
   kesttest::MixerArgs a;
   a.nsub = c.substreams.empty() ? 1 : static_cast<int64_t>(c.substreams.size());
   a.inlets = static_cast<int64_t>(c.slots.size()) - 1;
@@ -106,6 +108,7 @@ int64_t create(const Case& c) {
   if (c.chem) a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
   EXPECT_EQ(a.subset != 0, !c.substreams.empty());
   EXPECT_EQ(a.chem_rec != 0, c.chem != 0);
+  if (before) before();
   DMS_DBGOUT[62] = 1;
   const int64_t block = a.create();
   DMS_DBGOUT[62] = 0;
@@ -198,11 +201,78 @@ TEST_P(MixerSubstreams, ProductPortCoversEverySubstream) {
 }
 
 const Slot kC1C2{{"METHANE", "ETHANE"}, {}, {}};
-const Slot kC2C3{{"ETHANE", "PROPANE"}, {}, {}};
-const Slot kOutletWithSand{{"METHANE", "ETHANE", "PROPANE"}, {"SAND"}, {}};
 const Slot kCo2Water{{"CO2", "WATER"}, {}, {}};
 const Slot kWaterSalt{{"WATER", "NACL", "METHANE"}, {}, {}};
 const std::vector<std::string> kTwoClasses{"MIXED", "CISOLID"};
+
+// A creation handed a substream set and a chemistry record that fails at any
+// step after the sizing (the record refused, the structure's self-check,
+// grouping, ports, or any single allocation) gives no block and leaves no
+// allocation, block, port or list live: what it was handed is released on
+// every failing path.
+using MixerHandedOver = MixerSubstreams;
+
+TEST_F(MixerHandedOver, EveryFailingStepReleasesWhatTheCreationWasHanded) {
+  const Case c{"chemistry, liquid, second substream in the outlet only",
+               kTwoClasses,
+               {kCo2Water, kWaterSalt, {{"CO2", "WATER", "NACL", "METHANE"}, {"SAND"}, {}}},
+               -1, 1, 0, 0, {}};
+  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live();
+  const int64_t ports = kesthost::ports_live(), lists = kesthost::complists_live();
+  const auto expect_nothing_left = [&](const std::string& what) {
+    EXPECT_EQ(kesthost::store_live_total(), live) << what;
+    EXPECT_EQ(kesthost::blocks_live(), blocks) << what;
+    EXPECT_EQ(kesthost::ports_live(), ports) << what;
+    EXPECT_EQ(kesthost::complists_live(), lists) << what;
+    EXPECT_TRUE(kesthost::store_guard_untouched()) << what;
+  };
+  struct Failure {
+    const char* what;
+    void (*set)(bool on);
+    bool boxed;        // reported in a box on the message unit, else in the history
+    const char* line;  // a line of the report
+  };
+  const Failure failures[] = {
+      // Counts the record cannot take: refused before the host is asked.
+      {"record refused", [](bool on) { kesthost::mixer_nmz_offset(on ? -1000000 : 0); }, false,
+       "!! kestblk_base_create: Invalid input data"},
+      {"structure self-check", [](bool on) { kesthost::mixer_nmz_offset(on ? 1 : 0); }, true,
+       "Sparsity generated does not match the calculated"},
+      {"grouping", [](bool on) { kesthost::group_fail_after_reorder(on); }, false,
+       "Error while grouping non-zeroes."},
+  };
+  for (const Failure& f : failures) {
+    kesthost::history_clear();
+    kesthost::units_clear();
+    int64_t b = create(c, [&] { f.set(true); });
+    f.set(false);
+    EXPECT_EQ(b, 0) << f.what;
+    if (b != 0) nuv_mixer_destroy(b);
+    const std::string report = f.boxed ? kesthost::unit_text(SARQ_INT("err", 3)) : history();
+    EXPECT_NE(report.find(f.line), std::string::npos) << f.what << "\n" << report;
+    expect_nothing_left(f.what);
+  }
+  // Every allocation of the creation in turn, until one creation succeeds.
+  bool ports_seen = false;
+  int64_t k = 1;
+  for (; k < 400; ++k) {
+    kesthost::history_clear();
+    int64_t b = create(c, [k] { kesthost::store_fail_nth(k); });
+    kesthost::store_fail_nth(0);
+    if (b != 0) {
+      nuv_mixer_destroy(b);
+      break;
+    }
+    expect_nothing_left("allocation " + std::to_string(k));
+    if (history().find("   Error while creating ports.") != std::string::npos) ports_seen = true;
+  }
+  EXPECT_LT(k, 400);
+  EXPECT_GT(k, 20) << "the creation makes more allocations than that";
+  EXPECT_TRUE(ports_seen);
+  expect_nothing_left("after the successful creation");
+}
+const Slot kC2C3{{"ETHANE", "PROPANE"}, {}, {}};
+const Slot kOutletWithSand{{"METHANE", "ETHANE", "PROPANE"}, {"SAND"}, {}};
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 

@@ -1,0 +1,7 @@
+// The block types the creation fuzz target builds from every input, by the
+// type keyword the bridge creates them under. A family adds its own line.
+#pragma once
+
+inline constexpr const char* kFuzzBlockTypes[] = {
+    "eomixer",
+};
