@@ -124,6 +124,21 @@ void release(kesthost::Store kind, int64_t offset) {
   const uintptr_t plo = (lo + kPage - 1) / kPage * kPage;
   const uintptr_t phi = hi / kPage * kPage;
   if (phi > plo) madvise(reinterpret_cast<void*>(plo), phi - plo, MADV_DONTNEED);
+  // The most recent allocation gives its room back, so that a routine taking
+  // and releasing a work list on every call does not use up the store. The
+  // room is zeroed first, as fresh room is (the pages handed back already are).
+  if (offset + n == a.cursor) {
+    const auto zero = [](uintptr_t from, uintptr_t to) {
+      if (to > from) std::memset(reinterpret_cast<void*>(from), 0, to - from);
+    };
+    if (phi > plo) {
+      zero(lo, plo);
+      zero(phi, hi);
+    } else {
+      zero(lo, hi);
+    }
+    a.cursor = offset;
+  }
   allocs.erase(it);
   --s.live[index_of(kind)];
 }

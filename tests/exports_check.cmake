@@ -9,7 +9,8 @@ set(required
   KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
   KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
-  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
+  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
+  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -20,7 +21,9 @@ set(internal
   kestmdl_create kestblk_create_prepare KESTTypeString2Type KESTType2Description
   kest_new_factory kestblk_units_install KESTBLK_CreatePorts create_wrappers EOMixerFact
   KESTBLK_BuildPorts KESTBLK_MapPortIncidence kestblk_port_compare KESTBLK_AddVarsToPort
-  KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index)
+  KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index
+  nuv_humid_read_cfg nuv_humid_create_cfg nuv_humid_destroy nuv_humid_build nuv_humid_mdl
+  nuv_humid_init)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

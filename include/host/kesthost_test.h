@@ -183,6 +183,10 @@ KESTHOST_API void thermop_force_failure(bool fail);
 KESTHOST_API void compload_unknown_status(int64_t status);
 // The next SARQ_THERMO call reports status 1 and writes nothing.
 KESTHOST_API void thermo_fail_next(bool fail = true);
+// SARQ_THERMO returns this vapour-pressure ratio (element 1 of its fifth
+// array) instead of the computed one; thermo_ratio_free goes back.
+KESTHOST_API void thermo_fix_ratio(double ratio);
+KESTHOST_API void thermo_ratio_free();
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
 // One recorded call of a host evaluation routine: its name, its scalar
 // arguments in order and the array handles it received.
