@@ -76,6 +76,17 @@ std::vector<std::string> components_add_pseudo(int64_t n) {
   return names;
 }
 
+bool components_add_copy(const std::string& of, const std::string& name,
+                         const std::string& abbreviation) {
+  const comp::Component* source = comp::find(of);
+  if (source == nullptr || comp::find(name) != nullptr) return false;
+  comp::Component c = *source;
+  c.name = c.alias = keep(name);
+  c.abbreviation = keep(abbreviation);
+  comp::add_test_rows(std::span<const comp::Component>(&c, 1));
+  return true;
+}
+
 void components_remove_pseudo() {
   comp::drop_test_rows();
   texts().clear();

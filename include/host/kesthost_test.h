@@ -116,6 +116,12 @@ KESTHOST_API void components_use_all();
 // order. components_remove_pseudo drops them all from the table and the list.
 KESTHOST_API std::vector<std::string> components_add_pseudo(int64_t n);
 KESTHOST_API void components_remove_pseudo();
+// A further test row: a copy of a table component (found by name or alias)
+// under another name, which is also its alias, and another abbreviation,
+// appended like the pseudo-components and dropped with them. False when the
+// component is unknown or the name is taken.
+KESTHOST_API bool components_add_copy(const std::string& of, const std::string& name,
+                                      const std::string& abbreviation);
 
 // Stream classes of SARQ_INQ_SSNAME. Built in: 0 and 1 {"MIXED"}, 2 {"MIXED",
 // "CISOLID"}, 3 {"MIXED", "CONVENTIONAL_SOLIDS_PSD1"} (24 characters).

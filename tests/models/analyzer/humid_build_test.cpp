@@ -130,6 +130,20 @@ TEST_F(HumidBuild, LongAbbreviationIsCutForTheVariableOnly) {
   EXPECT_EQ(b.names[0], "ORTHO-DIMETHYLBENZENE");
 }
 
+// Equation names keep the case of the water abbreviation but its first
+// letter; variable names are upper-cased.
+TEST_F(HumidBuild, LowerCaseWaterAbbreviation) {
+  ASSERT_TRUE(kesthost::components_add_copy("WATER", "LOWWATER", "h2o"));
+  ASSERT_TRUE(kesthost::components_use({"NITROGEN", "LOWWATER"}));
+  Sized z(2);
+  const Built b = build(z.s, {"NITROGEN", "LOWWATER"}, 2, 11, 4, 13);
+  EXPECT_EQ(b.errors, 0);
+  const humidtest::Structure st{z.s.index()};
+  EXPECT_EQ(st.var_name(8), "H2O");
+  EXPECT_EQ(st.eqn_name(3), "H2o vapor pres");
+  EXPECT_EQ(b.names[1], "H2o");
+}
+
 // Sizes that do not fit the structure: one error, the box on the error unit,
 // nothing written past the lists the sizes give.
 TEST_F(HumidBuild, SelfCheckAgainstSizesThatDoNotFit) {

@@ -66,6 +66,7 @@ void HumidTest::TearDown() {
   kesthost::group_fail_after_reorder(false);
   kesthost::set_method_table_absent(false);
   kesthost::compload_unknown_status(1);
+  kesthost::components_remove_pseudo();
   kesthost::components_use_all();
   HostTest::TearDown();
 }
