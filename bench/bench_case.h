@@ -26,10 +26,15 @@ class PseudoComponents {
   PseudoComponents(const PseudoComponents&) = delete;
   PseudoComponents& operator=(const PseudoComponents&) = delete;
 
-  bool use(int64_t d) const {
+  bool use(int64_t d) const { return use(d, {}); }
+  // The first d of them and then the named table components.
+  bool use(int64_t d, const std::vector<std::string>& more) const {
     if (d < 1 || d > static_cast<int64_t>(names_.size())) return false;
-    return kesthost::components_use({names_.begin(), names_.begin() + d});
+    std::vector<std::string> list(names_.begin(), names_.begin() + d);
+    list.insert(list.end(), more.begin(), more.end());
+    return kesthost::components_use(list);
   }
+  const std::vector<std::string>& names() const { return names_; }
 
  private:
   std::vector<std::string> names_;

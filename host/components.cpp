@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/kesthost_test.h"
@@ -96,7 +98,43 @@ std::vector<int64_t>& active() {
   return list;
 }
 
-void publish_count() { SARQ_CMPNAME[1] = static_cast<int64_t>(active().size()); }
+// Lookups by name and by table position, kept beside the rows and the list
+// so that loading n components costs about n steps, not n squared. Every
+// change of either ends with publish_count(), which drops the index.
+struct Index {
+  bool valid = false;
+  std::unordered_map<std::string, int64_t> by_name;  // upper-cased name or alias -> row
+  std::vector<int64_t> id_of_row;                     // row -> id in the list, 0 when absent
+};
+
+Index& index() {
+  static Index i;
+  return i;
+}
+
+const Index& current_index() {
+  Index& x = index();
+  if (x.valid) return x;
+  x.by_name.clear();
+  const auto& r = rows();
+  // In table order, so the first row that answers to a name keeps it.
+  for (int64_t pos = 0; pos < static_cast<int64_t>(r.size()); ++pos) {
+    x.by_name.try_emplace(kest::text::upper(r[pos].name), pos);
+    x.by_name.try_emplace(kest::text::upper(r[pos].alias), pos);
+  }
+  x.id_of_row.assign(r.size(), 0);
+  const auto& list = active();
+  for (std::size_t k = 0; k < list.size(); ++k)
+    if (x.id_of_row[static_cast<std::size_t>(list[k])] == 0)
+      x.id_of_row[static_cast<std::size_t>(list[k])] = static_cast<int64_t>(k) + 1;
+  x.valid = true;
+  return x;
+}
+
+void publish_count() {
+  SARQ_CMPNAME[1] = static_cast<int64_t>(active().size());
+  index().valid = false;
+}
 
 }  // namespace
 
@@ -128,9 +166,9 @@ std::span<const Component> table() { return rows(); }
 const Component* find(std::string_view name) {
   const std::string_view key = kest::text::trim(name.substr(0, name.find('\0')));
   if (key.empty()) return nullptr;
-  for (const Component& c : rows())
-    if (kest::text::iequals(key, c.name) || kest::text::iequals(key, c.alias)) return &c;
-  return nullptr;
+  const Index& x = current_index();
+  const auto it = x.by_name.find(kest::text::upper(key));
+  return it == x.by_name.end() ? nullptr : &rows()[static_cast<std::size_t>(it->second)];
 }
 
 int64_t count() { return static_cast<int64_t>(active().size()); }
@@ -144,9 +182,7 @@ int64_t id_of(std::string_view name) {
   const Component* c = find(name);
   if (c == nullptr) return 0;
   const int64_t pos = c - rows().data();
-  const auto& list = active();
-  const auto it = std::find(list.begin(), list.end(), pos);
-  return it == list.end() ? 0 : static_cast<int64_t>(it - list.begin()) + 1;
+  return current_index().id_of_row[static_cast<std::size_t>(pos)];
 }
 
 int64_t water_id() {

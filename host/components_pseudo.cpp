@@ -82,6 +82,15 @@ std::vector<int64_t> components_add_twins() {
   const comp::Component rows[] = {a, b};
   comp::add_test_rows(rows);
   return {comp::id_of("TWINA"), comp::id_of("TWINB")};
+bool components_add_copy(const std::string& of, const std::string& name,
+                         const std::string& abbreviation) {
+  const comp::Component* source = comp::find(of);
+  if (source == nullptr || comp::find(name) != nullptr) return false;
+  comp::Component c = *source;
+  c.name = c.alias = keep(name);
+  c.abbreviation = keep(abbreviation);
+  comp::add_test_rows(std::span<const comp::Component>(&c, 1));
+  return true;
 }
 
 void components_remove_pseudo() {

@@ -30,6 +30,8 @@ void isothermal_flash(const int64_t& water_comp, const int64_t& count, const int
                       const double* z, double* x, double* y, double temp, double pres,
                       double& vapour_fraction, double& water_fraction, double& vapour_limit,
                       double& water_ratio, int64_t& status);
+bool g_ratio_fixed = false;
+double g_ratio = 0.0;
 
 constexpr double kGas = 8314.462618;  // J/(kmol K)
 constexpr double kTref = 298.15;      // K
@@ -131,7 +133,7 @@ bool rachford_rice(const std::vector<double>& z, const std::vector<double>& k, d
 KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
                             const int64_t& count, const int64_t* ids, const double* x,
                             const double* y, const double& temp, const double& pres, double* w1,
-                            double* w2, double* w3, double* w4, double* /*w5*/, double* /*w6*/,
+                            double* w2, double* w3, double* w4, double* w5, double* /*w6*/,
                             int64_t& status) {
   std::vector<const comp::Component*> cs;
   const double t = kTemp.to_si(temp), p = kPres.to_si(pres);
@@ -160,6 +162,12 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   w2[0] = 1.0;
   w2[1] = kVol.from_si(vv);
   w2[2] = kEnth.from_si(hv);
+  // Only element 1: callers of several components hand a single real there.
+  if (w5 != nullptr) {
+    const auto& first = *cs[0];
+    w5[0] = g_ratio_fixed ? g_ratio
+                          : (first.has_vapour_pressure() ? first.vapour_pressure(t) * 1e3 / p : 0.0);
+  }
 }
 
 KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
@@ -256,4 +264,9 @@ void xflash_write_back(bool on, double temp, double pres) {
   g_xflash_temp = temp;
   g_xflash_pres = pres;
 }
+void thermo_fix_ratio(double ratio) {
+  g_ratio_fixed = true;
+  g_ratio = ratio;
+}
+void thermo_ratio_free() { g_ratio_fixed = false; }
 }  // namespace kesthost

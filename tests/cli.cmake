@@ -30,16 +30,20 @@ endif()
 # destroyed with no live store allocation left.
 file(STRINGS ${CMAKE_SOURCE_DIR}/examples/types.txt kest_example_types REGEX "^[a-z]")
 foreach(entry IN LISTS kest_example_types)
-  string(REGEX REPLACE "^([^ ]+) +([^ ]+).*$" "\\1;\\2" pair "${entry}")
+  string(REGEX REPLACE "^([^ ]+) +([^ ]+) *(.*)$" "\\1;\\2;\\3" pair "${entry}")
   list(GET pair 0 folder)
   list(GET pair 1 type)
+  list(GET pair 2 shows)
+  if(shows STREQUAL "")
+    set(shows "NUMBER OF NONZEROES")
+  endif()
   file(GLOB cfgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/${folder}/*.CFG)
   foreach(cfg IN LISTS cfgs)
     get_filename_component(model ${cfg} NAME_WE)
     add_test(NAME kestrun_create_${folder}_${model}
       COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
               "-DARGS=create;${type};${model};examples/${folder}"
-              -DEXPECT_RC=0 "-DEXPECT=NUMBER OF NONZEROES;request 5: error flag 0;request 4: error flag 0;live allocations: 0"
+              -DEXPECT_RC=0 "-DEXPECT=${shows};request 5: error flag 0;request 4: error flag 0;live allocations: 0"
               -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endforeach()

@@ -14,7 +14,8 @@ set(required
   NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F
   NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
   NUV_STREAM_BASE_CREATE
-  NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c)
+  NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c
+  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -28,7 +29,9 @@ set(internal
   KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index
   nuv_motor_read_cfg nuv_motor_create_cfg nuv_motor_destroy nuv_motor_build nuv_motor_init
   nuv_motor_init_work nuv_motor_mdl
-  nuv_pump_build nuv_pump_mdl nuv_pump_destroy)
+  nuv_pump_build nuv_pump_mdl nuv_pump_destroy
+  nuv_humid_read_cfg nuv_humid_create_cfg nuv_humid_destroy nuv_humid_build nuv_humid_mdl
+  nuv_humid_init)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

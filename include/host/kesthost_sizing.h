@@ -92,6 +92,24 @@ inline Counts solid_counts(int64_t ns, bool enthalpy_eqn, bool volume_eqn) {
   return {7 + ns, 7 + ns, 15 + 7 * ns + (enthalpy_eqn ? 2 : 0) + (volume_eqn ? 2 : 0)};
 }
 
+// A relative-humidity block of n components, counted from its equation list:
+// mass (mass, moles, mole weight), relative humidity (itself, vapour
+// pressure, pressure, water's fraction), water's vapour pressure (itself,
+// temperature, pressure), mole weight (itself and every fraction). Its
+// variables are those the equations name plus the stream's enthalpy and
+// molar volume, which complete the inlet port.
+inline Counts humid_counts(int64_t n) {
+  const int64_t fractions = n > 0 ? n : 0;
+  const int64_t per_equation[] = {3, 4, 3, 1 + fractions};
+  Counts c;
+  for (int64_t k : per_equation) c.nonzeros += k;
+  c.equations = 4;
+  const int64_t stream = 5 + fractions;  // moles, temp, pres, enth, mvol, fractions
+  const int64_t results = 4;             // mass, humidity, vapour pressure, mole weight
+  c.variables = stream + results;
+  return c;
+}
+
 // Rows of the inlet-mixer component table: nsub, plus the solid row.
 inline int64_t imix1_rows(int64_t nsub, int64_t solid_flag) {
   return (nsub > 0 ? nsub : 0) + (solid_flag == 1 ? 1 : 0);

@@ -127,6 +127,12 @@ KESTHOST_API void components_use_all();
 // order. components_remove_pseudo drops them all from the table and the list.
 KESTHOST_API std::vector<std::string> components_add_pseudo(int64_t n);
 KESTHOST_API void components_remove_pseudo();
+// A further test row: a copy of a table component (found by name or alias)
+// under another name, which is also its alias, and another abbreviation,
+// appended like the pseudo-components and dropped with them. False when the
+// component is unknown or the name is taken.
+KESTHOST_API bool components_add_copy(const std::string& of, const std::string& name,
+                                      const std::string& abbreviation);
 
 // Stream classes of SARQ_INQ_SSNAME. Built in: 0 and 1 {"MIXED"}, 2 {"MIXED",
 // "CISOLID"}, 3 {"MIXED", "CONVENTIONAL_SOLIDS_PSD1"} (24 characters).
@@ -217,6 +223,10 @@ KESTHOST_API void xflash_calls_clear();
 // flash, as a flash at a given vapour fraction writes the bubble or dew
 // point it finds.
 KESTHOST_API void xflash_write_back(bool on, double temp = 0.0, double pres = 0.0);
+// SARQ_THERMO returns this vapour-pressure ratio (element 1 of its fifth
+// array) instead of the computed one; thermo_ratio_free goes back.
+KESTHOST_API void thermo_fix_ratio(double ratio);
+KESTHOST_API void thermo_ratio_free();
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
 // One recorded call of a host evaluation routine: its name, its scalar
 // arguments in order and the array handles it received.

@@ -518,6 +518,29 @@ KESTHOST_C void SARQ_TRADPRPT(const char* id, const char* title, const double* v
                               int64_t& status, int64_t id_len, int64_t title_len,
                               int64_t option_len);
 
+// Relative-humidity evaluation, on the same recorder: four residuals, a
+// Jacobian value per non-zero of the row pointers, a report line per variable
+// of a block of n components. kesthost::eval_fail_next makes the next call
+// set its error flag to 1.
+KESTHOST_C void SARQ_HUMIDRES(const char* id, const double* values, double* residuals,
+                              const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                              const int64_t& water, const double& mass_factor,
+                              const int64_t* options, double* w1, double* w2, double* w3,
+                              double* w4, double* w5, double* w6, const int64_t& mu1,
+                              const int64_t& mu2, int64_t& error, int64_t id_len);
+KESTHOST_C void SARQ_HUMIDJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& jac_word, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t& n, const int64_t* ids,
+    const int64_t* thermo, const int64_t& water, const double& mass_factor,
+    const int64_t* options, double* w1, double* w2, double* w3, double* w4, double* w5,
+    double* w6, const int64_t& mu1, const int64_t& mu2, int64_t& error, int64_t id_len);
+KESTHOST_C void SARQ_HUMIDRPT(const char* id, const char* title, const double* values,
+                              const int64_t& n, const int64_t* ids, const char* general_text,
+                              char* names, const int64_t& mu1, const int64_t& report_unit,
+                              int64_t& error, int64_t id_len, int64_t title_len,
+                              int64_t general_len, int64_t names_len);
 // Molecular weight of a mixture: the sum of x[i] times the weight of ids[i].
 KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const double* x,
                               double& mw);
@@ -528,6 +551,12 @@ KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const do
 // host/thermo_liquid.cpp); w3 the liquid fugacity coefficients (Wilson K-values), w4 the
 // vapour ones (1). w5 and w6 are not touched. Status 1 for a temperature or
 // pressure not above absolute 0, or an unknown id; the outputs then stay.
+// liquid of x, w2 the vapour of y, each as 1 Z, 2 molar volume, 3 molar
+// enthalpy; w3 the liquid fugacity coefficients (Wilson K-values), w4 the
+// vapour ones (1); element 1 of w5 the ratio of the first component's vapour
+// pressure at temp to pres (0 for a component without a vapour pressure);
+// w6 is not touched. Status 1 for a temperature or pressure not above
+// absolute 0, or an unknown id; the outputs then stay.
 KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const int64_t& count,
                             const int64_t* ids, const double* x, const double* y,
                             const double& temp, const double& pres, double* w1, double* w2,

@@ -7,6 +7,7 @@ extern "C" int64_t nuv_stream_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_tradp_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -22,7 +23,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 8 eocalc: nuv_math_create_c
       nullptr,  // 9 eouamtd: nuv_uamtd_create_c
       &nuv_motor_create_c,  // 10 eomotor
-      nullptr,  // 11 eohumid: nuv_humid_create_c
+      &nuv_humid_create_c,  // 11 eohumid
       nullptr,  // 12 eotier: nuv_tier_create_c
       nullptr,  // 13 eovalve: nuv_valve_create_c
       nullptr,  // 14 eoxntrxn: nuv_xnt_create_c

@@ -96,6 +96,40 @@ TEST_F(IdealThermo, PhasePropertiesInEnglishUnits) {
   EXPECT_NEAR(hot.vap[2] / 100.0, 8.9, 0.8);
 }
 
+// Element 1 of the fifth array: the first component's vapour pressure over
+// the pressure asked at. Water against steam-table values from 32 to 212 F;
+// 0 for a component without a vapour pressure; a fixed ratio when set.
+TEST_F(IdealThermo, VapourPressureRatioOfTheFirstComponent) {
+  struct Case {
+    const char* comp;
+    double t, p, ratio, tolerance;
+  };
+  const Case cases[] = {
+      {"WATER", 32.0, 14.696, 0.08865 / 14.696, 0.05}, {"WATER", 80.0, 14.7, 0.5073 / 14.7, 0.05},
+      {"WATER", 150.0, 50.0, 3.72 / 50.0, 0.05},       {"WATER", 212.0, 14.696, 1.0, 0.05},
+      {"SAND", 80.0, 14.7, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.comp << " " << c.t);
+    use({c.comp, "METHANE"});
+    double w5[2] = {-1.0, -1.0}, w6[2] = {};
+    double liq[20] = {}, vap[20] = {}, phil[2] = {}, phiv[2] = {};
+    const double x[2] = {0.5, 0.5};
+    const int64_t n = 2, phase = 0;
+    int64_t status = 0;
+    SARQ_THERMO(thermo_rec, phase, n, ids.data(), x, x, c.t, c.p, liq, vap, phil, phiv, w5, w6,
+                status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(w5[0], c.ratio, c.ratio * c.tolerance);
+    EXPECT_EQ(w5[1], -1.0);  // element 1 only
+    kesthost::thermo_fix_ratio(0.25);
+    SARQ_THERMO(thermo_rec, phase, n, ids.data(), x, x, c.t, c.p, liq, vap, phil, phiv, w5, w6,
+                status);
+    kesthost::thermo_ratio_free();
+    EXPECT_EQ(w5[0], 0.25);
+  }
+}
+
 TEST_F(IdealThermo, RefusedInputsGiveStatusAndLeaveOutputs) {
   use({"PROPANE"});
   struct Case {

@@ -136,7 +136,7 @@ bool self_check(const Builder& b, const Counts& expected, const CheckOptions& op
                        (options.compare_nz && made.nz != expected.nz);
   const bool debug = options.debug_word >= 1 && options.debug_word <= 64 &&
                      DMS_DBGOUT[options.debug_word] == 1;
-  if ((differs && options.list_on_mismatch) || debug) {
+  if (options.listing && ((differs && options.list_on_mismatch) || debug)) {
     const Arrays& a = b.arrays();
     Structure s{made.vars, made.eqns, made.nz, a.var_names, a.port_codes, a.eqn_names,
                 a.nz_eqns, a.nz_vars};
@@ -146,7 +146,7 @@ bool self_check(const Builder& b, const Counts& expected, const CheckOptions& op
   const int64_t tally = g_build_errors;
   g_build_errors = 0;
   errors += tally;
-  if (!differs) return tally == 0;
+  if (!differs && b.skipped() == 0) return tally == 0;
   const Counts shown{options.compare_vars ? made.vars : expected.vars, made.eqns, made.nz};
   mismatch_box(options.unit, shown, expected, options.box);
   ++errors;

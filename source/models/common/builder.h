@@ -144,6 +144,9 @@ class Builder {
 
   // Records one non-zero through the host (SARQ_NEXT_NZ).
   void nz(const NzAttr& attr, int64_t e, int64_t v);
+  // Appends one non-zero straight to the lists, for families that keep no
+  // attribute words; past the sized lists it is counted, not written.
+  void append_nz(int64_t e, int64_t v);
   // Appends an equation and records its non-zeroes, one per variable.
   int64_t equation(std::string_view name, const NzAttr& attr, std::initializer_list<int64_t> vars);
 
@@ -190,12 +193,14 @@ struct CheckOptions {
   bool compare_eqns = true;    // the expected number twice on that line
   bool compare_nz = true;
   bool list_on_mismatch = true;  // false: a difference writes the box alone
+  bool listing = true;            // false: the family writes no structure listing
   BoxLayout box;
 };
 
 // Compares the builder's counters with the sized counts. On a difference:
-// the listing, the box and errors + 1, and false. With the counts right the
-// listing alone when the debug word is 1.
+// the listing, the box and errors + 1, and false. Writes the builder skipped
+// (positions past the sized arrays) fail the same way even when the counts
+// agree. With the counts right the listing alone when the debug word is 1.
 bool self_check(const Builder& b, const Counts& expected, const CheckOptions& options,
                 int64_t& errors);
 

@@ -14,6 +14,16 @@ void Builder::nz(const NzAttr& attr, int64_t e, int64_t v) {
   SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
 }
 
+void Builder::append_nz(int64_t e, int64_t v) {
+  ++nnz_;
+  if (nnz_ < 1 || nnz_ > lim_.nz) {
+    ++skipped_;
+    return;
+  }
+  a_.nz_eqns[nnz_ - 1] = e;
+  a_.nz_vars[nnz_ - 1] = v;
+}
+
 int64_t Builder::equation(std::string_view name, const NzAttr& attr,
                           std::initializer_list<int64_t> vars) {
   const int64_t e = equation(name);

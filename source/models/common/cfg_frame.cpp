@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "host/tavsolv.h"
 #include "host/wikest.h"
@@ -178,15 +179,25 @@ bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_w
          "  Check the SARQ property file for valid components ", "  and correct spellings."});
   }
   if (!duplicates || before != 0 || errors() != before) return true;
-  for (int64_t i = 1; i <= count; ++i)
-    for (int64_t j = i + 1; j <= count; ++j)
-      if (ids[i - 1] == ids[j - 1]) {
-        error({"  Component \"" + std::string(text::view(list + (i - 1) * kNameWidth, kNameWidth)) +
-                   "\" specified more than once ",
-               "  as components " + text::int_field(i, pos_width) + " and " +
-                   text::int_field(j, pos_width) + "."});
-        break;
-      }
+  // Each position against the first later one holding the same component:
+  // one pass from the end finds it for every position at once.
+  std::vector<int64_t> next(static_cast<std::size_t>(count) + 1, 0);
+  std::unordered_map<int64_t, int64_t> nearest;
+  for (int64_t i = count; i >= 1; --i) {
+    auto [it, fresh] = nearest.try_emplace(ids[i - 1], i);
+    if (!fresh) {
+      next[static_cast<std::size_t>(i)] = it->second;
+      it->second = i;
+    }
+  }
+  for (int64_t i = 1; i <= count; ++i) {
+    const int64_t j = next[static_cast<std::size_t>(i)];
+    if (j == 0) continue;
+    error({"  Component \"" + std::string(text::view(list + (i - 1) * kNameWidth, kNameWidth)) +
+               "\" specified more than once ",
+           "  as components " + text::int_field(i, pos_width) + " and " +
+               text::int_field(j, pos_width) + "."});
+  }
   return true;
 }
 

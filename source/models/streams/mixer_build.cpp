@@ -457,13 +457,7 @@ void structure(const BuildInput& in, char* comp_names, const build::Arrays& arra
   co.debug_word = 62;
   co.box.leading_empty = false;
   co.box.trailing_empty = 0;
-  const int64_t skipped = b.skipped();
-  const bool ok = build::self_check(b, {lim.vars, lim.eqns, lim.nz}, co, errors);
-  if (ok && skipped > 0) {
-    build::mismatch_box(in.message_unit, {c.nvar, c.neqn, c.nnz}, {lim.vars, lim.eqns, lim.nz},
-                        co.box);
-    ++errors;
-  }
+  build::self_check(b, {lim.vars, lim.eqns, lim.nz}, co, errors);
 }
 
 }  // namespace
