@@ -11,7 +11,7 @@ cmake --build "$root/build" --target kestrun kestlink
 cd "$root"
 "$root/build/kestrun" info
 # Every example of every family listed in examples/types.txt.
-while read -r folder type; do
+while read -r folder type _; do
   case "$folder" in ''|'#'*) continue ;; esac
   for cfg in examples/"$folder"/*.CFG; do
     "$root/build/kestrun" create "$type" "$(basename "$cfg" .CFG)" examples/"$folder"/

@@ -33,13 +33,19 @@ foreach(entry IN LISTS kest_example_types)
   string(REGEX REPLACE "^([^ ]+) +([^ ]+).*$" "\\1;\\2" pair "${entry}")
   list(GET pair 0 folder)
   list(GET pair 1 type)
+  # Families without a listing show their structure in the flowsheet dump.
+  if(entry MATCHES " listing *$")
+    set(structure "NUMBER OF NONZEROES")
+  else()
+    set(structure "nonzeroes [1-9]")
+  endif()
   file(GLOB cfgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/${folder}/*.CFG)
   foreach(cfg IN LISTS cfgs)
     get_filename_component(model ${cfg} NAME_WE)
     add_test(NAME kestrun_create_${folder}_${model}
       COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
               "-DARGS=create;${type};${model};examples/${folder}"
-              -DEXPECT_RC=0 "-DEXPECT=NUMBER OF NONZEROES;request 5: error flag 0;live allocations: 0"
+              -DEXPECT_RC=0 "-DEXPECT=${structure};request 5: error flag 0;live allocations: 0"
               -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endforeach()

@@ -7,7 +7,7 @@ set(required
   orvdll_kestlink_init orvdll_kestlink_unload orvdll_kestlink_version
   orvdll_kestlink_interface orvdll_kestlink_identity kestlink_autoload kestlink_autounload
   KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
-  KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
+  KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F NUV_LYX_REG_MTHDS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
   _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
 foreach(s IN LISTS required)

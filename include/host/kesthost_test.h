@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/hostapi.h"
@@ -183,6 +184,14 @@ KESTHOST_API void thermop_force_failure(bool fail);
 KESTHOST_API void compload_unknown_status(int64_t status);
 // The next SARQ_THERMO call reports status 1 and writes nothing.
 KESTHOST_API void thermo_fail_next(bool fail = true);
+// Calls of SARQ_DUPNAME: the count received and each duplicate found, as
+// (first position, later position) from 1, in increasing order.
+struct DupnameCall {
+  int64_t count = 0;
+  std::vector<std::pair<int64_t, int64_t>> pairs;
+};
+KESTHOST_API std::vector<DupnameCall> dupname_calls();
+KESTHOST_API void dupname_clear();
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
 // One recorded call of a host evaluation routine: its name, its scalar
 // arguments in order and the array handles it received.

@@ -133,7 +133,7 @@ bool self_check(const Builder& b, const Counts& expected, const CheckOptions& op
                        (options.compare_nz && made.nz != expected.nz);
   const bool debug = options.debug_word >= 1 && options.debug_word <= 64 &&
                      DMS_DBGOUT[options.debug_word] == 1;
-  if (differs || debug) {
+  if ((differs && options.listing) || debug) {
     const Arrays& a = b.arrays();
     Structure s{made.vars, made.eqns, made.nz, a.var_names, a.port_codes, a.eqn_names,
                 a.nz_eqns, a.nz_vars};

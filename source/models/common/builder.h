@@ -185,6 +185,7 @@ struct CheckOptions {
   bool compare_vars = true;    // families that do not count variables show
   bool compare_eqns = true;    // the expected number twice on that line
   bool compare_nz = true;
+  bool listing = true;         // the structure listing before the box
   BoxLayout box;
 };
 

@@ -58,13 +58,17 @@ enum class TypeText { UpperValue, Statement };
 
 struct Description {
   std::string_view family;                       // <FAMILY> of the model-type box
-  std::vector<std::string_view> type_prefixes;   // a valid MODEL TYPE begins with one
+  // A valid MODEL TYPE begins with one. The value is compared blank-padded,
+  // so a prefix ending in a blank ("LYX ") also takes the bare word ("LYX").
+  std::vector<std::string_view> type_prefixes;
   std::vector<std::string> extra_type_lines;     // further reason lines of that box
   TypeText type_text = TypeText::UpperValue;
   int word_count = 3;                            // 3, 4 or 5 keyword words
   bool two_pass = false;                         // pass 1 reads sizes only
   KestInit kestinit = KestInit::None;
   bool thermcfg = false;                         // unknown statements also go to SARQ_THERMCFG
+  bool unknown_in_pass1 = false;                 // unknown statements are handed over (and
+                                                 // boxed) in pass 1 too, not in pass 2 only
   int64_t thermo_work_text = 0;                  // width of a work text of the reader's own
                                                  // for SARQ_THERMCFG; 0 uses the caller's
   int64_t thermo_preset = 0;                     // words of the thermodynamic record preset to -1
@@ -157,7 +161,10 @@ class Reader {
   // units." and leaves code as it was.
   void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value);
   // Lists over the value (may read continuation lines). Faults are counted.
-  void names(char* list, int64_t& count, int64_t max_count);
+  // Names are stored `width` characters each.
+  void names(char* list, int64_t& count, int64_t max_count, int64_t width = kNameWidth);
+  // The number of names the value lists (SARQ_COUNTNAME), none stored.
+  void count_names(int64_t& count);
   void reals(double* list, int64_t& count, int64_t max_count);
   // Component list: each name looked up, then (while this call has no error)
   // the first repeat of each position reported, positions in pos_width columns.

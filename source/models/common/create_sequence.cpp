@@ -50,7 +50,7 @@ void group_and_ports(int64_t block, const Steps& steps, int64_t& errors) {
     NUV_SARQGROUP(block, g);
     if (g != 0) {
       errors += g;
-      out::history(steps.routine, steps.grouping_failure);
+      if (steps.grouping_failure != nullptr) out::history(steps.routine, steps.grouping_failure);
       return;
     }
   }

@@ -77,6 +77,7 @@ struct Steps {
   // Families whose blocks may have no equations group only when there are
   // some.
   bool group_needs_equations = false;
+  // null: a failed grouping releases the block without a message.
   const char* grouping_failure = "Error while grouping non-zeroes.";
   const char* ports_failure = "Error while creating ports.";
 };
