@@ -47,6 +47,7 @@ constexpr double kBtu = 2326.0 * kLb;      // J (international table)
 constexpr double kRankine = 5.0 / 9.0;     // K
 constexpr double kPsi = 6894.757293168361; // Pa
 constexpr double kHour = 3600.0;           // s
+constexpr double kLbf = kLb * 9.80665;     // N
 
 // Codes: 100 x class + 1 for the English unit, + 2 for the SI one (one code
 // where both sets use the same unit), + 3 and up for further units.
@@ -114,7 +115,10 @@ constexpr Unit kUnits[] = {
     {26, "N/M", 2602, kSi, 1.0, 0.0},
     {27, "FT/S", 2701, kEnglish, kFt, 0.0},
     {27, "M/S", 2702, kSi, 1.0, 0.0},
-    {28, "RPM", 2801, kBoth, 1.0, 0.0},
+    // Rotational speed counts revolutions, not radians: a torque is then
+    // power / (2 pi x speed).
+    {28, "RPM", 2801, kBoth, 1.0 / 60.0, 0.0},
+    {28, "RPS", 2803, kOther, 1.0, 0.0},
     {29, "BTU/LB-F", 2901, kEnglish, kBtu / kLb / kRankine, 0.0},
     {29, "J/KG-K", 2902, kSi, 1.0, 0.0},
     {30, "LBMOL/FT3", 3001, kEnglish, kLb / kFt3, 0.0},
@@ -122,6 +126,10 @@ constexpr Unit kUnits[] = {
     {31, "FT3/LB", 3101, kEnglish, kFt3 / kLb, 0.0},
     {31, "M3/KG", 3102, kSi, 1.0, 0.0},
     {32, "FRAC", 3201, kBoth, 1.0, 0.0},
+    // Classes past kLastClass have no word in the unit record: no unit set
+    // switches them.
+    {33, "FT LBF", 3301, kEnglish, kFt * kLbf, 0.0},
+    {33, "N M", 3302, kSi, 1.0, 0.0},
 };
 
 // A unit by name, any case, blanks around it ignored. The composition words
@@ -256,5 +264,19 @@ KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& 
     status += 1;
     return;
   }
+  result = (value * a->scale + a->offset - b->offset) / b->scale;
+}
+
+KESTHOST_C void SARQ_EUC(const char* from, const char* to, int64_t& from_code, int64_t& to_code,
+                         const double& value, double& result, int64_t& status, int64_t from_len,
+                         int64_t to_len) {
+  const Unit* a = by_name(kest::text::view(from, from_len));
+  const Unit* b = by_name(kest::text::view(to, to_len));
+  if (a == nullptr || b == nullptr || a->cls != b->cls) {
+    status += 1;
+    return;
+  }
+  from_code = a->code;
+  to_code = b->code;
   result = (value * a->scale + a->offset - b->offset) / b->scale;
 }

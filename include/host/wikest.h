@@ -43,6 +43,13 @@ KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const i
 KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& value,
                           double& result, int64_t& status);
 
+// A value from the named unit `from` into the named unit `to` (names in any
+// case); the two codes come back. Unknown names or unequal classes add 1 to
+// status and leave codes and result alone.
+KESTHOST_C void SARQ_EUC(const char* from, const char* to, int64_t& from_code, int64_t& to_code,
+                         const double& value, double& result, int64_t& status, int64_t from_len,
+                         int64_t to_len);
+
 // ---- start-up and thermodynamic options -------------------------------------
 
 // Prepares the equation library; status 0 when it is ready.
@@ -451,6 +458,32 @@ KESTHOST_C void SARQ_MIXERRPT(
     const char* general_text, const char* thermo_text, double* w5, const int64_t& mu1,
     const int64_t& mu2, const int64_t& report_unit, int64_t& status, int64_t id_len,
     int64_t title_len, int64_t names_len, int64_t general_len, int64_t thermo_len);
+// Motor evaluation, on the same recorder as the mixer's: the residuals write
+// 4 values, the Jacobian one value per non-zero of the row pointers, the
+// report one line per variable (10) on the report unit. The factors come in
+// the order speed, electrical, power, torque; the report gets the motor
+// power, output power, motor speed and output speed units.
+KESTHOST_C void SARQ_MOTORRES(const char* id, const double* values, double* residuals,
+                              const double& speed_factor, const double& electrical_factor,
+                              const double& power_factor, const double& torque_factor,
+                              const int64_t* options, const int64_t& mu1, const int64_t& mu2,
+                              int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_MOTORJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                              const double* values, const double* residuals, double* jacobian,
+                              const int64_t* row_ptr, const int64_t* columns,
+                              const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag,
+                              double* work, const int64_t& work_size, const double& speed_factor,
+                              const double& electrical_factor, const double& power_factor,
+                              const double& torque_factor, const int64_t* options,
+                              const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                              int64_t id_len);
+KESTHOST_C void SARQ_MOTORRPT(const char* id, const char* title, const double* values,
+                              const char* general_text, const int64_t& motor_power_unit,
+                              const int64_t& output_power_unit, const int64_t& motor_speed_unit,
+                              const int64_t& output_speed_unit, int64_t& report_work,
+                              const int64_t& mu1, const int64_t& report_unit, const int64_t& mu2,
+                              int64_t& status, int64_t id_len, int64_t title_len,
+                              int64_t general_len);
 // Gain-model evaluation. Each call is recorded (kesthost::eval_calls). The
 // residuals are ncv values CV(j) - BIAS(j) - sum over i of GAIN(j, i) MV(i)
 // over the variable order MVs (nmv), CVs (ncv), gains CV by CV, biases; the

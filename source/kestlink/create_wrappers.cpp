@@ -4,6 +4,7 @@
 #include "kestlink/kestblk.h"
 
 extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
@@ -19,7 +20,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       nullptr,  // 8 eocalc: nuv_math_create_c
       nullptr,  // 9 eouamtd: nuv_uamtd_create_c
-      nullptr,  // 10 eomotor: nuv_motor_create_c
+      &nuv_motor_create_c,  // 10 eomotor
       nullptr,  // 11 eohumid: nuv_humid_create_c
       nullptr,  // 12 eotier: nuv_tier_create_c
       nullptr,  // 13 eovalve: nuv_valve_create_c

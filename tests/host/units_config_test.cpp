@@ -33,6 +33,9 @@ TEST(Units, NamesFoundAnyCaseWithTheirClasses) {
       {"F", "C", "K", "R"},
       {"PSIA", "PA", "KPA", "BAR", "atm"},
       {"J/KMOL K", "J/KMOL-K"},
+      {"HP", "KW"},
+      {"RPM", "RPS", "rps"},
+      {"FT LBF", "N M", "ft lbf"},
   };
   std::vector<int64_t> seen;
   for (const auto& names : classes) {
@@ -109,6 +112,8 @@ TEST(Units, ValuesConvertWithScaleAndOffset) {
       {"F", "C", 212.0, 100.0},      {"C", "K", 25.0, 298.15},   {"R", "F", 459.67, 0.0},
       {"ATM", "KPA", 1.0, 101.325},  {"BAR", "PSIA", 1.0, 14.503773773},
       {"KMOL/H", "LBMOL/H", 1.0, 2.20462262},
+      {"RPS", "RPM", 1.0, 60.0},     {"FT LBF", "N M", 1.0, 1.3558179483},
+      {"HP", "KW", 1.0, 0.7456998716},
   };
   for (const auto& c : cases) {
     double result = -1;
@@ -122,6 +127,39 @@ TEST(Units, ValuesConvertWithScaleAndOffset) {
   SARQ_EUCX(code_of("F"), code_of("PA"), 1.0, result, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(result, -1);
+}
+
+// A value from one named unit into another of its class, with both codes.
+TEST(Units, NamedConversion) {
+  int64_t from = 0, to = 0, status = 0;
+  double result = -1;
+  SARQ_EUC("RPM", "rps             ", from, to, 2500.0, result, status, 3, 16);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(result, 2500.0 / 60.0, 1e-12);
+  EXPECT_EQ(from, code_of("RPM"));
+  EXPECT_EQ(to, code_of("RPS"));
+  for (const char* target : {"HP", "FURLONG", ""}) {
+    from = to = 0;
+    status = 0;
+    result = -1;
+    SARQ_EUC("RPM", target, from, to, 2500.0, result, status, 3,
+             static_cast<int64_t>(std::strlen(target)));
+    EXPECT_EQ(status, 1) << target;
+    EXPECT_EQ(result, -1) << target;
+    EXPECT_EQ(from, 0) << target;
+  }
+}
+
+// The torque class lies past the unit record: no set switches it, and the
+// record keeps its layout.
+TEST(Units, TorqueClassStaysOutsideTheUnitRecord) {
+  kesthost::units_reset();
+  const int64_t cls = class_of(code_of("FT LBF"));
+  EXPECT_GT(cls, 32);
+  for (int64_t w = 0; w < 64; ++w) {
+    EXPECT_NE(SARQ_UNITSDEF[w], code_of("FT LBF")) << w;
+    EXPECT_NE(SARQ_UNITSDEF[w], code_of("N M")) << w;
+  }
 }
 
 }  // namespace

@@ -97,22 +97,26 @@ double Reader::real() const {
   return SARQ_ATOD(v.data(), static_cast<int64_t>(v.size()));
 }
 
-void Reader::unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value) {
+void Reader::unit(int64_t& code, std::initializer_list<std::size_t> refs, std::string_view what,
+                  bool from_value, BlankUnit blank) {
   char name[kUnitTextWidth];
   if (from_value)
     text::put(name, kUnitTextWidth, text::trim_left(value()));
   else
     SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, name, 1, errors(), kLineWidth,
                  kUnitTextWidth);
-  if (text::length(name, kUnitTextWidth) == 0) {
-    code = reference(ref).code;
+  if (text::length(name, kUnitTextWidth) == 0 && blank == BlankUnit::Reference &&
+      refs.size() > 0) {
+    code = reference(*refs.begin()).code;
     return;
   }
   char work[kUnitTextWidth];
   int64_t found = 0, cls = 0, status = 0;
   SARQ_EUCDEF(name, work, found, status, kUnitTextWidth, kUnitTextWidth);
   if (status == 0) SARQ_EUCCLASS(found, cls, status);
-  if (status != 0 || cls != reference(ref).cls) {
+  const bool in_set = std::any_of(refs.begin(), refs.end(),
+                                  [&](std::size_t r) { return reference(r).cls == cls; });
+  if (status != 0 || !in_set) {
     error({"  Invalid " + std::string(what) + " specified" + on_line(), field(),
            "  Check the SARQ manual for valid units."});
     return;

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -154,12 +155,20 @@ class Reader {
   // Integer and real values over the value columns.
   int64_t integer() const;
   double real() const;
-  // A unit of the class of reference unit ref, written in the keyword
-  // part's parentheses (from_value false) or as the value. A blank text gives
-  // the reference unit's code; an unknown unit or another class is the error
-  // "  Invalid <what> specified on line" ... "  Check the SARQ manual for valid
-  // units." and leaves code as it was.
-  void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value);
+  // What a blank unit text gives: the first reference unit's code, or the
+  // same error as an unknown unit.
+  enum class BlankUnit { Reference, Error };
+  // A unit of the class of any of the reference units refs, written in the
+  // keyword part's parentheses (from_value false) or as the value. An unknown
+  // unit or a class outside the set is one error "  Invalid <what> specified
+  // on line" ... "  Check the SARQ manual for valid units." and leaves code as
+  // it was.
+  void unit(int64_t& code, std::initializer_list<std::size_t> refs, std::string_view what,
+            bool from_value, BlankUnit blank);
+  // The same for the class of one reference unit, a blank text giving its code.
+  void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value) {
+    unit(code, {ref}, what, from_value, BlankUnit::Reference);
+  }
   // Lists over the value (may read continuation lines). Faults are counted.
   // Names are stored `width` characters each.
   void names(char* list, int64_t& count, int64_t max_count, int64_t width = kNameWidth);
