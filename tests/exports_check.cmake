@@ -10,7 +10,8 @@ set(required
   KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
   NUV_MOTOR_REG_MTHDS_F NUV_LYX_REG_MTHDS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
-  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary)
+  _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
+  NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -23,7 +24,8 @@ set(internal
   KESTBLK_BuildPorts KESTBLK_MapPortIncidence kestblk_port_compare KESTBLK_AddVarsToPort
   KESTBLK_CreateComponentList kestblk_port_component kestblk_component_index
   nuv_motor_read_cfg nuv_motor_create_cfg nuv_motor_destroy nuv_motor_build nuv_motor_init
-  nuv_motor_init_work nuv_motor_mdl)
+  nuv_motor_init_work nuv_motor_mdl
+  nuv_pump_build nuv_pump_mdl nuv_pump_destroy)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -207,6 +207,8 @@ KESTHOST_API void eval_calls_clear();
 KESTHOST_API void eval_fail_next(bool fail = true);
 // Added to every non-zero count SARQ_MIXERNMZ returns (a sizing that is off).
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_PUMPNMZ returns.
+KESTHOST_API void pump_nmz_offset(int64_t delta);
 // ---- ports and component lists ----------------------------------------------
 
 // Calls of SARQ_COMPINDX: the name as read and the flag.

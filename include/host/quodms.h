@@ -25,6 +25,10 @@ KESTHOST_API extern int64_t DMS_DBGOUT[65];
 // File table; words 13 and 14 are units of the host's own executable (second
 // message unit and report unit).
 KESTHOST_API extern int64_t DMS_FLES[33];
+
+// Global reals; element 1 is the value that marks a real as not given
+// (settable by tests).
+KESTHOST_API extern double DMS_RGLOB[17];
 }
 
 // Length of a fixed-width text without its trailing blanks; 0 when all blank.

@@ -534,3 +534,85 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             double* work1, double* work2, const int64_t& a10, const int64_t& a8,
                             const int64_t& a9, const int64_t& a50, const int64_t& a51,
                             const int64_t& message_unit, int64_t& status);
+
+// ---- pump -------------------------------------------------------------------
+
+// Pump layout: word k is PUMP_IDX[k], k = 1..99, a position within the block
+// (0: the group is absent). Filled by SARQ_PUMPIDX; words 7-12 (inlet) and
+// 39-46 (outlet: MASS, VOLUME, MOLES .. MVOL, first component) re-pointed at
+// substream k by SARQ_PUMPIDX1 (0 for a substream without components).
+extern "C" {
+KESTHOST_API extern int64_t PUMP_IDX[101];
+}
+// Counts of the pump's own structure added to the three counters (the inlet
+// mixer's come from SARQ_IMIX1NMZ). Option word 30 = 0 is the closed
+// formulation (first substream only); otherwise the open one, with the
+// efficiency, head and NPSH-required curves, the NPSH section and its
+// bubble-point flash, work streams, true-species streams, the inert solids and
+// the outlet flash as the arguments ask.
+KESTHOST_C void SARQ_PUMPNMZ(const int64_t* options, const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t& chem_flag,
+                             const int64_t& chem_rec, const int64_t& nss,
+                             const int64_t& strm_class, const int64_t* ncomp,
+                             const int64_t* comp_ids, const int64_t& nc, const int64_t& setting,
+                             const int64_t& speed_switch, const int64_t& ref_switch,
+                             const int64_t& eff_form, const int64_t& head_form,
+                             const int64_t& npshr_form, const int64_t& npsh_switch,
+                             const int64_t& bp_phase, const int64_t& bp_water,
+                             const double& suction_area, const double& static_head,
+                             int64_t& nvar, int64_t& neqn, int64_t& nnz);
+// Fills PUMP_IDX for a configuration; `position` returns the position before
+// the inert-solid part (word 13).
+KESTHOST_C void SARQ_PUMPIDX(int64_t& position, const int64_t& nss, const int64_t& strm_class,
+                             const int64_t* ncomp, const int64_t* mix_counts,
+                             const int64_t* mix_ids, const int64_t& nc, const int64_t* thermo,
+                             const int64_t& phase, const int64_t& free_water,
+                             const int64_t& chem_flag, const int64_t& chem_rec,
+                             const int64_t* options, const int64_t& setting,
+                             const int64_t& ref_switch, const int64_t& speed_switch,
+                             const int64_t& eff_form, const int64_t& head_form,
+                             const int64_t& npshr_form, const int64_t& npsh_switch,
+                             const int64_t& bp_phase, const int64_t& bp_water,
+                             const double& suction_area, const double& static_head);
+KESTHOST_C void SARQ_PUMPIDX1(const int64_t& k, const int64_t& nss, const int64_t& strm_class,
+                              const int64_t* ncomp, const int64_t* comp_ids, const int64_t& nc);
+
+// The record arguments of the pump's evaluation routines, in the model
+// routine's seven groups.
+#define KEST_PUMP_RECORD_PARAMS                                                                \
+  const int64_t &nss, const int64_t &strm_class, const int64_t *ncomp, const int64_t *comp_ids, \
+      const int64_t *mix_counts, const int64_t *mix_ids, const int64_t &nc,                    \
+      const int64_t *thermo, const int64_t &phase, const int64_t &free_water,                  \
+      const int64_t &chem_flag, const int64_t &chem_rec, const int64_t &logical1,              \
+      const int64_t &logical2, const double *r80, const double *r81, const double *r82,        \
+      const double *r83, const double *r84, const double *r85, const double *r86,              \
+      const double *r87, const double *r88, const double *r89, const double *suction_area,     \
+      const double *static_head, const double *r112, const double *r115,                       \
+      const int64_t &ref_switch, const int64_t &speed_switch, const int64_t &eff_basis,        \
+      const int64_t &eff_form, const double *eff_coef, const double *eff_table1a,              \
+      const double *eff_table1b, const double *eff_table2, const int64_t &head_basis,          \
+      const int64_t &head_form, const double *head_coef, const double *head_table1a,           \
+      const double *head_table1b, const double *head_table2, const int64_t &npsh_switch,       \
+      const int64_t &bp_phase, const int64_t &bp_water, const int64_t &npshr_basis,            \
+      const int64_t &npshr_form, const double *npshr_coef, const double *npshr_table1a,        \
+      const double *npshr_table1b, const double *npshr_table2, const int64_t *options,         \
+      const int64_t &setting, const int64_t &setting2
+
+// Pump evaluation, on the evaluation recorder: a residual per equation of
+// the pump's sizing over these arguments, a Jacobian value per non-zero of the
+// row pointers. kesthost::eval_fail_next makes the next call report status 1.
+KESTHOST_C void SARQ_PUMPRES(const char* id, const double* values, double* residuals,
+                             KEST_PUMP_RECORD_PARAMS, double* w20a, double* w20b, double* w20c,
+                             double* w650a, double* w650b, double* w650c, double* w650d,
+                             double* w650e, double* chem_work, const int64_t& mu1,
+                             const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_PUMPJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                             const double* values, const double* residuals, double* jacobian,
+                             const int64_t* row_ptr, const int64_t* columns,
+                             const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag,
+                             double* work, const int64_t& work_size, const int64_t& twenty,
+                             KEST_PUMP_RECORD_PARAMS, double* w20a, double* w20b, double* w20c,
+                             double* w650a, double* w650b, double* w650c, double* w650d,
+                             double* w650e, double* chem_work, const int64_t& chem_size,
+                             const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                             int64_t id_len);
