@@ -51,6 +51,7 @@ inline void forget_host_records() {
   kesthost::compindx_clear();
   kesthost::submodel_log_clear();
   kesthost::pat_ini_calls_clear();
+  kesthost::dupname_clear();
 }
 
 // The block's Jacobian non-zeroes (the size measure of the timings).

@@ -82,6 +82,8 @@ std::vector<int64_t> components_add_twins() {
   const comp::Component rows[] = {a, b};
   comp::add_test_rows(rows);
   return {comp::id_of("TWINA"), comp::id_of("TWINB")};
+}
+
 bool components_add_copy(const std::string& of, const std::string& name,
                          const std::string& abbreviation) {
   const comp::Component* source = comp::find(of);

@@ -231,6 +231,15 @@ KESTHOST_C void SARQ_READNAME(const int64_t& unit, const char* line, const int64
             [&](int64_t j, const ListToken& k) { t::put_element(names, j, names_len, k.token.text); });
 }
 
+KESTHOST_C void SARQ_COUNTNAME(const int64_t& unit, const char* line,
+                               const int64_t& line_length, int64_t& line_no,
+                               const int64_t& value_first, const int64_t& value_last,
+                               int64_t& count, int64_t& status, int64_t line_len) {
+  const auto list = list_tokens(unit, line, line_length, line_len, line_no, value_first,
+                                value_last, status);
+  count = static_cast<int64_t>(list.size());
+}
+
 KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64_t& line_length,
                               int64_t& line_no, const int64_t& value_first,
                               const int64_t& value_last, double* values, int64_t& count,

@@ -1,4 +1,10 @@
 // Name services of the model-equation library.
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+#include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
 
@@ -9,4 +15,45 @@ KESTHOST_C void SARQ_BLNK2BAR(char* text, int64_t text_len) {
   // view() has already dropped the trailing blanks.
   for (size_t i = first; i < name.size(); ++i)
     if (text[i] == ' ') text[i] = '_';
+}
+
+// ---- duplicate names ----------------------------------------------------------
+
+namespace {
+std::vector<kesthost::DupnameCall>& dupname_log() {
+  static std::vector<kesthost::DupnameCall> log;
+  return log;
+}
+}  // namespace
+
+namespace kesthost {
+KESTHOST_API std::vector<DupnameCall> dupname_calls() { return dupname_log(); }
+KESTHOST_API void dupname_clear() { dupname_log().clear(); }
+}  // namespace kesthost
+
+KESTHOST_C void SARQ_DUPNAME(const int64_t& count, const char* names, int64_t names_len) {
+  kesthost::DupnameCall call;
+  call.count = count;
+  const int64_t n = names != nullptr && names_len > 0 ? std::max<int64_t>(count, 0) : 0;
+  std::vector<std::string_view> key(static_cast<std::size_t>(n));
+  for (int64_t i = 0; i < n; ++i)
+    key[static_cast<std::size_t>(i)] = kest::text::view(names + i * names_len, names_len);
+  // Positions ordered by name, equal names by position: each run of equal
+  // names pairs its first position with every later one.
+  std::vector<int64_t> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), int64_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+    return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
+  });
+  for (std::size_t k = 0; k < order.size();) {
+    std::size_t j = k + 1;
+    const std::string_view first = key[static_cast<std::size_t>(order[k])];
+    while (j < order.size() && key[static_cast<std::size_t>(order[j])] == first) {
+      call.pairs.push_back({order[k] + 1, order[j] + 1});
+      ++j;
+    }
+    k = j;
+  }
+  std::sort(call.pairs.begin(), call.pairs.end());
+  dupname_log().push_back(std::move(call));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/hostapi.h"
@@ -227,6 +228,14 @@ KESTHOST_API void xflash_write_back(bool on, double temp = 0.0, double pres = 0.
 // array) instead of the computed one; thermo_ratio_free goes back.
 KESTHOST_API void thermo_fix_ratio(double ratio);
 KESTHOST_API void thermo_ratio_free();
+// Calls of SARQ_DUPNAME: the count received and each duplicate found, as
+// (first position, later position) from 1, in increasing order.
+struct DupnameCall {
+  int64_t count = 0;
+  std::vector<std::pair<int64_t, int64_t>> pairs;
+};
+KESTHOST_API std::vector<DupnameCall> dupname_calls();
+KESTHOST_API void dupname_clear();
 // ---- evaluation recorder (SARQ_<T>RES/JAC/RPT) ---------------------------------
 // One recorded call of a host evaluation routine: its name, its scalar
 // arguments in order and the array handles it received.

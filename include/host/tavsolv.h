@@ -83,6 +83,14 @@ KESTHOST_C void SARQ_READNAME(const int64_t& unit, const char* line, const int64
                               const int64_t& value_last, char* names, int64_t& count,
                               const int64_t& max_count, int64_t& status, int64_t line_len,
                               int64_t names_len);
+// The number of names SARQ_READNAME would find in the same statement (same
+// separators, quotes and continuation lines, which are consumed: line_no
+// advances past them); nothing is stored. Faults of the list itself (a quote
+// not closed, a list continued past the end) add to the status.
+KESTHOST_C void SARQ_COUNTNAME(const int64_t& unit, const char* line,
+                               const int64_t& line_length, int64_t& line_no,
+                               const int64_t& value_first, const int64_t& value_last,
+                               int64_t& count, int64_t& status, int64_t line_len);
 // The same for a list of reals (E or D exponent); a token that is no number
 // or a value past max_count adds 1 to the status.
 KESTHOST_C void SARQ_READDBLE(const int64_t& unit, const char* line, const int64_t& line_length,

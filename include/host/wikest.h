@@ -163,6 +163,10 @@ KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int6
 // Turns the blanks between the first and the last non-blank character of a
 // name into underscores; blanks around it stay. The name ends at a NUL.
 KESTHOST_C void SARQ_BLNK2BAR(char* text, int64_t text_len);
+// Checks a block's finished variable names (count names of names_len
+// characters) for duplicates. Nothing is written into the names; each call
+// and the duplicate pairs it found are recorded (kesthost::dupname_calls).
+KESTHOST_C void SARQ_DUPNAME(const int64_t& count, const char* names, int64_t names_len);
 // Flash-variable set-up of a column feed. Eighteen arguments by address (the
 // fourteenth the byte codes of the variables, one per variable), then ten text
 // lengths.
@@ -541,6 +545,28 @@ KESTHOST_C void SARQ_HUMIDRPT(const char* id, const char* title, const double* v
                               char* names, const int64_t& mu1, const int64_t& report_unit,
                               int64_t& error, int64_t id_len, int64_t title_len,
                               int64_t general_len, int64_t names_len);
+// Gain-model evaluation. Each call is recorded (kesthost::eval_calls). The
+// residuals are ncv values CV(j) - BIAS(j) - sum over i of GAIN(j, i) MV(i)
+// over the variable order MVs (nmv), CVs (ncv), gains CV by CV, biases; the
+// Jacobian gets the derivative of each non-zero the row pointers span; the
+// report writes one line per variable (nmv + ncv (nmv + 2)) on the report
+// unit and leaves the status as it came. kesthost::eval_fail_next makes the
+// next call return status 1 without writing anything.
+KESTHOST_C void SARQ_LYXRES(const double* x, double* f, const int64_t& nmv, const int64_t& ncv,
+                            const int64_t* options, int64_t& status);
+KESTHOST_C void SARQ_LYXJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                            const double* x, const double* f, double* bj, const int64_t* row_ptr,
+                            const int64_t* columns, const int64_t& ngroups, const int64_t* groups,
+                            int64_t& zero_flag, double* work, const int64_t& work_size,
+                            const int64_t& nmv, const int64_t& ncv, const int64_t* options,
+                            const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                            int64_t id_len);
+KESTHOST_C void SARQ_LYXRPT(const char* id, const char* title, const char* general_text,
+                            const double* x, const int64_t& nmv, const int64_t& ncv,
+                            const char* mv_labels, const char* cv_labels, const int64_t& mu1,
+                            const int64_t& report_unit, int64_t& status, int64_t id_len,
+                            int64_t title_len, int64_t general_len, int64_t mv_len,
+                            int64_t cv_len);
 // Molecular weight of a mixture: the sum of x[i] times the weight of ids[i].
 KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const double* x,
                               double& mw);

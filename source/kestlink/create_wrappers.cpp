@@ -8,6 +8,7 @@ extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_tradp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -35,7 +36,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 20 eopackdp: nuv_pacdp_create_c
       nullptr,  // 21 eospyro: nuv_spyro_create_c
       nullptr,  // 22 eorxr: nuv_rxr_create_c
-      nullptr,  // 23 eolyx: nuv_lyx_create_c
+      &nuv_lyx_create_c,  // 23 eolyx
   };
   return table;
 }

@@ -112,8 +112,10 @@ inline const kest::cfg::Description& description() {
 }  // namespace test_reader
 
 // One pass of the test reader over <directory><model>.CFG.
+// A description of another frame's reader may stand in for the test reader's.
 inline void read_test_cfg(TestItems& t, const std::string& directory, const std::string& model,
-                          int64_t pass, int64_t std_unit, int64_t err_unit) {
+                          int64_t pass, int64_t std_unit, int64_t err_unit,
+                          const kest::cfg::Description* other = nullptr) {
   kest::text::put(t.directory, 48, directory);
   kest::text::put(t.model, 32, model);
   kest::cfg::Args a;
@@ -129,7 +131,7 @@ inline void read_test_cfg(TestItems& t, const std::string& directory, const std:
   a.thermo = t.thermo;
   a.thermo_text = t.thermo_text;
   a.thermo_text_len = 80;
-  kest::cfg::read(test_reader::description(), a, &t);
+  kest::cfg::read(other != nullptr ? *other : test_reader::description(), a, &t);
 }
 
 }  // namespace kesttest

@@ -133,10 +133,15 @@ std::string Reader::paren_text() {
   return std::string(text::trim(text::view(name, kUnitTextWidth)));
 }
 
-void Reader::names(char* list, int64_t& count, int64_t max_count) {
+void Reader::names(char* list, int64_t& count, int64_t max_count, int64_t width) {
   int64_t length = kLineWidth;
   SARQ_READNAME(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
-                errors(), kLineWidth, kNameWidth);
+                errors(), kLineWidth, width);
+}
+
+void Reader::count_names(int64_t& count) {
+  SARQ_COUNTNAME(unit_, line_, line_length_, line_no_, value_first_, value_last_, count,
+                 errors(), kLineWidth);
 }
 
 void Reader::reals(double* list, int64_t& count, int64_t max_count) {
@@ -288,8 +293,10 @@ bool Reader::matches(const Row& row) const {
 
 void Reader::model_type() {
   const std::string v = upper_value();
+  std::string padded = v;
+  padded.resize(static_cast<std::size_t>(kLineWidth), ' ');
   for (std::string_view p : desc_.type_prefixes)
-    if (v.compare(0, p.size(), p) == 0) return;
+    if (padded.compare(0, p.size(), p) == 0) return;
   std::vector<std::string> reasons = {
       "  The model type is specified as \"" +
           (desc_.type_text == TypeText::Statement ? statement() : v) + "\" ",
@@ -337,7 +344,7 @@ void Reader::dispatch() {
     if ((row.passes & pass_bit) != 0 && row.handler != nullptr) row.handler(*this);
     return;
   }
-  if (pass() == 1) return;
+  if (pass() == 1 && !desc_.unknown_in_pass1) return;
   fallback();
 }
 

@@ -61,7 +61,9 @@ enum class TypeText { UpperValue, Statement };
 
 struct Description {
   std::string_view family;                       // <FAMILY> of the model-type box
-  std::vector<std::string_view> type_prefixes;   // a valid MODEL TYPE begins with one
+  // A valid MODEL TYPE begins with one. The value is compared blank-padded,
+  // so a prefix ending in a blank ("LYX ") also takes the bare word ("LYX").
+  std::vector<std::string_view> type_prefixes;
   std::vector<std::string> extra_type_lines;     // further reason lines of that box
   TypeText type_text = TypeText::UpperValue;
   int word_count = 3;                            // 3, 4 or 5 keyword words
@@ -69,6 +71,8 @@ struct Description {
   KestInit kestinit = KestInit::None;
   bool thermcfg = false;                         // unknown statements also go to SARQ_THERMCFG
   bool thermcfg_first = false;                   // ... and there before SARQ_GENCFG
+  bool unknown_in_pass1 = false;                 // unknown statements are handed over (and
+                                                 // boxed) in pass 1 too, not in pass 2 only
   int64_t thermo_work_text = 0;                  // width of a work text of the reader's own
                                                  // for SARQ_THERMCFG; 0 uses the caller's
   int64_t thermo_preset = 0;                     // words of the thermodynamic record preset to -1
@@ -173,7 +177,10 @@ class Reader {
   // empty when there is none.
   std::string paren_text();
   // Lists over the value (may read continuation lines). Faults are counted.
-  void names(char* list, int64_t& count, int64_t max_count);
+  // Names are stored `width` characters each.
+  void names(char* list, int64_t& count, int64_t max_count, int64_t width = kNameWidth);
+  // The number of names the value lists (SARQ_COUNTNAME), none stored.
+  void count_names(int64_t& count);
   void reals(double* list, int64_t& count, int64_t max_count);
   // The same with a status of the caller's own in place of the error count
   // (the host adds to it for each fault it boxes).

@@ -93,6 +93,39 @@ TEST_F(Frame, PassOneReadsSizesOnlyAndIsSilentAboutUnknownStatements) {
   EXPECT_EQ(t.errors, 4);
 }
 
+// A reader that hands unknown statements over in pass 1 too, with a model
+// type prefix ending in a blank: the bare word is a whole value, a longer
+// word is another type.
+TEST_F(Frame, UnknownStatementsInPassOneAndPrefixesEndingInABlank) {
+  kest::cfg::Description d = kesttest::test_reader::description();
+  d.unknown_in_pass1 = true;
+  d.type_prefixes = {"TE "};
+  kesttest::TempTree tree;
+  const std::string unknown =
+      box("U", {"  Invalid keywords identified on line      2", "  in field \"NO SUCH THING = 1\"",
+                "  Check the SARQ manual for valid keywords."});
+  struct Case {
+    const char* type;
+    std::string boxes;
+  };
+  const Case cases[] = {
+      {"te", unknown},
+      {"  Te st", unknown},
+      {"TEST", box("U", {"  The model type is specified as \"TEST\" ", "  but a TEST model was called."}) +
+                   unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    tree.write("U.CFG", std::string("MODEL TYPE = ") + c.type + "\nNO SUCH THING = 1\n");
+    for (int64_t pass : {1, 2}) {
+      kesthost::config_err_clear();
+      TestItems t;
+      kesttest::read_test_cfg(t, tree.dir(), "U", pass, SARQ_INT("STD", 3), SARQ_INT("ERR", 3), &d);
+      EXPECT_EQ(err(), c.boxes) << "pass " << pass;
+    }
+  }
+}
+
 TEST_F(Frame, BoxesOfEachStatementErrorByteForByte) {
   TestItems t;
   read(t, fixtures(), "ERRORS");

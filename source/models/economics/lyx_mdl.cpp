@@ -1,0 +1,46 @@
+// The gain model's model routine: residuals, Jacobian and report through the
+// host.
+#include "host/wikest.h"
+#include "kestlink/record.h"
+#include "models/common/common.h"
+#include "models/economics/lyx.h"
+
+using namespace kest;
+using namespace kest::lyx;
+
+extern "C" void nuv_lyx_mdl(int64_t& block, int64_t& nvar, int64_t& neq, int64_t&, double* x,
+                            double* f, double* bj, int64_t* row_ptr, int64_t* columns,
+                            int64_t& ngroups, int64_t* groups, double* work, int64_t& work_size,
+                            int64_t* iflag, int64_t& mode, int64_t* error) {
+  using rec::word;
+  char id[32], dir[48];
+  NUV_EXTRACT_NAMES(block, id, dir, *error, 32, 48);
+  int64_t report = 0, mu1 = 0, mu2 = 0;
+  nuv_get_luns(report, mu1, mu2);
+  const int64_t* options = rec::iarray(block, rec::kOptions);
+  *iflag = options[4];
+  // The host's work flag starts at 0 on every call.
+  int64_t zero_flag = 0;
+  const int64_t& nmv = word(block, kMvCount);
+  const int64_t& ncv = word(block, kCvCount);
+  if (mode == 2) {
+    *error = 0;
+    SARQ_LYXRES(x, f, nmv, ncv, options, *error);
+  } else if (mode == 7) {
+    *error = 0;
+    SARQ_LYXJAC(id, nvar, neq, x, f, bj, row_ptr, columns, ngroups, groups, zero_flag, work,
+                work_size, nmv, ncv, options, mu1, mu2, *error, 32);
+  } else if (mode == 5) {
+    SARQ_LYXRPT(id, rec::carray(block, rec::kTitle), rec::carray(block, kGeneralText), x, nmv,
+                ncv, rec::carray(block, kMvLabels), rec::carray(block, kCvLabels), mu1, report,
+                *error, 32, 80, 8, kLabelWidth, kLabelWidth);
+    return;
+  } else {
+    return;
+  }
+  // A failed evaluation reaches the host through the error flag.
+  if (*error != 0) {
+    *error = 1;
+    mode = -1;
+  }
+}
