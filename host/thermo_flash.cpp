@@ -147,6 +147,16 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   w2[0] = 1.0;
   w2[1] = kVol.from_si(vv);
   w2[2] = kEnth.from_si(hv);
+  // Ninth value of each area: the ideal-gas heat-capacity ratio Cp/(Cp - R)
+  // of that area's composition.
+  constexpr double kR = 8314.462618;  // J/(kmol K)
+  double cpx = 0.0, cpy = 0.0;
+  for (int64_t i = 0; i < count; ++i) {
+    cpx += x[i] * cs[i]->heat_capacity(t);
+    cpy += y[i] * cs[i]->heat_capacity(t);
+  }
+  w1[8] = cpx > kR ? cpx / (cpx - kR) : 1.0;
+  w2[8] = cpy > kR ? cpy / (cpy - kR) : 1.0;
 }
 
 KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,

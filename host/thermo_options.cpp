@@ -88,6 +88,50 @@ KESTHOST_C void SARQ_THERMOP(const char* routine, const int64_t& /*zero*/, const
   const std::string_view u = t::trim(t::view(unit, unit_len));
   kesthost::call_log_add("SARQ_THERMOP", std::string(t::view(routine, routine_len)) + "|" +
                                              std::string(kw) + "|" + std::string(u));
+  if (ts().thermop_fail) {
+    ++status;
+    return;
+  }
+  // "Initialize": the first <count> words of the record cleared (the count
+  // right-aligned in the unit text). "Thermo Properties": the property set
+  // the block asks for, as bits in word 72 (Z 1, V 2, H 4, FUG 8, S 16,
+  // CP/CV 32); an unknown property adds 1 to status.
+  if (t::iequals(kw, "Initialize")) {
+    int64_t count = 0;
+    for (char ch : u) {
+      if (ch < '0' || ch > '9') {
+        ++status;
+        return;
+      }
+      count = count * 10 + (ch - '0');
+    }
+    for (int64_t k = 0; k < count && k < 75; ++k) record[k] = 0;
+    return;
+  }
+  if (t::iequals(kw, "Thermo Properties")) {
+    constexpr std::pair<std::string_view, int64_t> kBits[] = {
+        {"Z", 1}, {"V", 2}, {"H", 4}, {"FUG", 8}, {"S", 16}, {"CP/CV", 32}};
+    int64_t bits = 0;
+    std::string_view rest = u;
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view item = t::trim(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+      if (item.empty()) continue;
+      bool known = false;
+      for (const auto& [name, bit] : kBits)
+        if (t::iequals(item, name)) {
+          bits |= bit;
+          known = true;
+        }
+      if (!known) {
+        ++status;
+        return;
+      }
+    }
+    record[71] |= bits;
+    return;
+  }
   const kesthost::thermo::UnitStatement* found = kesthost::thermo::unit_statement(kw);
   const int64_t code = found ? kesthost::thermo::unit_code_for(*found, u) : 0;
   if (ts().thermop_fail || code == 0) {

@@ -95,6 +95,8 @@ constexpr Unit kUnits[] = {
     {16, "KG/KMOL", 1602, kSi, 1.0, 0.0},
     {17, "FT", 1701, kEnglish, kFt, 0.0},
     {17, "M", 1702, kSi, 1.0, 0.0},
+    {17, "IN", 1703, kOther, kFt / 12.0, 0.0},
+    {17, "MM", 1704, kOther, 1e-3, 0.0},
     {18, "FT2", 1801, kEnglish, kFt * kFt, 0.0},
     {18, "M2", 1802, kSi, 1.0, 0.0},
     {19, "FT3", 1901, kEnglish, kFt3, 0.0},

@@ -136,6 +136,20 @@ void Reader::reals(double* list, int64_t& count, int64_t max_count) {
                 errors(), kLineWidth);
 }
 
+void Reader::reals(double* list, int64_t& count, int64_t max_count, int64_t& status) {
+  int64_t length = kLineWidth;
+  SARQ_READDBLE(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
+                status, kLineWidth);
+}
+
+std::string Reader::paren_text() {
+  char text_buf[kLineWidth];
+  const int64_t box = 1;
+  SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, text_buf, box, errors(), kLineWidth,
+               kLineWidth);
+  return std::string(text::trim(text::view(text_buf, kLineWidth)));
+}
+
 bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_width) {
   const int64_t before = errors();
   for (int64_t i = 1; i <= count; ++i) {

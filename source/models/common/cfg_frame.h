@@ -168,6 +168,12 @@ class Reader {
   // Lists over the value (may read continuation lines). Faults are counted.
   void names(char* list, int64_t& count, int64_t max_count);
   void reals(double* list, int64_t& count, int64_t max_count);
+  // The same with the host's status kept apart from the error count (a
+  // positive status: the numbers did not fit).
+  void reals(double* list, int64_t& count, int64_t max_count, int64_t& status);
+  // The text inside the keyword part's parentheses (blank without them),
+  // trimmed; an over-long text is counted by the host.
+  std::string paren_text();
   // Component list: each name looked up, then (while this call has no error)
   // the first repeat of each position reported, positions in pos_width columns.
   // False when reading must stop at once (more than the error limit).
