@@ -64,11 +64,10 @@ enum Ref : std::size_t { kLbH = 0, kCfm = 1, kFt = 2 };
 
 constexpr int64_t kTextWidth = cfg::kUnitTextWidth;
 
-int64_t def(Reader& r, std::string_view unit) {
+int64_t def(Reader&, std::string_view unit) {
   char work[kTextWidth];
   int64_t code = 0, status = 0;
   SARQ_EUCDEF(unit.data(), work, code, status, static_cast<int64_t>(unit.size()), kTextWidth);
-  (void)r;
   return code;
 }
 int64_t idx(std::string_view unit) {
@@ -276,15 +275,13 @@ void table(Reader& r, Table& t, Kind kind) {
   // The conversions apply to what this statement stored, never twice to an
   // earlier statement's points.
   if (kind == Kind::Cv) {
+    // Degrees are of a 90-degree travel; any other word is reported and the
+    // positions are still taken as percent.
     const std::string w = words.empty() ? std::string() : words[0];
-    double scale = 100.0;
-    if (w == "DEGR")
-      scale = 0.9 * 100.0;
-    else if (!w.empty() && w != "PERC")
+    if (!w.empty() && w != "DEGR" && w != "PERC")
       box(tx.units, "  Valid units are PERCENT or DEGREES.");
     for (int64_t k = 0; k < stored; ++k)
       t.positions[k] = w == "DEGR" ? t.positions[k] / 0.9 / 100.0 : t.positions[k] / 100.0;
-    (void)scale;
     return;
   }
   const bool choked = kind == Kind::ChokedFlow;

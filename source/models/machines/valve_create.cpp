@@ -217,8 +217,7 @@ extern "C" void nuv_valve_create_cfg(char* dir, char* model, int64_t&, int64_t& 
     return;
   }
 
-  const int64_t std_out = unit_of("std"), err_out = unit_of("err");
-  (void)std_out;
+  const int64_t err_out = unit_of("err");
   int64_t nvar = 0, neqn = 0, nnz = 0;
   SARQ_VALVENMZ(c.options, c.thermo, c.phase, c.free_water, c.ncomp, c.ids.data(), c.valve_type,
                 c.km.desc, c.recovery_points, nvar, neqn, nnz);

@@ -188,3 +188,39 @@ TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spline services against hand values: sorting keeps equal positions in
+// order; a straight line is reproduced exactly (derivatives = slope, Hermite
+// value on the line, end values outside); a falling interval is reported
+// and, with enforce, the Cv is kept between that interval's knot values.
+TEST(ValveSplines, HandValues) {
+  double x[] = {0.5, 0.0, 1.0, 0.5}, y[] = {3.0, 1.0, 5.0, 4.0};
+  SARQ_SPLNSORT(x, y, 4);
+  EXPECT_EQ(std::vector<double>(x, x + 4), (std::vector<double>{0.0, 0.5, 0.5, 1.0}));
+  EXPECT_EQ(std::vector<double>(y, y + 4), (std::vector<double>{1.0, 3.0, 4.0, 5.0}));
+
+  const double lx[] = {0.0, 0.25, 0.5, 1.0}, ly[] = {1.0, 2.0, 3.0, 5.0};
+  double d[4] = {}, work[12] = {};
+  SARQ_TB04AD(4, lx, ly, d, work);
+  for (double v : d) EXPECT_NEAR(v, 4.0, 1e-12);
+  EXPECT_NEAR(SARQ_TG01BD(-1, 4, lx, ly, d, 0.7), 3.8, 1e-12);
+  EXPECT_DOUBLE_EQ(SARQ_TG01BD(-1, 4, lx, ly, d, -1.0), 1.0);
+  EXPECT_DOUBLE_EQ(SARQ_TG01BD(-1, 4, lx, ly, d, 2.0), 5.0);
+
+  const double cx[] = {0.0, 0.5, 1.0}, cy[] = {0.0, 10.0, 8.0};
+  double cd[3] = {}, cw[9] = {};
+  SARQ_TB04AD(3, cx, cy, cd, cw);
+  int64_t mono = 5;
+  SARQ_VALVECV(-1, 3, cx, cy, cd, 0.25, 0, mono);
+  EXPECT_EQ(mono, -1);
+  const double free_cv = SARQ_VALVECV(-1, 3, cx, cy, cd, 0.6, 0, mono);
+  EXPECT_EQ(mono, 0);
+  const double kept = SARQ_VALVECV(-1, 3, cx, cy, cd, 0.6, 1, mono);
+  EXPECT_GT(free_cv, 10.0);  // the spline overshoots the knot
+  EXPECT_DOUBLE_EQ(kept, 10.0);
+  EXPECT_DOUBLE_EQ(SARQ_DSQRT(2.25), 1.5);
+}
+
+}  // namespace
