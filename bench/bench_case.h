@@ -30,6 +30,8 @@ class PseudoComponents {
     if (d < 1 || d > static_cast<int64_t>(names_.size())) return false;
     return kesthost::components_use({names_.begin(), names_.begin() + d});
   }
+  // The generated names, in id order (for families made from a file).
+  const std::vector<std::string>& names() const { return names_; }
 
  private:
   std::vector<std::string> names_;
