@@ -34,6 +34,7 @@ class PseudoComponents {
     list.insert(list.end(), more.begin(), more.end());
     return kesthost::components_use(list);
   }
+  // The generated names, in id order (for families made from a file).
   const std::vector<std::string>& names() const { return names_; }
 
  private:

@@ -134,9 +134,8 @@ struct Flash {
     const int64_t cv = positive(r.last);
     const int64_t cl = positive(n - r.first + 1);
     const int64_t own = m * ((2 + cv) + (2 + cl) + 3 * b2i(w)) + 3 * v * (2 + b2i(w));
-    const int64_t per_phase = 14 + 10 * n;
-    const int64_t submodel = 2 * per_phase + 3 + b2i(word(a.options, 7) == 1) +
-                             (w ? 24 : 0) + (b2i(a.h_eqn > 0) + b2i(a.v_eqn > 0)) * (4 + 2 * b2i(w));
+    const int64_t submodel =
+        flashas_counts(n, w, word(a.options, 7) == 1, a.h_eqn > 0, a.v_eqn > 0).nonzeros;
     c.nonzeros = own + submodel;
     return c;
   }
@@ -280,6 +279,19 @@ struct Flash {
 };
 
 }  // namespace
+
+Counts flashas_counts(int64_t n, bool free_water, bool murphree, bool h_row, bool v_row) {
+  const int64_t k = n > 0 ? n : 0;
+  const int64_t w = free_water ? 1 : 0;
+  // Per phase: moles 3, temperature 2, pressure 2, enthalpy and molar volume
+  // 3 + n each, n balances of 3, the sum 1 + n, n fugacities of 4.
+  const int64_t per_phase = 14 + 10 * k;
+  Counts c;
+  c.equations = 4 * k + 13 + 9 * w;
+  c.nonzeros = 2 * per_phase + 3 + b2i(murphree) + 24 * w +
+               (b2i(h_row) + b2i(v_row)) * (4 + 2 * w);
+  return c;
+}
 
 Counts flash_counts(const FlashArgs& args) {
   // The flash builder treats a flow flag above 2 as 2 and below 0 as 0, and

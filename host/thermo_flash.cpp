@@ -168,6 +168,16 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
     w5[0] = g_ratio_fixed ? g_ratio
                           : (first.has_vapour_pressure() ? first.vapour_pressure(t) * 1e3 / p : 0.0);
   }
+  // Ninth value of each area: the ideal-gas heat-capacity ratio Cp/(Cp - R)
+  // of that area's composition.
+  constexpr double kR = 8314.462618;  // J/(kmol K)
+  double cpx = 0.0, cpy = 0.0;
+  for (int64_t i = 0; i < count; ++i) {
+    cpx += x[i] * cs[i]->heat_capacity(t);
+    cpy += y[i] * cs[i]->heat_capacity(t);
+  }
+  w1[8] = cpx > kR ? cpx / (cpx - kR) : 1.0;
+  w2[8] = cpy > kR ? cpy / (cpy - kR) : 1.0;
 }
 
 KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,

@@ -123,6 +123,38 @@ KESTHOST_C void SARQ_THERMOP(const char* routine, const int64_t& /*zero*/, const
   const std::string_view u = t::trim(t::view(unit, unit_len));
   kesthost::call_log_add("SARQ_THERMOP", std::string(t::view(routine, routine_len)) + "|" +
                                              std::string(kw) + "|" + std::string(u));
+  // "Thermo Properties": the property set the block asks for, as bits in
+  // word 74 (Z 1, V 2, H 4, FUG 8, S 16, CP/CV 32); an unknown property adds
+  // 1 to status.
+  if (t::iequals(kw, "Thermo Properties")) {
+    if (ts().thermop_fail) {
+      ++status;
+      return;
+    }
+    constexpr std::pair<std::string_view, int64_t> kBits[] = {
+        {"Z", 1}, {"V", 2}, {"H", 4}, {"FUG", 8}, {"S", 16}, {"CP/CV", 32}};
+    int64_t bits = 0;
+    std::string_view rest = u;
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view item = t::trim(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+      if (item.empty()) continue;
+      bool known = false;
+      for (const auto& [name, bit] : kBits)
+        if (t::iequals(item, name)) {
+          bits |= bit;
+          known = true;
+        }
+      if (!known) {
+        ++status;
+        return;
+      }
+    }
+    record[73] = (record[73] > 0 ? record[73] : 0) | bits;
+    return;
+  }
+
   for (const OptionRow& row : kOptionRows) {
     if (!t::iequals(kw, row.keyword)) continue;
     int64_t value = 0;

@@ -8,7 +8,7 @@ set(required
   orvdll_kestlink_interface orvdll_kestlink_identity kestlink_autoload kestlink_autounload
   KESTType2TypeString KESTBLK_Create KESTBLK_BASE_CREATE_F KESTBLK_BASE_DESTROY_F
   KESTBLK_SETDIR_F KESTBLK_SETDEFAULTUNITS_F KESTBLK_CREATEPORTS_F
-  NUV_MOTOR_REG_MTHDS_F NUV_LYX_REG_MTHDS_F
+  NUV_MOTOR_REG_MTHDS_F NUV_LYX_REG_MTHDS_F NUV_VALVE_REG_MTHDS_F
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
   _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
   NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F
@@ -31,7 +31,9 @@ set(internal
   nuv_motor_init_work nuv_motor_mdl
   nuv_pump_build nuv_pump_mdl nuv_pump_destroy
   nuv_humid_read_cfg nuv_humid_create_cfg nuv_humid_destroy nuv_humid_build nuv_humid_mdl
-  nuv_humid_init)
+  nuv_humid_init
+  nuv_valve_read_cfg nuv_valve_create_cfg nuv_valve_destroy nuv_valve_build nuv_valve_init
+  nuv_valve_init_work nuv_valve_mdl)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

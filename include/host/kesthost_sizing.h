@@ -65,6 +65,15 @@ struct FlashArgs {
 // equation counter of 0 or more and non-zero feed and solid positions.
 KESTHOST_API Counts flash_counts(const FlashArgs& args);
 
+// The pattern SARQ_FLASHAS records for one embedded flash of n components:
+// its 4n + 13 equations (9 more with free water) and their non-zeroes, plus
+// the flash terms of the caller's enthalpy row and molar-volume row when
+// those rows are given. `murphree` says whether the section has a Murphree
+// position (a non-zero Murphree word). Variables are the caller's layout and
+// are not counted here.
+KESTHOST_API Counts flashas_counts(int64_t n, bool free_water, bool murphree, bool h_row,
+                                   bool v_row);
+
 // Variables of a run of substreams as the stream-variable builder lays them
 // out: per substream with components, the flow bases it carries (MASS from
 // mass flag 1, VOLUME with it when the volume flag is set too, STDVOL from

@@ -799,3 +799,85 @@ KESTHOST_C void SARQ_STDMVOL(const int64_t& count, const int64_t* ids, const dou
 KESTHOST_C void SARQ_FLASHAB1(const int64_t& phase, const int64_t& free_water,
                               const double* values, double& vapour_fraction,
                               double& water_fraction);
+
+// ---- control valve ------------------------------------------------------------
+
+// Sizes of the valve structure from the configuration: n components, outlet
+// phase ph, free water, the curve/data valve type and the recovery table's
+// fitted point count (third word of its descriptor).
+KESTHOST_C void SARQ_VALVENMZ(const int64_t* options, const int64_t* thermo, const int64_t& phase,
+                              const int64_t& free_water, const int64_t& ncomp,
+                              const int64_t* comp_ids, const int64_t& valve_type,
+                              const int64_t* recovery_desc, const int64_t& recovery_points,
+                              int64_t& nvar, int64_t& neqn, int64_t& nnz);
+
+KESTHOST_C void SARQ_VALVERES(
+    const char* id, const double* values, double* residuals, const int64_t& ncomp,
+    const int64_t* comp_ids, const int64_t* thermo, const int64_t& phase,
+    const int64_t& free_water, const double& f1, const double& f2, const double& f3,
+    const double& f4, const double& f5, const double& f6, const int64_t& balance,
+    const double& size, const double& expander, const double& reducer,
+    const int64_t& thermo_check, const int64_t& extended_flash, const int64_t& valve_type,
+    const int64_t& action, const double* cv_values, const double* cv_positions,
+    const double* cv_fit, const double* xt_values, const double* xt_positions,
+    const double* xt_fit, const int64_t& xt_points, const double* km_values,
+    const double* km_positions, const double* km_fit, const int64_t& km_points, int64_t& work1,
+    int64_t& work2, const int64_t* options, double* a3, double* a5, double* a6, double* a2,
+    double* a1, double* a4, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len);
+
+KESTHOST_C void SARQ_VALVEJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t& ncomp,
+    const int64_t* comp_ids, const int64_t* thermo, const int64_t& phase,
+    const int64_t& free_water, const double& f1, const double& f2, const double& f3,
+    const double& f4, const double& f5, const double& f6, const int64_t& balance,
+    const double& size, const double& expander, const double& reducer,
+    const int64_t& thermo_check, const int64_t& extended_flash, const int64_t& valve_type,
+    const int64_t& action, const double* cv_values, const double* cv_positions,
+    const double* cv_fit, const double* xt_values, const double* xt_positions,
+    const double* xt_fit, const int64_t& xt_points, const double* km_values,
+    const double* km_positions, const double* km_fit, const int64_t& km_points, int64_t& work1,
+    int64_t& work2, const int64_t* options, double* a3, double* a5, double* a6, double* a2,
+    double* a1, double* a4, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len);
+
+KESTHOST_C void SARQ_VALVERPT(
+    const char* id, const char* title, const double* values, const int64_t& ncomp,
+    const int64_t* comp_ids, const int64_t* thermo, const char* general_text, char* names,
+    const char* thermo_text, const int64_t& phase, const int64_t& free_water,
+    const int64_t& balance, const int64_t& mass_unit, const int64_t& volume_unit,
+    const int64_t& valve_type, const int64_t& action, const int64_t& km_points,
+    const double& size, const double& expander, const double& reducer, const int64_t& size_unit,
+    const int64_t& expander_unit, const int64_t& reducer_unit, const int64_t* options,
+    double* a1, const int64_t& mu1, const int64_t& report_unit, const int64_t& mu2,
+    int64_t& status, int64_t id_len, int64_t title_len, int64_t general_len, int64_t names_len,
+    int64_t thermo_text_len);
+
+// ---- splines (positions x ascending after SARQ_SPLNSORT) ----------------------
+
+// Orders n (position, value) pairs by position; equal positions keep their
+// order.
+KESTHOST_C void SARQ_SPLNSORT(double* x, double* y, const int64_t& n);
+// Knot derivatives d of the natural cubic spline through n pairs (work: 3n
+// reals). One pair: derivative 0; two: the chord's slope.
+KESTHOST_C void SARQ_TB04AD(const int64_t& n, const double* x, const double* y, double* d,
+                            double* work);
+// The cubic Hermite value at t over the knots (x, y, d); outside the knots the
+// end values. The first argument (search start) is not read.
+KESTHOST_C double SARQ_TG01BD(const int64_t& start, const int64_t& n, const double* x,
+                              const double* y, const double* d, const double& t);
+// The Cv of a data valve at t as SARQ_TG01BD gives it; monotonic := false (0)
+// when the values of t's interval decrease (-1 otherwise). With enforce
+// non-zero the result is kept between the interval's knot values.
+KESTHOST_C double SARQ_VALVECV(const int64_t& start, const int64_t& n, const double* x,
+                               const double* y, const double* d, const double& t,
+                               const int64_t& enforce, int64_t& monotonic);
+KESTHOST_C double SARQ_DSQRT(const double& value);
+// Property of a mixture; kind 2: the critical pressure by Kay's rule (mole-
+// fraction average of the table's Pc) in the pressure unit `unit`. An unknown
+// kind or unit adds 1 to errors and gives 0.
+KESTHOST_C double SARQ_STRMPROP(const int64_t& kind, const int64_t& unit, const int64_t& ncomp,
+                                const int64_t* comp_ids, const double* x, int64_t& errors);

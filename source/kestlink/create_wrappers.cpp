@@ -9,6 +9,7 @@ extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_tradp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_valve_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -26,7 +27,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_motor_create_c,  // 10 eomotor
       &nuv_humid_create_c,  // 11 eohumid
       nullptr,  // 12 eotier: nuv_tier_create_c
-      nullptr,  // 13 eovalve: nuv_valve_create_c
+      &nuv_valve_create_c,  // 13 eovalve
       nullptr,  // 14 eoxntrxn: nuv_xnt_create_c
       nullptr,  // 15 eomsrc: nuv_msrc_create_c
       nullptr,  // 16 eoturbin: nuv_turbine_create_c

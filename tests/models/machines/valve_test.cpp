@@ -1,0 +1,226 @@
+// The control valve: host sizing against the builder over the layout
+// switches, the reader's table cases and the model routine's failure path.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+#include "kestlink/record.h"
+#include "models/machines/valve.h"
+#include "motor_fixture.h"
+
+namespace {
+
+namespace rec = kest::rec;
+
+class Valve : public kesttest::MotorTest {
+ protected:
+  int64_t valve(const std::string& model, const std::string& text) {
+    tree_.write(model + ".CFG", text);
+    const std::vector<int64_t> before = kesttest::unit_words();
+    char keyword[] = "eovalve";
+    const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
+    EXPECT_EQ(kesttest::unit_words(), before) << "units not restored";
+    return b;
+  }
+};
+
+// The host's closed sizing from the equation list: the hand-counted liquid
+// data valve of one component without a recovery table.
+TEST_F(Valve, HostSizingOfTheSmallestLiquidValve) {
+  int64_t options[100] = {}, thermo[75] = {}, ids[1] = {1}, desc[3] = {1, 1, 0};
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  SARQ_VALVENMZ(options, thermo, -1, 0, 1, ids, -4, desc, 0, nvar, neqn, nnz);
+  EXPECT_EQ(nvar, 24);
+  EXPECT_EQ(neqn, 12);
+  EXPECT_EQ(nnz, 42);
+}
+
+// Every combination of outlet phase, free water, Murphree option, curve or
+// data valve and recovery table: the builder makes exactly what the host
+// sized (no sparsity box), and the valve is released without leftovers.
+TEST_F(Valve, SizingAndBuilderAgreeOverTheLayoutSwitches) {
+  int made = 0;
+  for (const char* phase : {"VAPOR", "LIQUID", "VL", "LL"})
+    for (bool water : {false, true})
+      for (bool murphree : {false, true})
+        for (bool data : {false, true})
+          for (bool recovery : {false, true}) {
+            if (std::string(phase) == "VL" && !recovery) continue;  // the reader refuses it
+            std::string cfg = "MODEL TYPE = VALVE\nOUTLET PHASE = " + std::string(phase) +
+                              "\nSTREAM COMPONENTS = METHANE WATER PROPANE\n";
+            if (water) cfg += "FREE WATER PHASE = YES\n";
+            if (murphree) cfg += "OPTION 7 = 1\n";
+            if (data) cfg += "VALVE TYPE = DATA\nCV COEFFICIENTS = 1 0 20 40 60 70 90 100\n";
+            if (recovery)
+              cfg += "LIQUID PRESSURE RECOVERY FACTOR (FL) = 0.9 0 0.88 30 0.85 60 0.8 100\n";
+            cfg += "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.72 60 0.75 100\n";
+            const std::string what = cfg;
+            kesthost::config_err_clear();
+            const int64_t b = valve("CASE", cfg);
+            ASSERT_NE(b, 0) << what << err() << history();
+            EXPECT_EQ(err().find("Sparsity"), std::string::npos) << what;
+            ++made;
+            kesttest::destroy_block(b);
+          }
+  EXPECT_EQ(made, 56);
+}
+
+// A table given twice whose first statement has an odd count c with c / 2
+// equal to the capacity from the last: the points (c + 1) / 2 do not fit,
+// so "too many" is reported and nothing is written past the table.
+TEST_F(Valve, OddCountTableTwiceIsTooMany) {
+  const int64_t b = valve("TWICE",
+                          "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                          "STREAM COMPONENTS = PROPANE\nVALVE TYPE = DATA\n"
+                          "CV COEFFICIENTS = 1 0 2 10 3 20 4 30 5 40 6 50 7\n"
+                          "CV COEFFICIENTS = 1 0 2 10 3 20 4 30 5 40\n");
+  EXPECT_EQ(b, 0);
+  EXPECT_NE(err().find("  Too many CV COEFFICIENT points on line      5"), std::string::npos)
+      << err();
+  EXPECT_NE(err().find("  Maximum number of points =   6."), std::string::npos) << err();
+}
+
+// Outlet phase codes without valve equations are refused by the reader.
+TEST_F(Valve, OutletPhaseNoneIsRefused) {
+  const int64_t b = valve("NONE", "MODEL TYPE = VALVE\nOUTLET PHASE = NONE\n"
+                                  "STREAM COMPONENTS = PROPANE\n");
+  EXPECT_EQ(b, 0);
+  EXPECT_NE(err().find("  Invalid OUTLET PHASE specification on line      2"), std::string::npos)
+      << err();
+  EXPECT_NE(err().find("  Check SARQ manual for valid options."), std::string::npos);
+}
+
+// A data valve of six pairs in degrees: type -6, capacity 7, values in
+// position order followed by the positions as fractions of travel.
+TEST_F(Valve, DataTableStoredSortedAndConverted) {
+  const int64_t b = valve("DATA", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                                  "STREAM COMPONENTS = PROPANE\nVALVE TYPE = DATA\n"
+                                  "CV COEFFICIENTS (DEGREES) = 30 36 0.5 0 10 18 55 54 80 72 "
+                                  "100 90\n");
+  ASSERT_NE(b, 0) << err();
+  EXPECT_EQ(rec::word(b, kest::valve::kValveType), -6);
+  EXPECT_EQ(rec::word(b, kest::valve::kCvCapacity), 7);
+  const double* t = rec::darray(b, kest::valve::kCvTable);
+  const double values[] = {0.5, 10, 30, 55, 80, 100};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_DOUBLE_EQ(t[k], values[k]) << k;
+    EXPECT_NEAR(t[7 + k], 0.2 * k, 1e-12) << k;
+  }
+  kesttest::destroy_block(b);
+}
+
+// A residual request the host fails: mode -1 and the error flag 1.
+TEST_F(Valve, FailedResidualSetsModeAndFlag) {
+  const int64_t b = valve("RES", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                                 "STREAM COMPONENTS = PROPANE NBUTANE\n");
+  ASSERT_NE(b, 0) << err();
+  int64_t nv = rec::word(b, rec::kNumVars), ne = rec::word(b, rec::kNumEqns),
+          nz = rec::word(b, rec::kNumNz), ng = 0, ws = 0, flag = 0, error = 0, block = b;
+  std::vector<double> x(static_cast<std::size_t>(nv), 1.0), r(static_cast<std::size_t>(ne), 0.0);
+  kesthost::eval_fail_next(true);
+  int64_t mode = 2;
+  nuv_valve_mdl(block, nv, ne, nz, x.data(), r.data(), nullptr, nullptr, nullptr, ng, nullptr,
+                nullptr, ws, &flag, mode, &error);
+  EXPECT_EQ(mode, -1);
+  EXPECT_EQ(error, 1);
+  mode = 2;
+  error = 0;
+  nuv_valve_mdl(block, nv, ne, nz, x.data(), r.data(), nullptr, nullptr, nullptr, ng, nullptr,
+                nullptr, ws, &flag, mode, &error);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(r[static_cast<std::size_t>(ne - 1)], 0.5 * static_cast<double>(ne));
+  kesttest::destroy_block(b);
+}
+
+// Starting values of a vapour equal-percentage valve with Cv max left 0 and
+// no size: Cv 100 x 100^(0.5 - 1) = 10, geometry factor 1, the DP ratio
+// factor the choked-flow table's value at half travel.
+TEST_F(Valve, InitialValuesOfAVapourEqualPercentageValve) {
+  const int64_t b = valve("VINIT", "MODEL TYPE = VALVE\nOUTLET PHASE = VAPOR\n"
+                                   "STREAM COMPONENTS = METHANE ETHANE\n"
+                                   "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, rec::kNumVars);
+  double* x = rec::darray(b, rec::kInit);
+  std::fill(x, x + nv, 0.0);
+  const double inlet[] = {100.0, 300.0, 500.0, 0.0, 0.0, 0.6, 0.4};
+  std::copy(std::begin(inlet), std::end(inlet), x);
+  int64_t block = b, mode = 1, error = 0;
+  nuv_valve_init(block, mode, error);
+  ASSERT_EQ(error, 0);
+  const int64_t V = 18, W = 24;  // n = 2, curve valve
+  const auto at = [&](int64_t k) { return x[k - 1]; };
+  EXPECT_DOUBLE_EQ(at(V + 3), 50.0);
+  EXPECT_DOUBLE_EQ(at(W), 100.0);
+  EXPECT_NEAR(at(V + 5), 10.0, 1e-12);
+  EXPECT_DOUBLE_EQ(at(W + 2), 1.0);
+  EXPECT_DOUBLE_EQ(at(V + 1), 125.0);
+  EXPECT_DOUBLE_EQ(at(V + 2), 0.0);
+  EXPECT_GT(at(W + 4), 1.0);
+  EXPECT_DOUBLE_EQ(at(W + 5), at(W + 4) / 1.4);
+  EXPECT_NEAR(at(W + 8), 0.7, 1e-12);
+  for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(at(k))) << k;
+  kesttest::destroy_block(b);
+}
+
+// A liquid valve with a recovery table, an inlet pressure of 0 and an
+// expander smaller than the valve: no starting value becomes non-finite.
+TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
+  const int64_t b = valve("LINIT", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                                   "STREAM COMPONENTS = PROPANE NBUTANE\n"
+                                   "VALVE SIZE (IN) = 6\nEXPANDER DIAMETER (IN) = 2\n"
+                                   "LIQUID PRESSURE RECOVERY FACTOR = 0.9 0 0.9 30 0.9 60 0.9 100\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, rec::kNumVars);
+  double* x = rec::darray(b, rec::kInit);
+  std::fill(x, x + nv, 0.0);
+  const double inlet[] = {100.0, 300.0, 0.0, 0.0, 0.0, 0.5, 0.5};
+  std::copy(std::begin(inlet), std::end(inlet), x);
+  int64_t block = b, mode = 1, error = 0;
+  nuv_valve_init(block, mode, error);
+  for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << k;
+  kesttest::destroy_block(b);
+}
+
+}  // namespace
+
+namespace {
+
+// The spline services against hand values: sorting keeps equal positions in
+// order; a straight line is reproduced exactly (derivatives = slope, Hermite
+// value on the line, end values outside); a falling interval is reported
+// and, with enforce, the Cv is kept between that interval's knot values.
+TEST(ValveSplines, HandValues) {
+  double x[] = {0.5, 0.0, 1.0, 0.5}, y[] = {3.0, 1.0, 5.0, 4.0};
+  SARQ_SPLNSORT(x, y, 4);
+  EXPECT_EQ(std::vector<double>(x, x + 4), (std::vector<double>{0.0, 0.5, 0.5, 1.0}));
+  EXPECT_EQ(std::vector<double>(y, y + 4), (std::vector<double>{1.0, 3.0, 4.0, 5.0}));
+
+  const double lx[] = {0.0, 0.25, 0.5, 1.0}, ly[] = {1.0, 2.0, 3.0, 5.0};
+  double d[4] = {}, work[12] = {};
+  SARQ_TB04AD(4, lx, ly, d, work);
+  for (double v : d) EXPECT_NEAR(v, 4.0, 1e-12);
+  EXPECT_NEAR(SARQ_TG01BD(-1, 4, lx, ly, d, 0.7), 3.8, 1e-12);
+  EXPECT_DOUBLE_EQ(SARQ_TG01BD(-1, 4, lx, ly, d, -1.0), 1.0);
+  EXPECT_DOUBLE_EQ(SARQ_TG01BD(-1, 4, lx, ly, d, 2.0), 5.0);
+
+  const double cx[] = {0.0, 0.5, 1.0}, cy[] = {0.0, 10.0, 8.0};
+  double cd[3] = {}, cw[9] = {};
+  SARQ_TB04AD(3, cx, cy, cd, cw);
+  int64_t mono = 5;
+  SARQ_VALVECV(-1, 3, cx, cy, cd, 0.25, 0, mono);
+  EXPECT_EQ(mono, -1);
+  const double free_cv = SARQ_VALVECV(-1, 3, cx, cy, cd, 0.6, 0, mono);
+  EXPECT_EQ(mono, 0);
+  const double kept = SARQ_VALVECV(-1, 3, cx, cy, cd, 0.6, 1, mono);
+  EXPECT_GT(free_cv, 10.0);  // the spline overshoots the knot
+  EXPECT_DOUBLE_EQ(kept, 10.0);
+  EXPECT_DOUBLE_EQ(SARQ_DSQRT(2.25), 1.5);
+}
+
+}  // namespace
