@@ -56,10 +56,7 @@ struct FlashPlace {
 class TurbineBuilder {
  public:
   TurbineBuilder(const build::Arrays& a, const build::Limits& lim, const Inputs& in)
-      : a_(a), lim_(lim), in_(in), b_(a, lim, nvar_, neqn_, nnz_) {
-    const int64_t flags[5] = {1, in.f2, f3_, f4_, f5_};
-    (void)flags;
-  }
+      : a_(a), lim_(lim), in_(in), b_(a, lim, nvar_, neqn_, nnz_) {}
 
   void run(const int64_t* flags, int64_t err_unit, int64_t& errors);
 
