@@ -2,6 +2,7 @@
 // count check over the layouts, positions by name, and the model routine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -167,6 +168,60 @@ TEST_F(TurbineBlock, FailingResidualTurnsModeAndFlag) {
   EXPECT_EQ(mode, 10);
   EXPECT_EQ(error, 0);
   kesttest::destroy_block(b);
+}
+
+}  // namespace
+
+namespace {
+
+// The starting values of a one-phase turbine with one component (water) and
+// all five flags; 56 variables.
+struct InitCase {
+  double throttle_moles, molar_factor, power_param, design_pres, ref_pres;
+};
+
+std::vector<double> start(const InitCase& c, int64_t& status) {
+  std::vector<double> x(56, 0.0);
+  const int64_t flags[5] = {1, 1, 1, 1, 1};
+  int64_t thermo[75] = {}, options[100] = {}, ids[1] = {0}, st = 0;
+  SARQ_COMPLOAD("WATER", ids[0], st, 5);
+  const kest::turbine::Layout l = kest::turbine::layout(1, flags, 1, 0);
+  x[l.throttle(1) - 1] = c.throttle_moles;
+  x[l.throttle(2) - 1] = 700.0;
+  x[l.throttle(3) - 1] = 600.0;
+  x[l.throttle_comp(1) - 1] = 1.0;
+  const double coefficients[5] = {100.0, 2.0, 0.0, 0.0, 0.0};
+  const double zero = 0.0, one = 1.0;
+  const double design_temp = 700.0, exhaust = 65.0, ref_temp = 700.0, max_mass = 1000.0;
+  const int64_t n = 1, nvar = 56, phase = 1, free_water = 0, unit = 0;
+  nuv_turbine_init_work(nvar, x.data(), n, flags, one, c.molar_factor, zero, c.power_param,
+                        zero, exhaust, exhaust, zero, max_mass, ref_temp, c.ref_pres,
+                        design_temp, c.design_pres, coefficients, thermo, phase, free_water,
+                        ids, options, unit, unit, status);
+  return x;
+}
+
+TEST_F(TurbineBlock, InitialValuesFollowThePowerCurve) {
+  double mw = 0.0;
+  int64_t id = 0, st = 0;
+  SARQ_COMPLOAD("WATER", id, st, 5);
+  const double one = 1.0;
+  SARQ_STREAMMW(1, &id, &one, mw);
+  int64_t status = 0;
+  // 50 mass units of throttle flow: power 100 + 2 * 50.
+  const std::vector<double> x = start({50.0 / mw, 1.0, 5.0, 600.0, 600.0}, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(x[22], 50.0, 1e-9);  // Throttle mass
+  EXPECT_NEAR(x[2], 200.0, 1e-9);  // Power at Design
+  EXPECT_NEAR(x[4], 200.0, 1e-9);  // Power Expected
+  EXPECT_NEAR(x[1], 205.0, 1e-9);  // Total Brake Power
+  EXPECT_NEAR(x[10], 65.0 / 600.0, 1e-12);  // PRATIO
+}
+
+TEST_F(TurbineBlock, ZeroDefaultsWriteNothingNonFinite) {
+  int64_t status = 0;
+  const std::vector<double> x = start({0.0, 0.0, 0.0, 0.0, 0.0}, status);
+  for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(std::isfinite(x[i])) << i + 1;
 }
 
 }  // namespace
