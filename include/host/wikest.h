@@ -567,6 +567,49 @@ KESTHOST_C void SARQ_LYXRPT(const char* id, const char* title, const char* gener
                             const int64_t& report_unit, int64_t& status, int64_t id_len,
                             int64_t title_len, int64_t general_len, int64_t mv_len,
                             int64_t cv_len);
+// Turbine sizing from the equation list: the numbers of variables, equations
+// and non-zeroes of a turbine block with the given option record, phase code,
+// free-water flag, five option flags and n components (ids not read). The
+// thermodynamic record is not read.
+KESTHOST_C void SARQ_TURBNMZ(const int64_t* options, const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t* flags, const int64_t& n,
+                             const int64_t* ids, int64_t& nvar, int64_t& neqn, int64_t& nnz);
+// Turbine evaluation on the evaluation recorder: the residuals write one value
+// per equation of SARQ_TURBNMZ for the arguments, the Jacobian one value per
+// non-zero of the row pointers, the report one line per variable of the
+// sizing on the report unit.
+KESTHOST_C void SARQ_TURBRES(const char* id, const double* values, double* residuals,
+                             const int64_t& n, const int64_t* ids, const int64_t* flags,
+                             const double* coefficients, const double* enthalpy_factor,
+                             const double* molar_factor, const double* speed_factor,
+                             const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t& thermo_check,
+                             const int64_t& extended_flash, const int64_t* options, double* w1,
+                             double* w2, double* w3, double* w4, double* w5, double* w6,
+                             const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                             int64_t id_len);
+KESTHOST_C void SARQ_TURBJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                             const double* values, const double* residuals, double* jacobian,
+                             const int64_t* row_ptr, const int64_t* columns,
+                             const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag,
+                             double* work, const int64_t& work_size, const int64_t& model,
+                             const int64_t& n, const int64_t* ids, const int64_t* flags,
+                             const double* coefficients, const double* enthalpy_factor,
+                             const double* molar_factor, const double* speed_factor,
+                             const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t& thermo_check,
+                             const int64_t& extended_flash, const int64_t* options, double* w1,
+                             double* w2, double* w3, double* w4, double* w5, double* w6,
+                             const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                             int64_t id_len);
+KESTHOST_C void SARQ_TURBRPT(const char* id, const char* title, const double* values,
+                             const char* general_text, const int64_t* flags, const int64_t& n,
+                             const int64_t* ids, const double* coefficients,
+                             const int64_t& power_unit, const int64_t& mass_unit,
+                             const int64_t& speed_unit, const int64_t& phase,
+                             const int64_t& free_water, const int64_t* options,
+                             const int64_t& report_unit, int64_t& status, int64_t id_len,
+                             int64_t title_len, int64_t general_len);
 // Molecular weight of a mixture: the sum of x[i] times the weight of ids[i].
 KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const double* x,
                               double& mw);

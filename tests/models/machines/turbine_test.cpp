@@ -1,0 +1,227 @@
+// Turbine blocks: the host's sizing against its check values, the builder's
+// count check over the layouts, positions by name, and the model routine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+#include "kesttext/fixed_text.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "models/machines/turbine.h"
+#include "support/destroy_block.h"
+#include "support/host_fixture.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+using kest::rec::word;
+
+struct SizeCase {
+  int64_t flags[5];
+  int64_t phase, option7, n;
+  int64_t vars, eqns, nz;
+};
+
+TEST(TurbineSizing, CheckValues) {
+  const SizeCase cases[] = {
+      {{1, 1, 1, 1, 1}, 1, 0, 1, 56, 37, 119},
+      {{1, 1, 0, 0, 0}, 1, 0, 1, 53, 35, 112},
+      {{1, 1, 0, 0, 0}, 0, 0, 1, 105, 87, 0},
+  };
+  for (const SizeCase& c : cases) {
+    int64_t options[100] = {};
+    options[6] = c.option7;
+    int64_t thermo[75] = {}, ids[1] = {1};
+    int64_t nvar = 0, neqn = 0, nnz = 0;
+    SARQ_TURBNMZ(options, thermo, c.phase, 0, c.flags, c.n, ids, nvar, neqn, nnz);
+    EXPECT_EQ(nvar, c.vars);
+    EXPECT_EQ(neqn, c.eqns);
+    if (c.nz != 0) {
+      EXPECT_EQ(nnz, c.nz);
+    }
+  }
+}
+
+class TurbineBlock : public kest::test::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    kesthost::config_err_clear();
+    kesthost::eval_calls_clear();
+  }
+  void TearDown() override {
+    kesthost::eval_fail_next(false);
+    HostTest::TearDown();
+  }
+  int64_t create(const std::string& model, const std::string& text) {
+    tree_.write(model + ".CFG", text);
+    char keyword[] = "eoturbin";
+    return KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
+  }
+  kesttest::TempTree tree_;
+};
+
+std::string file(const char* phase, bool f3, bool f4, bool f5, bool murphree, int n) {
+  std::string s = "MODEL TYPE = TURBINE\nSTREAM COMPONENTS = WATER";
+  const char* more[] = {"METHANE", "ETHANE"};
+  for (int k = 1; k < n; ++k) s += std::string(", ") + more[k - 1];
+  s += std::string("\nOUTLET PHASE = ") + phase + "\n";
+  s += std::string("POWER MULTIPLIER = ") + (f3 ? "YES" : "NO") + "\n";
+  s += std::string("DELTA PRESSURE = ") + (f4 ? "YES" : "NO") + "\n";
+  s += std::string("PRESSURE RATIO = ") + (f5 ? "YES" : "NO") + "\n";
+  if (murphree) s += "OPTION 7 = 1\n";
+  return s + "POWER COEFFICIENTS = 100.0, 2.0, 0.0, 0.0\n";
+}
+
+// The builder's own count check stays silent over the layouts, and the
+// record holds the host's sizing.
+TEST_F(TurbineBlock, EveryLayoutMatchesTheSizing) {
+  const char* phases[] = {"VAPOR", "LIQUID", "VL", "LL"};
+  int made = 0;
+  for (int bits = 0; bits < 8; ++bits)
+    for (const char* phase : phases)
+      for (bool m : {false, true})
+        for (int n : {1, 3}) {
+          const bool f3 = bits & 1, f4 = bits & 2, f5 = bits & 4;
+          const std::string model = "T" + std::to_string(made++);
+          const int64_t b = create(model, file(phase, f3, f4, f5, m, n));
+          ASSERT_NE(b, 0) << model << " " << phase << " bits " << bits << " m " << m << " n "
+                          << n << "\n"
+                          << kesthost::config_err_text();
+          const int64_t flags[5] = {1, 1, f3, f4, f5};
+          int64_t options[100] = {};
+          options[6] = m ? 1 : 0;
+          int64_t nvar = 0, neqn = 0, nnz = 0;
+          SARQ_TURBNMZ(options, nullptr, word(b, kest::turbine::kPhase), 0, flags, n, nullptr,
+                       nvar, neqn, nnz);
+          EXPECT_EQ(word(b, 23), nvar);
+          EXPECT_EQ(word(b, 24), neqn);
+          EXPECT_EQ(word(b, 25), nnz);
+          kesttest::destroy_block(b);
+        }
+}
+
+std::string var_name(int64_t b, int64_t v) {
+  return std::string(kest::text::trim(
+      kest::text::view(kest::rec::carray(b, 45) + (v - 1) * 65, 65)));
+}
+
+TEST_F(TurbineBlock, PositionsByName) {
+  struct Place {
+    int64_t at;
+    const char* name;
+  };
+  const int64_t b = create("POS", file("VAPOR", true, true, true, false, 1));
+  ASSERT_NE(b, 0);
+  for (const Place& p : {Place{9, "POWER_EFFICIENCY"}, Place{10, "DELTAP"}, Place{11, "PRATIO"},
+                         Place{12, "DESIGN_TEMP"}, Place{16, "DESIGN_ENTR"},
+                         Place{23, "THROTTLE_MASS"}, Place{30, "THROTTLE_ENTR"},
+                         Place{31, "GLAND_MASS"}, Place{38, "EXHAUST_MASS"},
+                         Place{45, "EXH_IDM_MOLES"}, Place{51, "EXH_IAM_MOLES"}})
+    EXPECT_EQ(var_name(b, p.at), p.name) << p.at;
+  EXPECT_EQ(word(b, 90), 5);
+  for (int k = 92; k <= 94; ++k) EXPECT_EQ(word(b, k), 0);
+  kesttest::destroy_block(b);
+}
+
+TEST_F(TurbineBlock, SevenCoefficientsGrowTheArray) {
+  std::string text = file("VAPOR", true, true, true, false, 1);
+  text += "POWER COEFFICIENTS = 1, 2, 3, 4, 5, 6, 7\n";
+  const int64_t b = create("SEVEN", text);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(word(b, 90), 8);
+  const double* c = kest::rec::darray(b, 68);
+  EXPECT_EQ(c[6], 7.0);
+  EXPECT_EQ(c[7], 0.0);
+  kesttest::destroy_block(b);
+}
+
+TEST_F(TurbineBlock, FreeWaterWithTwoPhaseIsRefused) {
+  std::string text = file("VL", true, true, true, false, 1);
+  text += "FREE WATER PHASE = YES\n";
+  EXPECT_EQ(create("FW", text), 0);
+  EXPECT_NE(kesthost::config_err_text().find("FREE WATER PHASE cannot be used with a two-phase"),
+            std::string::npos);
+}
+
+TEST_F(TurbineBlock, FailingResidualTurnsModeAndFlag) {
+  const int64_t b = create("RES", file("VAPOR", true, true, true, false, 1));
+  ASSERT_NE(b, 0);
+  std::vector<double> x(static_cast<std::size_t>(word(b, 23)), 1.0);
+  std::vector<double> r(static_cast<std::size_t>(word(b, 24)), 0.0);
+  int64_t nv = word(b, 23), ne = word(b, 24), nz = word(b, 25), ng = 0, ws = 0, flag = 0;
+  int64_t error = 0, mode = 2;
+  kesthost::eval_fail_next(true);
+  nuv_turbine_mdl(const_cast<int64_t&>(b), nv, ne, nz, x.data(), r.data(), nullptr, nullptr,
+                  nullptr, ng, nullptr, nullptr, ws, &flag, mode, &error);
+  EXPECT_EQ(mode, -1);
+  EXPECT_EQ(error, 1);
+  mode = 10;
+  error = 0;
+  nuv_turbine_mdl(const_cast<int64_t&>(b), nv, ne, nz, x.data(), r.data(), nullptr, nullptr,
+                  nullptr, ng, nullptr, nullptr, ws, &flag, mode, &error);
+  EXPECT_EQ(mode, 10);
+  EXPECT_EQ(error, 0);
+  kesttest::destroy_block(b);
+}
+
+}  // namespace
+
+namespace {
+
+// The starting values of a one-phase turbine with one component (water) and
+// all five flags; 56 variables.
+struct InitCase {
+  double throttle_moles, molar_factor, power_param, design_pres, ref_pres;
+};
+
+std::vector<double> start(const InitCase& c, int64_t& status) {
+  std::vector<double> x(56, 0.0);
+  const int64_t flags[5] = {1, 1, 1, 1, 1};
+  int64_t thermo[75] = {}, options[100] = {}, ids[1] = {0}, st = 0;
+  SARQ_COMPLOAD("WATER", ids[0], st, 5);
+  const kest::turbine::Layout l = kest::turbine::layout(1, flags, 1, 0);
+  x[l.throttle(1) - 1] = c.throttle_moles;
+  x[l.throttle(2) - 1] = 700.0;
+  x[l.throttle(3) - 1] = 600.0;
+  x[l.throttle_comp(1) - 1] = 1.0;
+  const double coefficients[5] = {100.0, 2.0, 0.0, 0.0, 0.0};
+  const double zero = 0.0, one = 1.0;
+  const double design_temp = 700.0, exhaust = 65.0, ref_temp = 700.0, max_mass = 1000.0;
+  const int64_t n = 1, nvar = 56, phase = 1, free_water = 0, unit = 0;
+  nuv_turbine_init_work(nvar, x.data(), n, flags, one, c.molar_factor, zero, c.power_param,
+                        zero, exhaust, exhaust, zero, max_mass, ref_temp, c.ref_pres,
+                        design_temp, c.design_pres, coefficients, thermo, phase, free_water,
+                        ids, options, unit, unit, status);
+  return x;
+}
+
+TEST_F(TurbineBlock, InitialValuesFollowThePowerCurve) {
+  double mw = 0.0;
+  int64_t id = 0, st = 0;
+  SARQ_COMPLOAD("WATER", id, st, 5);
+  const double one = 1.0;
+  SARQ_STREAMMW(1, &id, &one, mw);
+  int64_t status = 0;
+  // 50 mass units of throttle flow: power 100 + 2 * 50.
+  const std::vector<double> x = start({50.0 / mw, 1.0, 5.0, 600.0, 600.0}, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(x[22], 50.0, 1e-9);  // Throttle mass
+  EXPECT_NEAR(x[2], 200.0, 1e-9);  // Power at Design
+  EXPECT_NEAR(x[4], 200.0, 1e-9);  // Power Expected
+  EXPECT_NEAR(x[1], 205.0, 1e-9);  // Total Brake Power
+  EXPECT_NEAR(x[10], 65.0 / 600.0, 1e-12);  // PRATIO
+}
+
+TEST_F(TurbineBlock, ZeroDefaultsWriteNothingNonFinite) {
+  int64_t status = 0;
+  const std::vector<double> x = start({0.0, 0.0, 0.0, 0.0, 0.0}, status);
+  for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(std::isfinite(x[i])) << i + 1;
+}
+
+}  // namespace
