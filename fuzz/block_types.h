@@ -4,4 +4,11 @@
 
 inline constexpr const char* kFuzzBlockTypes[] = {
     "eomixer",
+    "eostrm",
+    "eomotor",
+    "eohumid",
+    "eotraydp",
+    "eolyx",
+    "eovalve",
+    "eoturbin",
 };
