@@ -128,8 +128,7 @@ void Reader::unit(int64_t& code, std::initializer_list<std::size_t> refs, std::s
 std::string Reader::paren_text() {
   char name[kUnitTextWidth];
   std::fill(std::begin(name), std::end(name), ' ');
-  SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, name, 1, errors(), kLineWidth,
-               kUnitTextWidth);
+  paren_text(name, kUnitTextWidth);
   return std::string(text::trim(text::view(name, kUnitTextWidth)));
 }
 
