@@ -4,6 +4,7 @@
 // block's method table, each also per Jacobian non-zero ("per_nz").
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
 #include "humid_case.h"
 
 namespace {
@@ -25,55 +26,15 @@ struct Run {
   bool ok;
 };
 
-void per_nonzero(benchmark::State& state, int64_t nnz) {
-  state.counters["nonzeros"] = static_cast<double>(nnz);
-  state.counters["per_nz"] = benchmark::Counter(
-      static_cast<double>(nnz), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
-}
-
 void BM_HumidCreateDestroy(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  int64_t nnz = 0;
-  for (auto _ : state) {
-    const int64_t block = run.humid.create();
-    if (block == 0) {
-      state.SkipWithError("no block");
-      break;
-    }
-    nnz = kestbench::nonzeros(block);
-    kestbench::destroy(block);
-    kestbench::forget_host_records();
-  }
-  per_nonzero(state, nnz);
+  if (run.ok) kestbench::time_create_destroy(state, [&] { return run.humid.create(); });
 }
 BENCHMARK(BM_HumidCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_HumidResidual(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  const int64_t block = run.humid.create();
-  if (block == 0) {
-    state.SkipWithError("no block");
-    return;
-  }
-  const int64_t nnz = kestbench::nonzeros(block);
-  kestbench::PlacedBlock placed(block);
-  if (!placed.ok()) {
-    state.SkipWithError("placing the block failed");
-    return;
-  }
-  for (auto _ : state) {
-    const int64_t error = placed.residuals();
-    benchmark::DoNotOptimize(error);
-    kestbench::forget_host_records();
-    if (error != 0) {
-      state.SkipWithError("residual request failed");
-      break;
-    }
-  }
-  per_nonzero(state, nnz);
+  if (run.ok) kestbench::time_residuals(state, [&] { return run.humid.create(); });
 }
 BENCHMARK(BM_HumidResidual)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 

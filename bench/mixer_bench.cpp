@@ -19,6 +19,7 @@
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "kestlink/record.h"
+#include "bench_runs.h"
 #include "mixer_case.h"
 #include "models/common/common.h"
 
@@ -48,55 +49,15 @@ struct Run {
   bool ok;
 };
 
-void per_nonzero(benchmark::State& state, int64_t nnz) {
-  state.counters["nonzeros"] = static_cast<double>(nnz);
-  state.counters["per_nz"] = benchmark::Counter(
-      static_cast<double>(nnz), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
-}
-
 void BM_MixerCreateDestroy(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  int64_t nnz = 0;
-  for (auto _ : state) {
-    const int64_t block = run.mixer.create();
-    if (block == 0) {
-      state.SkipWithError("no block");
-      break;
-    }
-    nnz = kestbench::nonzeros(block);
-    kestbench::destroy(block);
-    kestbench::forget_host_records();
-  }
-  per_nonzero(state, nnz);
+  if (run.ok) kestbench::time_create_destroy(state, [&] { return run.mixer.create(); });
 }
 BENCHMARK(BM_MixerCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_MixerResidual(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  const int64_t block = run.mixer.create();
-  if (block == 0) {
-    state.SkipWithError("no block");
-    return;
-  }
-  const int64_t nnz = kestbench::nonzeros(block);
-  kestbench::PlacedBlock placed(block);
-  if (!placed.ok()) {
-    state.SkipWithError("placing the block failed");
-    return;
-  }
-  for (auto _ : state) {
-    const int64_t error = placed.residuals();
-    benchmark::DoNotOptimize(error);
-    kestbench::forget_host_records();
-    if (error != 0) {
-      state.SkipWithError("residual request failed");
-      break;
-    }
-  }
-  per_nonzero(state, nnz);
+  if (run.ok) kestbench::time_residuals(state, [&] { return run.mixer.create(); });
 }
 BENCHMARK(BM_MixerResidual)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 

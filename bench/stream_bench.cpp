@@ -5,6 +5,7 @@
 // non-zero ("per_nz").
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
 #include "stream_case.h"
 
 namespace {
@@ -27,28 +28,9 @@ struct Run {
   bool ok;
 };
 
-void per_nonzero(benchmark::State& state, int64_t nnz) {
-  state.counters["nonzeros"] = static_cast<double>(nnz);
-  state.counters["per_nz"] = benchmark::Counter(
-      static_cast<double>(nnz), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
-}
-
 void BM_StreamCreateDestroy(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  int64_t nnz = 0;
-  for (auto _ : state) {
-    const int64_t block = run.stream.create();
-    if (block == 0) {
-      state.SkipWithError("no block");
-      break;
-    }
-    nnz = kestbench::nonzeros(block);
-    kestbench::destroy(block);
-    kestbench::forget_host_records();
-  }
-  per_nonzero(state, nnz);
+  if (run.ok) kestbench::time_create_destroy(state, [&] { return run.stream.create(); });
 }
 BENCHMARK(BM_StreamCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
@@ -75,7 +57,7 @@ void BM_StreamResidual(benchmark::State& state) {
       break;
     }
   }
-  per_nonzero(state, nnz);
+  kestbench::per_nonzero(state, nnz);
 }
 BENCHMARK(BM_StreamResidual)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
