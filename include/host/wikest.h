@@ -636,11 +636,11 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // water_ratio; when the vapour cannot carry all water, pure free water forms
 // (water_fraction > 0, x holds no water, y water = Psat/P) and the vapour
 // limit is 1 - water_fraction (else 1). Status 1 without convergence or for
-// the inputs SARQ_THERMO refuses. The flash specification (spec_value, a
+// the inputs SARQ_THERMO refuses. What the flash is to hold fixed (spec_value, a
 // real, then spec_code and spec_mode) is taken as given; temperature and
 // pressure are passed by reference, so a flash that fixes another quantity
 // (a vapour fraction) can write the temperature or pressure it finds back.
-// This host flashes isothermally whatever specification it is given.
+// This host flashes isothermally whatever it is asked to hold fixed.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,

@@ -24,9 +24,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
+using out::unit_of;
 
 void switch_units(int64_t mode) {
   int64_t e = 0;

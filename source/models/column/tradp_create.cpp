@@ -24,9 +24,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
+using out::unit_of;
 
 // The model zone's copies, released in the destroy's order: the component
 // indices and the thermodynamic record, the reals 74 to 125, the option

@@ -1,11 +1,16 @@
 #include "models/common/output.h"
 
+#include <cstring>
 #include <string>
 
 #include "host/tavsolv.h"
 #include "host/zelkutils.h"
 
 namespace kest::out {
+
+int64_t unit_of(const char* name) {
+  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
+}
 
 void line(int64_t unit, std::string_view text) {
   SARQ_WRITELN(unit, text.data(), static_cast<int64_t>(text.size()));

@@ -11,6 +11,9 @@ namespace kest::out {
 
 void line(int64_t unit, std::string_view text);
 
+// The host's number of a named output unit ("std", "err").
+int64_t unit_of(const char* name);
+
 // A boxed ERROR or WARNING message (layout in kesttext/error_box.h).
 void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body);
 

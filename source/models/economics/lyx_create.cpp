@@ -24,9 +24,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
+using out::unit_of;
 
 // The model zone, then the record: destroy and failed creation alike.
 void release(int64_t block) {

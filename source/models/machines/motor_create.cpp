@@ -10,6 +10,7 @@
 #include "models/common/cfg_frame.h"
 #include "models/common/common.h"
 #include "models/common/create_sequence.h"
+#include "models/common/output.h"
 #include "models/common/units.h"
 #include "models/machines/motor.h"
 
@@ -20,17 +21,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
-
-// The text of a caller's buffer read at a fixed width: up to its first NUL,
-// never past it.
-std::string_view buffer_text(const char* buffer, int64_t width) {
-  if (buffer == nullptr) return {};
-  const std::size_t n = ::strnlen(buffer, static_cast<std::size_t>(width));
-  return text::view(buffer, static_cast<int64_t>(n));
-}
+using out::unit_of;
 
 // Releases the motor's arrays and then the record (failure clean-up and
 // destroy alike).
@@ -101,8 +92,8 @@ extern "C" void nuv_motor_create_cfg(char* dir, char* model, int64_t&, int64_t& 
 
   // Both texts at their full widths, each ending at its first NUL.
   char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, buffer_text(dir, cfg::kDirWidth));
-  text::put(modelbuf, cfg::kModelWidth, buffer_text(model, cfg::kModelWidth));
+  text::put(dirbuf, cfg::kDirWidth, text::view(dir, cfg::kDirWidth));
+  text::put(modelbuf, cfg::kModelWidth, text::view(model, cfg::kModelWidth));
 
   Config c;
   std::fill(std::begin(c.title), std::end(c.title), ' ');

@@ -10,6 +10,7 @@
 #include "models/common/common.h"
 #include "models/common/builder.h"
 #include "models/common/create_sequence.h"
+#include "models/common/output.h"
 #include "models/machines/pump.h"
 #include "models/machines/pump_export.h"
 
@@ -20,9 +21,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
+using out::unit_of;
 
 // Releases the handed-over chemistry records (the inlet side's named by
 // option word 25, then the outlet's), the pump's arrays and the record.

@@ -12,6 +12,7 @@
 #include "models/common/cfg_frame.h"
 #include "models/common/common.h"
 #include "models/common/create_sequence.h"
+#include "models/common/output.h"
 #include "models/common/units.h"
 #include "models/machines/turbine.h"
 
@@ -22,15 +23,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
-
-std::string_view buffer_text(const char* buffer, int64_t width) {
-  if (buffer == nullptr || width <= 0) return {};
-  const std::size_t n = ::strnlen(buffer, static_cast<std::size_t>(width));
-  return text::view(buffer, static_cast<int64_t>(n));
-}
+using out::unit_of;
 
 void release(int64_t block) {
   using create::Store;
@@ -144,9 +137,9 @@ extern "C" void nuv_turbine_create_cfg(char* dir, char* model, int64_t&, int64_t
 
   // The texts as given to the reader and the directory store; fixed-width
   // copies for the record and the builder.
-  const std::string_view dir_text = buffer_text(dir, std::min<int64_t>(dir_len, cfg::kDirWidth));
+  const std::string_view dir_text = text::view(dir, std::clamp<int64_t>(dir_len, 0, cfg::kDirWidth));
   const std::string_view model_text =
-      buffer_text(model, std::min<int64_t>(model_len, cfg::kModelWidth));
+      text::view(model, std::clamp<int64_t>(model_len, 0, cfg::kModelWidth));
   char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
   text::put(dirbuf, cfg::kDirWidth, dir_text);
   text::put(modelbuf, cfg::kModelWidth, model_text);

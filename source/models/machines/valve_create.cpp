@@ -12,6 +12,7 @@
 #include "models/common/cfg_frame.h"
 #include "models/common/common.h"
 #include "models/common/create_sequence.h"
+#include "models/common/output.h"
 #include "models/common/units.h"
 #include "models/machines/valve.h"
 #include "models/machines/valve_layout.h"
@@ -23,15 +24,7 @@ namespace {
 
 using rec::word;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
-
-std::string_view buffer_text(const char* buffer, int64_t width) {
-  if (buffer == nullptr) return {};
-  const std::size_t n = ::strnlen(buffer, static_cast<std::size_t>(width));
-  return text::view(buffer, static_cast<int64_t>(n));
-}
+using out::unit_of;
 
 // The destroy order of the model zone's arrays, then the record.
 void release(int64_t block) {
@@ -180,8 +173,8 @@ extern "C" void nuv_valve_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   const int64_t one = 1, two = 2;
 
   char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, buffer_text(dir, cfg::kDirWidth));
-  text::put(modelbuf, cfg::kModelWidth, buffer_text(model, cfg::kModelWidth));
+  text::put(dirbuf, cfg::kDirWidth, text::view(dir, cfg::kDirWidth));
+  text::put(modelbuf, cfg::kModelWidth, text::view(model, cfg::kModelWidth));
 
   Config c;
   std::fill(std::begin(c.title), std::end(c.title), ' ');

@@ -39,9 +39,7 @@ enum Zone : int {
 // The highest stream number a STREAM statement can name (four digits).
 constexpr int64_t kMaxStreamNumber = 9999;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
+using out::unit_of;
 
 // Releases the mixer's arrays and then the record (failure clean-up and
 // destroy alike).

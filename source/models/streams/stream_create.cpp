@@ -14,6 +14,7 @@
 #include "models/common/cfg_frame.h"
 #include "models/common/common.h"
 #include "models/common/create_sequence.h"
+#include "models/common/output.h"
 #include "models/common/units.h"
 #include "models/streams/stream.h"
 #include "models/streams/stream_export.h"
@@ -29,9 +30,7 @@ constexpr int64_t kTitle = cfg::kTitleWidth;
 constexpr int64_t kText80 = cfg::kLineWidth;
 constexpr int64_t kGeneral = cfg::kGeneralTextWidth;
 
-int64_t unit_of(const char* name) {
-  return SARQ_INT(name, static_cast<int64_t>(std::strlen(name)));
-}
+using out::unit_of;
 
 // Releases the stream's arrays and then the record (failure clean-up and
 // destroy alike), the chemistry copy first.
