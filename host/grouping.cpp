@@ -113,54 +113,51 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   }
   // Greedy colouring in variable order: the smallest group not held by a
   // variable sharing an equation. Each equation keeps the groups given so far
-  // to its variables both as a list and as a bit set (bit g - 1 for group g,
-  // with the highest word in use), and a variable takes from each equation
-  // whichever is shorter to go through.
-  std::vector<int64_t> row_groups(n);
-  std::vector<int64_t> row_end(static_cast<size_t>(neq) + 1);
-  for (int64_t i = 1; i <= neq; ++i) row_end[static_cast<size_t>(i)] = row_ptr[i - 1] - 1;
-  size_t width = 1;  // words per equation's set
-  std::vector<uint64_t> row_sets(static_cast<size_t>(neq) + 1, 0);
-  std::vector<size_t> row_words(static_cast<size_t>(neq) + 1, 0);  // words in use per set
-  std::vector<uint64_t> taken(width + 1, 0);
+  // to its variables as a bit set (bit g - 1 for group g), with the count of
+  // its leading words already full. A word full in any one of the variable's
+  // equations is full in their union, so the search starts past the longest
+  // full run and goes word by word, joining the equations' words, up to the
+  // first word with a free bit: a dense equation (an energy balance over
+  // every flow) then costs a word or two per variable, not all its words.
+  // The sets share one pool, each as wide as its own highest group needs, so
+  // one equation with thousands of groups does not widen every other one.
+  struct RowSet {
+    size_t at = 0, words = 0, full = 0;
+  };
+  std::vector<RowSet> rows(static_cast<size_t>(neq) + 1);
+  std::vector<uint64_t> pool;
+  pool.reserve(static_cast<size_t>(neq) + 1);
+  auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? pool[r.at + w] : 0; };
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
     const int64_t* first = col_eqns.data() + (col_ptr[j - 1] - 1);
     const int64_t* last = col_eqns.data() + col_end[static_cast<size_t>(j)];
-    size_t used = 0;  // words of `taken` written for this variable
-    for (const int64_t* i = first; i != last; ++i) {
-      const auto row = static_cast<size_t>(*i);
-      const size_t words = row_words[row];
-      for (size_t w = used; w < words; ++w) taken[w] = 0;
-      used = std::max(used, words);
-      const int64_t* g0 = row_groups.data() + (row_ptr[row - 1] - 1);
-      const int64_t* g1 = row_groups.data() + row_end[row];
-      if (static_cast<size_t>(g1 - g0) <= words) {
-        for (const int64_t* g = g0; g != g1; ++g)
-          taken[static_cast<size_t>(*g - 1) / 64] |= uint64_t{1} << ((*g - 1) % 64);
-      } else {
-        const uint64_t* set = row_sets.data() + row * width;
-        for (size_t w = 0; w < words; ++w) taken[w] |= set[w];
-      }
-    }
     size_t w = 0;
-    while (w < used && taken[w] == ~uint64_t{0}) ++w;
-    const int64_t g = static_cast<int64_t>(64 * w) + (w < used ? std::countr_one(taken[w]) : 0) + 1;
-    const size_t bit = static_cast<size_t>(g - 1);
-    if (bit / 64 >= width) {
-      // The sets grow by doubling.
-      std::vector<uint64_t> wider((static_cast<size_t>(neq) + 1) * 2 * width, 0);
-      for (size_t r = 0; r <= static_cast<size_t>(neq); ++r)
-        std::copy_n(row_sets.data() + r * width, width, wider.data() + r * 2 * width);
-      row_sets.swap(wider);
-      width *= 2;
-      taken.resize(width + 1);
+    for (const int64_t* i = first; i != last; ++i)
+      w = std::max(w, rows[static_cast<size_t>(*i)].full);
+    uint64_t joined = 0;
+    for (;; ++w) {
+      joined = 0;
+      for (const int64_t* i = first; i != last; ++i)
+        joined |= word_of(rows[static_cast<size_t>(*i)], w);
+      if (joined != ~uint64_t{0}) break;
     }
+    const int64_t g = static_cast<int64_t>(64 * w) + std::countr_one(joined) + 1;
+    const size_t bit = static_cast<size_t>(g - 1);
     for (const int64_t* i = first; i != last; ++i) {
-      const auto row = static_cast<size_t>(*i);
-      row_groups[static_cast<size_t>(row_end[row]++)] = g;
-      row_sets[row * width + bit / 64] |= uint64_t{1} << (bit % 64);
-      row_words[row] = std::max(row_words[row], bit / 64 + 1);
+      RowSet& r = rows[static_cast<size_t>(*i)];
+      if (bit / 64 >= r.words) {
+        // The set moves to the end of the pool, twice as wide as it needs.
+        const size_t words = std::max<size_t>(2 * (bit / 64 + 1), 1);
+        const size_t at = pool.size();
+        pool.resize(at + words, 0);
+        std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(r.at), r.words,
+                    pool.begin() + static_cast<std::ptrdiff_t>(at));
+        r.at = at;
+        r.words = words;
+      }
+      pool[r.at + bit / 64] |= uint64_t{1} << (bit % 64);
+      while (r.full < r.words && pool[r.at + r.full] == ~uint64_t{0}) ++r.full;
     }
     groups[j - 1] = g;
     highest = std::max(highest, g);

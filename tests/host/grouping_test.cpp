@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,51 @@ TEST(HostGrouping, GreedyGroupsPastAHundredAndTwentyEight) {
     EXPECT_EQ(g.groups[static_cast<size_t>(v - 1)], v <= 130 ? v : v - 130) << v;
   EXPECT_EQ(g.count, 130);
   EXPECT_EQ(kesthost::group_duplicates(), 1);
+}
+
+// The smallest group free of every equation of the variable, variable by
+// variable, found the plain way.
+std::vector<int64_t> plain_greedy(const Pattern& p) {
+  std::vector<std::set<int64_t>> eqns_of(static_cast<size_t>(p.nvar) + 1);
+  for (auto [e, v] : p.nz) eqns_of[static_cast<size_t>(v)].insert(e);
+  std::vector<std::set<int64_t>> held(static_cast<size_t>(p.neq) + 1);
+  std::vector<int64_t> groups;
+  for (int64_t v = 1; v <= p.nvar; ++v) {
+    int64_t g = 1;
+    auto taken = [&](int64_t c) {
+      for (int64_t e : eqns_of[static_cast<size_t>(v)])
+        if (held[static_cast<size_t>(e)].count(c) != 0) return true;
+      return false;
+    };
+    while (taken(g)) ++g;
+    for (int64_t e : eqns_of[static_cast<size_t>(v)]) held[static_cast<size_t>(e)].insert(g);
+    groups.push_back(g);
+  }
+  return groups;
+}
+
+TEST(HostGrouping, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
+  // Dense rows next to sparse ones, so sets fill whole words (and grow past
+  // one, two and four words) while other equations stay nearly empty.
+  uint64_t state = 12345;
+  auto next = [&](int64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int64_t>((state >> 33) % static_cast<uint64_t>(n));
+  };
+  for (const auto& [neq, nvar, dense] : {std::tuple<int64_t, int64_t, int64_t>{5, 70, 1},
+                                        {20, 300, 2},
+                                        {40, 600, 3},
+                                        {3, 129, 0}}) {
+    Pattern p{neq, nvar, {}};
+    for (int64_t e = 1; e <= dense; ++e)
+      for (int64_t v = e; v <= nvar; v += e) p.nz.push_back({e, v});
+    for (int64_t k = 0; k < 3 * nvar; ++k) p.nz.push_back({1 + next(neq), 1 + next(nvar)});
+    const Grouped g = group(p);
+    ASSERT_EQ(g.info, 1);
+    const std::vector<int64_t> expected = plain_greedy(p);
+    EXPECT_EQ(std::vector<int64_t>(g.groups.begin(), g.groups.begin() + nvar), expected)
+        << neq << " x " << nvar;
+  }
 }
 
 TEST(HostGrouping, BadInputLeavesListsUntouched) {

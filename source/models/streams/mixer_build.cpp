@@ -292,16 +292,19 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     property("ENTHALPY", 12, h_eqn);
     property("MOLAR_VOLUME", 13, v_eqn);
     // Per inlet, its substream-s components as (id, position) sorted by id
-    // and then position, so each outlet component finds its matches by a
-    // binary search instead of a scan of every inlet list.
+    // and then position, so each outlet component finds its matches without
+    // a scan of every inlet list. Each inlet keeps a cursor at the first entry
+    // not below the last id asked for: outlet ids usually rise, and then the
+    // cursor only steps forward; an id lower than the last is searched for.
     std::vector<std::vector<std::pair<int64_t, int64_t>>> where(static_cast<std::size_t>(n + 1));
     for (int64_t k = 1; k <= n; ++k) {
       if (sub_moles[k] == 0) continue;
       auto& w = where[k];
       const int64_t* kids = sl.ids(k, s);
       for (int64_t i = 1; i <= sl.count(k, s); ++i) w.emplace_back(kids[i - 1], i);
-      std::sort(w.begin(), w.end());
+      if (!std::is_sorted(w.begin(), w.end())) std::sort(w.begin(), w.end());
     }
+    std::vector<std::size_t> cursor(static_cast<std::size_t>(n + 1), 0);
     for (int64_t ci = 1; ci <= ds; ++ci) {
       e = b.equation(prefix + text::str(comp_names + (ci - 1) * kText, kText));
       b.nz(FF, e, E(9));
@@ -309,8 +312,14 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
       const int64_t id = sl.ids(outlet, s)[ci - 1];
       for (int64_t k = 1; k <= n; ++k) {
         const auto& w = where[k];
-        auto it = std::lower_bound(w.begin(), w.end(), std::pair<int64_t, int64_t>{id, 0});
-        for (; it != w.end() && it->first == id; ++it) {
+        std::size_t& c = cursor[k];
+        if (c > 0 && w[c - 1].first >= id)
+          c = static_cast<std::size_t>(
+              std::lower_bound(w.begin(), w.end(), std::pair<int64_t, int64_t>{id, 0}) - w.begin());
+        else
+          while (c < w.size() && w[c].first < id) ++c;
+        for (auto it = w.begin() + static_cast<std::ptrdiff_t>(c); it != w.end() && it->first == id;
+             ++it) {
           b.nz(FF, e, sub_moles[k]);
           b.nz(FF, e, sub_moles[k] + 4 + it->second);
         }
