@@ -9,6 +9,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/machines/motor.h"
 #include "motor_fixture.h"
+#include "support/allocation_sweep.h"
 #include "support/mixer_block.h"
 
 extern "C" void NUV_MOTOR_REG_MTHDS_F(const int64_t& block);
@@ -172,25 +173,13 @@ TEST_F(MotorBlock, BuilderCheckAgainstTheCounts) {
 // create's name.
 TEST_F(MotorBlock, EveryAllocationFailureLeavesNothing) {
   tree_.write("FAILS.CFG", kOnlyType);
-  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live();
   bool ports_seen = false;
-  int64_t k = 1;
-  for (; k < 100; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = create_in("FAILS", tree_.dir());
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks) << "allocation " << k;
-    EXPECT_EQ(kesthost::config_open_units(), 0) << "allocation " << k;
-    if (history().find("!! nuv_motor_base_create:\n   Error while creating ports.\n") !=
-        std::string::npos)
-      ports_seen = true;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return create_in("FAILS", tree_.dir()); }, 99, [&](int64_t) {
+        if (history().find("!! nuv_motor_base_create:\n   Error while creating ports.\n") !=
+            std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 100);
   EXPECT_GT(k, 7);  // the record, the common arrays and five zone copies at least
   EXPECT_TRUE(ports_seen);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/machines/turbine.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
 #include "support/temp_tree.h"
@@ -222,6 +224,26 @@ TEST_F(TurbineBlock, ZeroDefaultsWriteNothingNonFinite) {
   int64_t status = 0;
   const std::vector<double> x = start({0.0, 0.0, 0.0, 0.0, 0.0}, status);
   for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(std::isfinite(x[i])) << i + 1;
+}
+
+// Every allocation of the file route failed in turn on a two-phase turbine:
+// no block and nothing left behind; the port failure is reported under the
+// base create's name.
+TEST_F(TurbineBlock, EveryAllocationFailureLeavesNothing) {
+  const std::vector<int64_t> units(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF));
+  bool ports_seen = false;
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return create("FAILS", file("VL", true, true, true, true, 2)); }, 199,
+      [&](int64_t at) {
+        EXPECT_EQ(std::vector<int64_t>(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)), units)
+            << "allocation " << at;
+        if (history().find("!! nuv_turbine_create_cfg:\n   Error while creating ports.\n") !=
+            std::string::npos)
+          ports_seen = true;
+      });
+  EXPECT_LT(k, 200);
+  EXPECT_GT(k, 7);
+  EXPECT_TRUE(ports_seen);
 }
 
 }  // namespace

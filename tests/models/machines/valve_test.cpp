@@ -11,6 +11,7 @@
 #include "kestlink/record.h"
 #include "models/machines/valve.h"
 #include "motor_fixture.h"
+#include "support/allocation_sweep.h"
 
 namespace {
 
@@ -185,6 +186,30 @@ TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
   nuv_valve_init(block, mode, error);
   for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << k;
   kesttest::destroy_block(b);
+}
+
+// Every allocation of the file route failed in turn, on the valve with the
+// most arrays (two phases, free water, a recovery table): no block and
+// nothing left, the units as they were; the port failure is reported under
+// the base create's name.
+TEST_F(Valve, EveryAllocationFailureLeavesNothing) {
+  bool ports_seen = false;
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] {
+        return valve("FAILS",
+                     "MODEL TYPE = VALVE\nOUTLET PHASE = VL\nFREE WATER PHASE = YES\n"
+                     "STREAM COMPONENTS = METHANE WATER PROPANE\nVALVE TYPE = PARABOLIC\n"
+                     "LIQUID PRESSURE RECOVERY FACTOR (KM, PERCENT) = "
+                     "0.8 0 0.75 40 0.7 70 0.65 100\n");
+      },
+      199, [&](int64_t) {
+        if (history().find("!! nuv_valve_base_create:\n   Error while creating ports.\n") !=
+            std::string::npos)
+          ports_seen = true;
+      });
+  EXPECT_LT(k, 200);
+  EXPECT_GT(k, 7);
+  EXPECT_TRUE(ports_seen);
 }
 
 }  // namespace
