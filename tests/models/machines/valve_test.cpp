@@ -188,6 +188,62 @@ TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
   kesttest::destroy_block(b);
 }
 
+// A pre-solve request (mode 10) calls no host routine and changes nothing
+// but the integer flag out, which takes word 5 of the option record.
+TEST_F(Valve, PreSolveRequestOnlySetsTheFlagOut) {
+  const int64_t b = valve("PRE", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                                 "STREAM COMPONENTS = PROPANE NBUTANE\n");
+  ASSERT_NE(b, 0) << err();
+  int64_t nv = rec::word(b, rec::kNumVars), ne = rec::word(b, rec::kNumEqns),
+          nz = rec::word(b, rec::kNumNz), ng = 0, ws = 0, flag = -7, error = 0, block = b;
+  std::vector<double> x(static_cast<std::size_t>(nv), 1.0), r(static_cast<std::size_t>(ne), 3.0);
+  const int64_t live = kesthost::store_live_total();
+  kesthost::eval_calls_clear();
+  int64_t mode = 10;
+  nuv_valve_mdl(block, nv, ne, nz, x.data(), r.data(), nullptr, nullptr, nullptr, ng, nullptr,
+                nullptr, ws, &flag, mode, &error);
+  EXPECT_EQ(mode, 10);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(flag, rec::iarray(b, rec::kOptions)[4]);
+  EXPECT_TRUE(kesthost::eval_calls().empty());
+  EXPECT_EQ(kesthost::store_live_total(), live);
+  EXPECT_TRUE(std::all_of(r.begin(), r.end(), [](double v) { return v == 3.0; }));
+  kesttest::destroy_block(b);
+}
+
+// The outlet's properties cannot be had: one error, the box on the error
+// channel, and the outlet copied from the inlet before it stays.
+TEST_F(Valve, FailedThermodynamicsStopTheInitWithItsBox) {
+  const int64_t b = valve("TFAIL", "MODEL TYPE = VALVE\nOUTLET PHASE = VAPOR\n"
+                                   "STREAM COMPONENTS = METHANE ETHANE\n"
+                                   "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, rec::kNumVars);
+  double* x = rec::darray(b, rec::kInit);
+  std::fill(x, x + nv, 0.0);
+  const double inlet[] = {100.0, 300.0, 500.0, 0.0, 0.0, 0.6, 0.4};
+  std::copy(std::begin(inlet), std::end(inlet), x);
+  kesthost::config_err_clear();
+  kesthost::thermo_fail_next(true);
+  int64_t block = b, mode = 1, error = 0;
+  nuv_valve_init(block, mode, error);
+  kesthost::thermo_fail_next(false);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(err(),
+            "\n     +---------------------- ERROR ---------------------+\n\n"
+            "       Calculating thermodynamic properties.\n\n"
+            "       Model calculations cannot continue.\n\n"
+            "     +--------------------------------------------------+\n\n");
+  const int64_t n = 2;
+  for (int64_t k = 1; k <= n + 5; ++k) {
+    if (k == 3) continue;  // the outlet pressure has the drop taken off
+    EXPECT_EQ(x[n + 8 + k - 1], inlet[k - 1]) << k;
+  }
+  EXPECT_DOUBLE_EQ(x[n + 10], 375.0);  // less the starting drop of a quarter
+  EXPECT_EQ(x[n + 11], 0.0);           // no enthalpy written
+  kesttest::destroy_block(b);
+}
+
 // Every allocation of the file route failed in turn, on the valve with the
 // most arrays (two phases, free water, a recovery table): no block and
 // nothing left, the units as they were; the port failure is reported under
