@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,111 @@ TEST_F(Valve, DataTableStoredSortedAndConverted) {
     EXPECT_NEAR(t[7 + k], 0.2 * k, 1e-12) << k;
   }
   kesttest::destroy_block(b);
+}
+
+// Reader cases that end in a block: what the record holds afterwards.
+TEST_F(Valve, ReaderStoresWhatTheStatementsSay) {
+  namespace v = kest::valve;
+  const std::string head = "MODEL TYPE = VALVE\nSTREAM COMPONENTS = PROPANE\n";
+  // First value and first position of a fitted table (values, then positions).
+  auto first = [](int64_t b, int64_t word, int64_t capacity_word) {
+    const double* t = rec::darray(b, word);
+    return std::pair<double, double>{t[0], t[rec::word(b, capacity_word)]};
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<void(int64_t)> check;
+  } cases[] = {
+      {"LIQ", head + "OUTLET PHASE = LIQUID\n",
+       [&](int64_t b) {
+         EXPECT_EQ(rec::word(b, v::kValveType), 1);  // equal percentage
+         EXPECT_EQ(rec::iarray(b, v::kKmDesc)[2], 0);  // no recovery points fitted
+       }},
+      {"C1PCT", head + "OUTLET PHASE = VAPOR\n"
+                       "VAPOR CHOKED FLOW FACTOR (C1, PERCENT) = 20 0 20 30 20 60 20 100\n",
+       [&](int64_t b) {
+         const auto [value, position] = first(b, v::kXtTable, v::kXtCapacity);
+         EXPECT_NEAR(value, 0.25, 1e-12);
+         EXPECT_DOUBLE_EQ(position, 0.0);
+       }},
+      {"CF", head + "OUTLET PHASE = VAPOR\n"
+                    "VAPOR CHOKED FLOW FACTOR (CF) = 0.9 0 0.9 30 0.9 60 0.9 100\n",
+       [&](int64_t b) { EXPECT_NEAR(first(b, v::kXtTable, v::kXtCapacity).first, 0.6804, 1e-12); }},
+      {"FLDEG", head + "OUTLET PHASE = LIQUID\n"
+                       "LIQUID PRESSURE RECOVERY FACTOR (FL, DEGREES) = 0.9 45 0.9 0 0.9 60 "
+                       "0.9 90\n",
+       [&](int64_t b) {
+         const double* t = rec::darray(b, v::kKmTable);
+         const int64_t cap = rec::word(b, v::kKmCapacity);
+         EXPECT_NEAR(t[1], 0.81, 1e-12);  // sorted: 45 degrees second
+         EXPECT_NEAR(t[cap + 1], 0.5, 1e-12);
+       }},
+      {"PCTCF", head + "OUTLET PHASE = LIQUID\n"
+                       "LIQUID PRESSURE RECOVERY FACTOR (PERCENT, CF) = 0.9 0 0.9 30 0.9 60 "
+                       "0.9 100\n",
+       [&](int64_t b) { EXPECT_GT(rec::iarray(b, v::kKmDesc)[2], 0); }},
+      {"SIZE", head + "OUTLET PHASE = LIQUID\nVALVE SIZE = 0.5\n",
+       [&](int64_t b) { EXPECT_DOUBLE_EQ(*rec::darray(b, v::kSize), 6.0); }},
+      {"MAYBE", head + "OUTLET PHASE = LIQUID\nENFORCE MONOTONIC CV FUNCTION = MAYBE\n",
+       [&](int64_t b) { EXPECT_EQ(rec::word(b, v::kEnforce), 0); }},
+  };
+  for (const Case& c : cases) {
+    kesthost::config_err_clear();
+    const int64_t b = valve(c.name, c.text);
+    ASSERT_NE(b, 0) << c.name << "\n" << err();
+    EXPECT_EQ(err(), "") << c.name;
+    c.check(b);
+    kesttest::destroy_block(b);
+  }
+}
+
+// Files the reader refuses: exactly these boxes on the error channel, and no
+// block.
+TEST_F(Valve, ReaderRefusalsWriteTheirBoxes) {
+  const std::string model = "MODEL TYPE = VALVE\n";
+  const std::string type_box =
+      kesttest::motor_box("Reading", "REFUSE",
+                          {"  The model type is specified as \"MODEL TYPE = PUMP\" ",
+                           "  but a VALVE model was called."});
+  struct Case {
+    std::string text;
+    std::string boxes;
+  } cases[] = {
+      // The outlet phase defaults to vapour-liquid, which needs a recovery table.
+      {model + "STREAM COMPONENTS = PROPANE\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  MIXED phase specified but no ",
+                            "  LIQUID PRESSURE RECOVERY FACTOR has been input."})},
+      {model + "OUTLET PHASE = VAPOR\nSTREAM COMPONENTS = PROPANE\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  VAPOR or MIXED phase specified but no ",
+                            "  CHOKED FLOW FACTOR has been input."})},
+      {model + "OUTLET PHASE = LIQUID\nSTREAM COMPONENTS = PROPANE ETHANE C3\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  Component \"PROPANE\" specified more than once ",
+                            "  as components  1 and  3."})},
+      // An unknown name first: no duplicate check at all.
+      {model + "OUTLET PHASE = LIQUID\nSTREAM COMPONENTS = XYZ PROPANE C3\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  Invalid component name \"XYZ\" specified.",
+                            "  Check the SARQ property file for valid components ",
+                            "  and correct spellings."})},
+      {model + "OUTLET PHASE = LIQUID\nSTREAM COMPONENTS = PROPANE\n"
+               "CV COEFFICIENTS = 1 0 2 50 3 100\nVALVE TYPE = DATA\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  Too few CV COEFFICIENT points on line      4",
+                            "  in field \"CV COEFFICIENTS = 1 0 2 50 3 100\".",
+                            "  Minimum number of points = 4"})},
+      // The wrong model type is reported by both passes.
+      {"MODEL TYPE = PUMP\nOUTLET PHASE = LIQUID\nSTREAM COMPONENTS = PROPANE\n",
+       type_box + type_box},
+  };
+  for (const Case& c : cases) {
+    kesthost::config_err_clear();
+    EXPECT_EQ(valve("REFUSE", c.text), 0) << c.text;
+    EXPECT_EQ(err(), c.boxes) << c.text;
+  }
 }
 
 // A residual request the host fails: mode -1 and the error flag 1.
