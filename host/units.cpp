@@ -275,11 +275,23 @@ KESTHOST_C void SARQ_EUCCONV(const int64_t* codes, const int64_t* flags, const i
   factor = f;
 }
 
+namespace {
+
+// Classes that measure one quantity apart from their names: shaft power
+// (HP, KW) and heat duty (MM BTU/H, W) are both watts.
+bool one_dimension(const Unit& a, const Unit& b) {
+  constexpr int64_t kDuty = 10, kPower = 21;
+  return a.cls == b.cls || (a.cls == kDuty && b.cls == kPower) ||
+         (a.cls == kPower && b.cls == kDuty);
+}
+
+}  // namespace
+
 KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& value,
                           double& result, int64_t& status) {
   const Unit* a = by_code(from);
   const Unit* b = by_code(to);
-  if (a == nullptr || b == nullptr || a->cls != b->cls) {
+  if (a == nullptr || b == nullptr || !one_dimension(*a, *b)) {
     status += 1;
     return;
   }

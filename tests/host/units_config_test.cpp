@@ -114,6 +114,8 @@ TEST(Units, ValuesConvertWithScaleAndOffset) {
       {"KMOL/H", "LBMOL/H", 1.0, 2.20462262},
       {"RPS", "RPM", 1.0, 60.0},     {"FT LBF", "N M", 1.0, 1.3558179483},
       {"HP", "KW", 1.0, 0.7456998716},
+      // Shaft power and heat duty are one quantity.
+      {"HP", "MM BTU/H", 1.0, 0.0025444340}, {"W", "KW", 1000.0, 1.0},
   };
   for (const auto& c : cases) {
     double result = -1;
@@ -126,6 +128,9 @@ TEST(Units, ValuesConvertWithScaleAndOffset) {
   int64_t status = 0;
   SARQ_EUCX(code_of("F"), code_of("PA"), 1.0, result, status);
   EXPECT_EQ(status, 1);
+  EXPECT_EQ(result, -1);
+  SARQ_EUCX(code_of("HP"), code_of("PSIA"), 1.0, result, status);
+  EXPECT_EQ(status, 2);
   EXPECT_EQ(result, -1);
 }
 

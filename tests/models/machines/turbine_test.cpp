@@ -246,4 +246,20 @@ TEST_F(TurbineBlock, EveryAllocationFailureLeavesNothing) {
   EXPECT_TRUE(ports_seen);
 }
 
+// A turbine loss given as a heat duty in a block that keeps horsepower, and
+// a power parameter in kilowatts: both stored in horsepower.
+TEST_F(TurbineBlock, PowerValuesOfTheDutyClassAreConverted) {
+  namespace t = kest::turbine;
+  const int64_t b = create("LOSS", file("VAPOR", true, true, true, false, 1) +
+                                       "TURBINE LOSS (MM BTU/H) = 1.0\n"
+                                       "POWER PARAMETER (KW) = 7.456998715822702\n");
+  ASSERT_NE(b, 0) << kesthost::config_err_text();
+  const auto value = [&](t::Value v) {
+    return *kest::rec::darray(b, static_cast<int>(t::kFirstValue) + static_cast<int>(v));
+  };
+  EXPECT_NEAR(value(t::kLoss), 393.0148, 1e-3);
+  EXPECT_NEAR(value(t::kPowerParam), 10.0, 1e-9);
+  kesttest::destroy_block(b);
+}
+
 }  // namespace
