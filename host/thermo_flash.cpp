@@ -61,6 +61,14 @@ double sensible(const comp::Component& c, double t) {
   return f(t) - f(kTref);
 }
 
+// Heat-capacity integral of cp / T from kTref to t, J/(kmol K).
+double sensible_entropy(const comp::Component& c, double t) {
+  const auto f = [&](double x) {
+    return c.cp_a * std::log(x) + x * (c.cp_b + x * (c.cp_c / 2 + x * c.cp_d / 3));
+  };
+  return f(t) - f(kTref);
+}
+
 // Heat of vaporisation at t from the vapour-pressure fit (kPa, K), J/kmol.
 double vaporisation(const comp::Component& c, double t) {
   if (!c.has_vapour_pressure() || t + c.vp_c <= 0.0) return 0.0;
@@ -167,6 +175,29 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
     const auto& first = *cs[0];
     w5[0] = g_ratio_fixed ? g_ratio
                           : (first.has_vapour_pressure() ? first.vapour_pressure(t) * 1e3 / p : 0.0);
+  }
+  // Fifth value of each area: the molar entropy, 0 for each pure ideal gas
+  // at kTref and one atmosphere; the vapour's falls with R ln P/P0, both
+  // rise by the entropy of ideal mixing, and the liquid's lies below by the
+  // heat of vaporisation over T. In the set's enthalpy unit per degree of
+  // its temperature unit.
+  {
+    constexpr double kP0 = 101325.0;  // Pa
+    const auto mixing = [&](const double* f) {
+      double m = 0.0;
+      for (int64_t i = 0; i < count; ++i)
+        if (f[i] > 0.0) m -= kGas * f[i] * std::log(f[i]);
+      return m;
+    };
+    double sl = mixing(x), sv = mixing(y) - kGas * std::log(p / kP0);
+    for (int64_t i = 0; i < count; ++i) {
+      const auto& c = *cs[i];
+      sl += x[i] * (sensible_entropy(c, t) - vaporisation(c, t) / t);
+      sv += y[i] * sensible_entropy(c, t);
+    }
+    const double kelvin_per_degree = kTemp.to_si(1.0) - kTemp.to_si(0.0);
+    w1[4] = kEnth.from_si(sl * kelvin_per_degree);
+    w2[4] = kEnth.from_si(sv * kelvin_per_degree);
   }
   // Ninth value of each area: the ideal-gas heat-capacity ratio Cp/(Cp - R)
   // of that area's composition.

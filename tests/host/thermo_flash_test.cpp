@@ -96,6 +96,27 @@ TEST_F(IdealThermo, PhasePropertiesInEnglishUnits) {
   EXPECT_NEAR(hot.vap[2] / 100.0, 8.9, 0.8);
 }
 
+// The fifth value of each area, the molar entropy in BTU/(lbmol R): 0 for a
+// pure ideal gas at 77 F and one atmosphere, less R ln 2 at twice the
+// pressure, more R ln 2 for an even binary mixture; a liquid lies below its
+// vapour by the heat of vaporisation over T (water about 44 MJ/kmol).
+TEST_F(IdealThermo, MolarEntropyOfBothAreas) {
+  constexpr double kR = 1.98588;  // BTU/(lbmol R)
+  use({"METHANE", "ETHANE"});
+  const Props pure = thermo({1.0, 0.0}, {1.0, 0.0}, 77.0, 14.696);
+  ASSERT_EQ(pure.status, 0);
+  EXPECT_NEAR(pure.vap[4], 0.0, 1e-4);  // 14.696 psia is one atmosphere to 4e-6
+  EXPECT_NEAR(thermo({1.0, 0.0}, {1.0, 0.0}, 77.0, 2 * 14.696).vap[4], -kR * std::log(2.0), 1e-4);
+  EXPECT_NEAR(thermo({0.5, 0.5}, {0.5, 0.5}, 77.0, 14.696).vap[4], kR * std::log(2.0), 1e-4);
+  // Heating the gas adds about cp ln(T2/T1) (methane ~ 8.9 BTU/lbmol R).
+  const double hot = thermo({1.0, 0.0}, {1.0, 0.0}, 177.0, 14.696).vap[4];
+  EXPECT_NEAR(hot / std::log(636.67 / 536.67), 8.9, 0.8);
+  use({"WATER"});
+  const Props water = thermo({1.0}, {1.0}, 77.0, 14.696);
+  const double drop = 44000.0 / 298.15 / 4.1868;  // kJ/(kmol K) into BTU/(lbmol R)
+  EXPECT_NEAR(water.liq[4] - water.vap[4], -drop, 0.1 * drop);
+}
+
 // Element 1 of the fifth array: the first component's vapour pressure over
 // the pressure asked at. Water against steam-table values from 32 to 212 F;
 // 0 for a component without a vapour pressure; a fixed ratio when set.
