@@ -6,9 +6,11 @@
 #include <iterator>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/kesthost_test.h"
+#include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
@@ -260,6 +262,110 @@ TEST_F(TurbineBlock, PowerValuesOfTheDutyClassAreConverted) {
   EXPECT_NEAR(value(t::kLoss), 393.0148, 1e-3);
   EXPECT_NEAR(value(t::kPowerParam), 10.0, 1e-9);
   kesttest::destroy_block(b);
+}
+
+// A two-phase steam turbine's starting values (one component, all flags, no
+// Murphree word, coefficients 0 so that the power is the power parameter):
+// the exhaust enthalpy h = Hin - Power Param / moles is placed against the
+// first flash's vapour and liquid enthalpies.
+class TurbineTwoPhaseInit : public TurbineBlock {
+ protected:
+  static constexpr double kMoles = 10.0, kTin = 700.0, kHin = 1000.0;
+  void SetUp() override {
+    TurbineBlock::SetUp();
+    int64_t st = 0;
+    SARQ_COMPLOAD("WATER", ids[0], st, 5);
+    l = kest::turbine::layout(1, flags, 0, 0);
+  }
+  void TearDown() override {
+    kesthost::xflash_write_back(false);
+    TurbineBlock::TearDown();
+  }
+  // The values after an init with this power parameter.
+  std::vector<double> run(double power_param, int64_t& status) {
+    std::vector<double> x(static_cast<std::size_t>(l.nvar), 0.0);
+    x[l.throttle(1) - 1] = kMoles;
+    x[l.throttle(2) - 1] = kTin;
+    x[l.throttle(3) - 1] = 600.0;
+    x[l.throttle(4) - 1] = kHin;
+    x[l.throttle(5) - 1] = 1.0;
+    x[l.throttle_comp(1) - 1] = 1.0;
+    const double coefficients[5] = {}, zero = 0.0, one = 1.0, exhaust = 2.0;
+    const int64_t n = 1, nvar = l.nvar, phase = 0, free_water = 0;
+    const int64_t std_unit = SARQ_INT("std", 3), err_unit = SARQ_INT("err", 3);
+    status = 0;
+    nuv_turbine_init_work(nvar, x.data(), n, flags, one, one, zero, power_param, zero, exhaust,
+                          exhaust, zero, 1000.0, kTin, 600.0, kTin, 600.0, coefficients, thermo,
+                          phase, free_water, ids, options, std_unit, err_unit, status);
+    return x;
+  }
+  double at(const std::vector<double>& x, int64_t k) const { return x[static_cast<std::size_t>(k - 1)]; }
+  // The power parameter that puts h a share q of the way from Hv to Hl
+  // (q < 0: beyond the vapour), from a first run's flash.
+  double power_for(double q) {
+    int64_t status = 0;
+    const std::vector<double> x = run(0.0, status);
+    kesthost::config_err_clear();
+    const double hv = at(x, l.M + 4), hl = at(x, l.M2 + 3);
+    return (kHin - (hv - q * (hv - hl))) * kMoles;
+  }
+
+  const int64_t flags[5] = {1, 1, 1, 1, 1};
+  int64_t thermo[75] = {}, options[100] = {}, ids[1] = {0};
+  kest::turbine::Layout l;
+};
+
+TEST_F(TurbineTwoPhaseInit, LiquidShareWithinAQuarterSplitsTheExhaust) {
+  int64_t status = -1;
+  const std::vector<double> x = run(power_for(0.2), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(at(x, l.F0), 0.8, 1e-9);
+  EXPECT_NEAR(at(x, l.F0 + 1), 0.2, 1e-9);  // Exhaust Liquid fraction
+  EXPECT_NEAR(at(x, l.M2), 0.2 * kMoles, 1e-9);
+  EXPECT_NEAR(at(x, l.M + 1), 0.8 * kMoles, 1e-9);
+  EXPECT_NEAR(at(x, l.exhaust(5)), 0.2 * at(x, l.M2 + 4) + 0.8 * at(x, l.M + 5), 1e-9);
+  // Both isentropic flashes start as the exhaust's.
+  for (const auto& [fraction, vap, liq] : {std::tuple{l.G0, l.N + 1, l.N2}, {l.B0, l.Bv + 1, l.B2}}) {
+    EXPECT_EQ(at(x, fraction), at(x, l.F0));
+    for (int64_t k = 0; k <= 7; ++k) {
+      EXPECT_EQ(at(x, vap + k), at(x, l.M + 1 + k)) << k;
+      EXPECT_EQ(at(x, liq + k), at(x, l.M2 + k)) << k;
+    }
+  }
+  EXPECT_EQ(kesthost::config_err_text(), "");
+}
+
+TEST_F(TurbineTwoPhaseInit, ExcessiveLiquidIsRefusedButTheRestRuns) {
+  int64_t status = 0;
+  const std::vector<double> x = run(power_for(0.3), status);
+  EXPECT_EQ(status, 100);
+  EXPECT_EQ(kesthost::config_err_text(),
+            "\n     +---------------------- ERROR ---------------------+\n\n"
+            "       Fraction of liquid in exhaust is excessive\n\n"
+            "       Please check the inlet conditions, the exhaust mass flow,\n\n"
+            "       the expected power coefficients and outlet pressure\n\n"
+            "       Model calculations cannot continue.\n\n"
+            "     +--------------------------------------------------+\n");
+  EXPECT_EQ(at(x, l.idm(1)), kMoles);  // the isentropic states are still written
+  EXPECT_GT(at(x, l.max_act()), 0.0);
+}
+
+// Beyond the vapour: the exhaust starts between the dew point and the inlet
+// temperature, at the mean when they lie 10 degrees apart, and a second
+// flash takes the balance enthalpy.
+TEST_F(TurbineTwoPhaseInit, SuperheatedExhaustFlashesAgainAtTheBalanceEnthalpy) {
+  kesthost::xflash_write_back(true, kTin - 10.0, 2.0);
+  const double power = power_for(-0.1);
+  kesthost::xflash_calls_clear();
+  int64_t status = 0;
+  run(power, status);
+  const auto calls = kesthost::xflash_calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].spec_code, -3);
+  EXPECT_EQ(calls[0].spec_value, 1.0);
+  EXPECT_EQ(calls[1].spec_code, 3);
+  EXPECT_DOUBLE_EQ(calls[1].spec_value, kHin - power / kMoles);
+  EXPECT_DOUBLE_EQ(calls[1].temp, kTin - 5.0);  // the mean of Tin and the dew point
 }
 
 }  // namespace
