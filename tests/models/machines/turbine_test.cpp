@@ -368,4 +368,21 @@ TEST_F(TurbineTwoPhaseInit, SuperheatedExhaustFlashesAgainAtTheBalanceEnthalpy) 
   EXPECT_DOUBLE_EQ(calls[1].temp, kTin - 5.0);  // the mean of Tin and the dew point
 }
 
+// The inlet's properties cannot be had: the three lines, the host's status,
+// the configured values kept and nothing computed after them.
+TEST_F(TurbineTwoPhaseInit, FailedPropertiesStopWithTheirThreeLines) {
+  kesthost::thermo_fail_next(true);
+  int64_t status = 0;
+  const std::vector<double> x = run(50.0, status);
+  kesthost::thermo_fail_next(false);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(kesthost::config_err_text(),
+            " ===== Error in TURBRES Routine =====\n"
+            "    Error Returned from SARQ_THERMO Routine\n"
+            "    From Call for Inlet Steam Entropy\n");
+  EXPECT_EQ(at(x, 7), 50.0);                 // Power Param
+  EXPECT_EQ(at(x, l.design_temp()), kTin);   // configured before the call
+  EXPECT_EQ(at(x, l.exhaust(1)), 0.0);       // the exhaust is not reached
+}
+
 }  // namespace
