@@ -25,7 +25,9 @@
 
 namespace kest::text {
 
-enum class BoxKind { Error, Warning };
+// Warning and ReadingWarning differ only in where the word sits in the top
+// border: the model routines' warnings and the configuration readers' ones.
+enum class BoxKind { Error, Warning, ReadingWarning };
 
 // The lines of one box (without line ends); body lines are written as given,
 // trailing blanks included.
@@ -37,6 +39,7 @@ enum class BoxAction { Reading, Opening, Closing };
 // The lines of one box (without line ends). Reasons are written from column 6
 // exactly as given, trailing blanks included.
 std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
-                                         const std::vector<std::string>& reasons);
+                                         const std::vector<std::string>& reasons,
+                                         BoxKind kind = BoxKind::Error);
 
 }  // namespace kest::text

@@ -18,8 +18,9 @@ constexpr std::string_view kOpenMode = "STATUS=OLD,READONLY";
 constexpr std::string_view kCloseMode = "STATUS=KEEP";
 
 void write_box(int64_t unit, text::BoxAction action, std::string_view name,
-               const std::vector<std::string>& reasons) {
-  for (const auto& l : text::error_box_lines(action, name, reasons))
+               const std::vector<std::string>& reasons,
+               text::BoxKind kind = text::BoxKind::Error) {
+  for (const auto& l : text::error_box_lines(action, name, reasons, kind))
     SARQ_WRITELN(unit, l.data(), static_cast<int64_t>(l.size()));
 }
 
@@ -68,6 +69,11 @@ std::string Reader::field() const { return "  in field \"" + statement() + "\"."
 
 void Reader::box(const std::vector<std::string>& reasons) const {
   write_box(args_.err_unit, text::BoxAction::Reading, model_name(), reasons);
+}
+
+void Reader::warning(const std::vector<std::string>& reasons) const {
+  write_box(args_.err_unit, text::BoxAction::Reading, model_name(), reasons,
+            text::BoxKind::ReadingWarning);
 }
 
 void Reader::error(const std::vector<std::string>& reasons) {
@@ -298,7 +304,8 @@ void Reader::model_type() {
     if (padded.compare(0, p.size(), p) == 0) return;
   std::vector<std::string> reasons = {
       "  The model type is specified as \"" +
-          (desc_.type_text == TypeText::Statement ? statement() : v) + "\" ",
+          (desc_.type_text == TypeText::Statement ? statement() : v) + "\"" +
+          (desc_.type_line_blank ? " " : ""),
       "  but a " + std::string(desc_.family) + " model was called."};
   reasons.insert(reasons.end(), desc_.extra_type_lines.begin(), desc_.extra_type_lines.end());
   error(reasons);

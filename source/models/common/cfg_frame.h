@@ -66,6 +66,7 @@ struct Description {
   std::vector<std::string_view> type_prefixes;
   std::vector<std::string> extra_type_lines;     // further reason lines of that box
   TypeText type_text = TypeText::UpperValue;
+  bool type_line_blank = true;                   // the quoted line of that box ends in a blank
   int word_count = 3;                            // 3, 4 or 5 keyword words
   bool two_pass = false;                         // pass 1 reads sizes only
   KestInit kestinit = KestInit::None;
@@ -145,6 +146,8 @@ class Reader {
   void error(const std::vector<std::string>& reasons);
   // A box without counting.
   void box(const std::vector<std::string>& reasons) const;
+  // The same under a WARNING border; nothing is counted.
+  void warning(const std::vector<std::string>& reasons) const;
   // The usual reason lines: "  Invalid <what> ... on line <n:6>" and the
   // field line '  in field "<statement>".'.
   std::string on_line() const;

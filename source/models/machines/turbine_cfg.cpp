@@ -320,7 +320,7 @@ void after_file(Reader& r) {
                                       "  This option is backward compatible but may produce",
                                       "  unexpected results. Set this keyword equal to DESIGN",
                                       "  for consistent results."};
-    r.box(lines);
+    r.warning(lines);
   }
   if (c.mass_unit < 1) c.mass_unit = r.reference(kLbH).code;
   if (c.volume_unit < 1) c.volume_unit = r.reference(kCfm).code;
@@ -408,6 +408,7 @@ extern "C" void nuv_turbine_read_cfg(
     x.family = "turbine or expander";
     x.type_prefixes = {"TURB"};
     x.type_text = cfg::TypeText::Statement;
+    x.type_line_blank = false;
     x.word_count = 3;
     x.two_pass = true;
     x.kestinit = cfg::KestInit::AfterGenInit;

@@ -158,13 +158,13 @@ extern "C" void nuv_turbine_create_cfg(char* dir, char* model, int64_t&, int64_t
   while (true) {
     c.coefficients.assign(static_cast<std::size_t>(c.capacity), 0.0);
     read(c, dirbuf, dlen, modelbuf, mlen, 1, std_unit, err_unit, errors);
-    if (errors != 0 || c.count < c.capacity) break;
+    if (c.count < c.capacity) break;
     ++c.capacity;
   }
-  if (errors == 0) {
-    c.coefficients.assign(static_cast<std::size_t>(c.capacity), 0.0);
-    read(c, dirbuf, dlen, modelbuf, mlen, 2, std_unit, err_unit, errors);
-  }
+  // The value pass runs whatever the sizing passes found: each reading
+  // starts its own count, and this one decides.
+  c.coefficients.assign(static_cast<std::size_t>(c.capacity), 0.0);
+  read(c, dirbuf, dlen, modelbuf, mlen, 2, std_unit, err_unit, errors);
   if (errors != 0) {
     cfg::report_read_failure("nuv_turbine_create_cfg");
     KESTBLK_SETDEFAULTUNITS_F(two, errors);
@@ -187,7 +187,7 @@ extern "C" void nuv_turbine_create_cfg(char* dir, char* model, int64_t&, int64_t
                          .dir_len = cfg::kDirWidth,
                          .options = c.options};
   const create::Steps steps{
-      .routine = "nuv_turbine_create_cfg",
+      .routine = "nuv_turbine_base_create",
       .model_number = kModelNumber,
       .store_zone = [&](int64_t b) { return store_zone(b, c); },
       .register_methods = NUV_TURBINE_REG_MTHDS_F,

@@ -239,7 +239,7 @@ TEST_F(TurbineBlock, EveryAllocationFailureLeavesNothing) {
       [&](int64_t at) {
         EXPECT_EQ(std::vector<int64_t>(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)), units)
             << "allocation " << at;
-        if (history().find("!! nuv_turbine_create_cfg:\n   Error while creating ports.\n") !=
+        if (history().find("!! nuv_turbine_base_create:\n   Error while creating ports.\n") !=
             std::string::npos)
           ports_seen = true;
       });
@@ -383,6 +383,54 @@ TEST_F(TurbineTwoPhaseInit, FailedPropertiesStopWithTheirThreeLines) {
   EXPECT_EQ(at(x, 7), 50.0);                 // Power Param
   EXPECT_EQ(at(x, l.design_temp()), kTin);   // configured before the call
   EXPECT_EQ(at(x, l.exhaust(1)), 0.0);       // the exhaust is not reached
+}
+
+// A Reading box as the error channel receives it, under the given top border.
+std::string turbine_box(const std::vector<std::string>& reasons,
+                        const char* top = "+---------------------- ERROR ---------------------+") {
+  std::string s = std::string("\n     ") + top + "\n\n       Reading \"T\" configuration file.\n\n";
+  for (const std::string& r : reasons) s += "     " + r + "\n";
+  return s + "\n     +--------------------------------------------------+\n";
+}
+
+// Files with a fault: exactly these boxes. The model type and the power
+// coefficients' units are checked by the sizing pass and the value pass
+// alike, so their boxes come twice.
+TEST_F(TurbineBlock, ReaderBoxesByteForByte) {
+  const std::string head = "MODEL TYPE = TURBINE\nSTREAM COMPONENTS = WATER\n";
+  const std::string coef = "POWER COEFFICIENTS = 100.0, 2.0, 0.0, 0.0\n";
+  const std::string type = turbine_box({"  The model type is specified as \"MODEL TYPE = EXPANDER\"",
+                                        "  but a turbine or expander model was called."});
+  const std::string units = turbine_box({"  Invalid POWER COEF power units on line      3",
+                                         "  in field \"POWER COEFFICIENTS (XYZ) = 1, 2, 3, 4\".",
+                                         "  Check the SARQ manual for valid units."});
+  struct Case {
+    std::string text, boxes;
+    bool made;
+  } cases[] = {
+      {"MODEL TYPE = EXPANDER\nSTREAM COMPONENTS = WATER\n" + coef, type + type, false},
+      {head + coef + "SPEED UNITS = XYZ\n",
+       turbine_box({"  Invalid SPEED UNITS specified on line      4",
+                    "  in field \"SPEED UNITS = XYZ\".", "  Check the SARQ manual for valid units,"}),
+       false},
+      {head + "POWER COEFFICIENTS (XYZ) = 1, 2, 3, 4\n", units + units, false},
+      {head, turbine_box({"  POWER COEFFIENTS must be input in the", "  configuration file"}), false},
+      {"MODEL TYPE = TURBINE\n" + coef, turbine_box({"  No STREAM COMPONENTS specified."}), false},
+      {head + coef + "DESIGN EQUATION COMPOSITION = EXHAUST\n",
+       turbine_box({"  DESIGN EQUATION COMPOSITION keyword set or defaulted", "  to equal EXHAUST.",
+                    "  This option is backward compatible but may produce",
+                    "  unexpected results. Set this keyword equal to DESIGN",
+                    "  for consistent results."},
+                   "+--------------------- WARNING --------------------+"),
+       true},
+  };
+  for (const Case& c : cases) {
+    kesthost::config_err_clear();
+    const int64_t b = create("T", c.text);
+    EXPECT_EQ(b != 0, c.made) << c.text;
+    EXPECT_EQ(kesthost::config_err_text(), c.boxes) << c.text;
+    if (b != 0) kesttest::destroy_block(b);
+  }
 }
 
 }  // namespace
