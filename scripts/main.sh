@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # The main job builds neither the benchmarks nor needs their library.
 bash "$root/scripts/deps.sh" --no-bench
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-cmake --build "$root/build" --target kestrun kestlink
+cmake --build "$root/build" --target kestrun kestlink kest_furnace_model
 cd "$root"
 "$root/build/kestrun" info
 # Every example of every family listed in examples/types.txt.
@@ -17,3 +17,6 @@ while read -r folder type _; do
     "$root/build/kestrun" create "$type" "$(basename "$cfg" .CFG)" examples/"$folder"/
   done
 done < examples/types.txt
+# A furnace block, whose model is external: the project's small stand-in
+# furnace model library supplies it.
+"$root/build/kestrun" create eospyro FURNACE1 --model-lib "$root/build/libkest_furnace_model.so"

@@ -16,6 +16,24 @@ add_test(NAME kestrun_usage
           "-DEXPECT=unknown command frobnicate;usage: kestrun info"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
 
+# A furnace block needs the external furnace model: with the stand-in model
+# library it lives through every request and leaves nothing behind; without it
+# the create proxy reports the missing routine and the factory its failure.
+add_test(NAME kestrun_create_spyro_with_model
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
+          "-DARGS=create;eospyro;FURNACE1;--model-lib;$<TARGET_FILE:kest_furnace_model>"
+          -DEXPECT_RC=0 "-DEXPECT=B1\\.BLK\\.FIRED_DUTY;request 5: error flag 0;request 4: error flag 0;request 2: error flag 0;request 3: error flag 0;request 6: error flag 0;SPYRO TEST FURNACE  DUTY BALANCE;live allocations: 0"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+add_test(NAME kestrun_create_spyro_without_model
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun> "-DARGS=create;eospyro;FURNACE1"
+          -DEXPECT_RC=1 "-DEXPECT= SPYRO CREATE_CFG NOT FOUND \n;no block: EOSPYRO block create failure;live allocations: 0"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+add_test(NAME kestrun_model_lib_missing
+  COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
+          "-DARGS=create;eospyro;FURNACE1;--model-lib;/nonexistent/libfurnace.so"
+          -DEXPECT_RC=1 "-DEXPECT=cannot open model library /nonexistent/libfurnace.so"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake)
+
 # The plug-in exports its entries and classes, and none of its internal
 # routines.
 find_program(KEST_NM nm)
@@ -23,6 +41,11 @@ if(KEST_NM)
   add_test(NAME kestlink_exports
     COMMAND ${CMAKE_COMMAND} -DNM=${KEST_NM} -DLIB=$<TARGET_FILE:kestlink>
             -P ${CMAKE_CURRENT_SOURCE_DIR}/exports_check.cmake)
+  # The host's data and routines an external furnace model works with.
+  add_test(NAME kesthost_furnace_exports
+    COMMAND ${CMAKE_COMMAND} -DNM=${KEST_NM} -DLIB=$<TARGET_FILE:kesthost>
+            "-DREQUIRED=FEREXEC_REINIT;DMS_EOSPYRO;DMS_FPFNDC;DMS_DOCALL"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/symbols_check.cmake)
 endif()
 
 # Every example of every family in examples/types.txt is created, placed,

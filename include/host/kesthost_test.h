@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/hostapi.h"
+#include "host/quodms.h"
 
 struct NuvDevice;
 class orv_port;
@@ -413,4 +414,20 @@ KESTHOST_API const Chemistry* chemistry_find(int64_t chem_id, int64_t ncomp);
 // allocation.
 KESTHOST_API int64_t chemistry_record_create(int64_t chem_id);
 
+}  // namespace kesthost
+
+// ---- calls by name -------------------------------------------------------------
+namespace kesthost {
+// Routines DMS_FPFNDC finds before any loaded library's (registering a name
+// again replaces its routine).
+KESTHOST_API void routine_register(const std::string& name, dms_routine_t routine);
+KESTHOST_API void routine_unregister(const std::string& name);
+// DMS_FPFNDC calls for a name (found or not) since the last clear.
+KESTHOST_API int64_t routine_lookups(const std::string& name);
+KESTHOST_API void routine_lookups_clear();
+// Loads an external model library whose exported routines DMS_FPFNDC then
+// finds, after the registered ones and those of libraries loaded earlier.
+// False, with the reason in *error, when it cannot be opened. Loaded
+// libraries are released when the process ends.
+KESTHOST_API bool model_library_load(const std::string& path, std::string* error);
 }  // namespace kesthost

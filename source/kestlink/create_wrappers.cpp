@@ -11,6 +11,7 @@ extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_valve_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_turbine_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_spyro_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -36,7 +37,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 18 eoflange: nuv_flange_create_c
       &nuv_tradp_create_c,  // 19 eotraydp
       nullptr,  // 20 eopackdp: nuv_pacdp_create_c
-      nullptr,  // 21 eospyro: nuv_spyro_create_c
+      &nuv_spyro_create_c,  // 21 eospyro
       nullptr,  // 22 eorxr: nuv_rxr_create_c
       &nuv_lyx_create_c,  // 23 eolyx
   };

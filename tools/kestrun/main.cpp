@@ -1,6 +1,7 @@
 // kestrun: loads the plug-in into the reference host and drives it.
 //
 //   kestrun info [--plugin PATH]
+//   kestrun create TYPE MODEL [DIR] [--plugin PATH] [--model-lib PATH]
 //
 // The plug-in defaults to the one built beside this executable; the host's
 // history goes to standard output.
@@ -25,7 +26,7 @@ constexpr int kInterfaceCount = 5;
 void usage() {
   std::fprintf(stderr,
                "usage: kestrun info [--plugin PATH]\n"
-               "       kestrun create TYPE MODEL [DIR] [--plugin PATH]\n");
+               "       kestrun create TYPE MODEL [DIR] [--plugin PATH] [--model-lib PATH]\n");
 }
 
 std::string default_plugin() {
@@ -106,10 +107,13 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   std::string plugin = default_plugin();
+  std::string model_lib;
   std::vector<std::string> operands;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
       plugin = argv[++i];
+    } else if (std::strcmp(argv[i], "--model-lib") == 0 && i + 1 < argc) {
+      model_lib = argv[++i];
     } else if (command == "create" && argv[i][0] != '-') {
       operands.push_back(argv[i]);
     } else {
@@ -130,6 +134,14 @@ int main(int argc, char** argv) {
   Plugin p;
   if (!load(plugin, p)) {
     if (p.handle) dlclose(p.handle);
+    return 1;
+  }
+  // An external model library (the furnace model's routines, found by name)
+  // comes after the plug-in it links to and before any block is made.
+  std::string why;
+  if (!model_lib.empty() && !kesthost::model_library_load(model_lib, &why)) {
+    std::fprintf(stderr, "kestrun: %s\n", why.c_str());
+    dlclose(p.handle);
     return 1;
   }
   const int rc = command == "info" ? info(p)

@@ -1,0 +1,10 @@
+# Checks that LIB defines every dynamic symbol in REQUIRED.
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE syms RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+foreach(s IN LISTS REQUIRED)
+  if(NOT syms MATCHES " ${s}\n")
+    message(FATAL_ERROR "${s} is not exported by ${LIB}")
+  endif()
+endforeach()
