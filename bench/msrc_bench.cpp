@@ -17,7 +17,7 @@ void msrc_sizes(benchmark::internal::Benchmark* b) {
 
 struct MsrcRun {
   explicit MsrcRun(benchmark::State& state)
-      : c{state.range(0), state.range(1), state.range(2)}, ok(pseudo.use(400)) {
+      : c(state.range(0), state.range(1), state.range(2)), ok(pseudo.use(400)) {
     if (!ok) state.SkipWithError("cannot install the components");
   }
   kestbench::PseudoComponents pseudo{400};

@@ -7,27 +7,38 @@
 
 #include "bench_case.h"
 #include "host/kesthost_test.h"
+#include "host/nuvmalloc.h"
 #include "support/msrc_args.h"
 
 namespace kestbench {
 
 // A multiple source of kind 1 (grouped by input) or 3 (material streams of
 // `inputs` components, one substream) with `sources` sources.
-struct MsrcCase {
-  int64_t kind, sources, inputs;
-  int64_t create() const {
-    kesttest::MsrcArgs a;
-    a.ns = sources;
+// The arguments are made once; only the creation is timed.
+class MsrcCase {
+ public:
+  MsrcCase(int64_t kind, int64_t sources, int64_t inputs) : kind_(kind) {
+    a_.ns = sources;
     if (kind == 3) {
       std::vector<int64_t> ids(static_cast<std::size_t>(inputs));
       for (int64_t i = 0; i < inputs; ++i) ids[static_cast<std::size_t>(i)] = i + 1;
-      a.streams({ids}, 1);
+      a_.streams({ids}, 1);
+      // Each creation is handed a set of its own.
+      int64_t made = a_.subset;
+      NUV_IFREE(made);
     } else {
-      a.kind = kind;
-      a.ni = inputs;
+      a_.kind = kind;
+      a_.ni = inputs;
     }
-    return a.create();
   }
+  int64_t create() {
+    if (kind_ == 3) a_.subset = kesthost::substream_set_create(1);
+    return a_.create();
+  }
+
+ private:
+  int64_t kind_;
+  kesttest::MsrcArgs a_;
 };
 
 // A material connector of two substreams a side (MIXED and a solid one),

@@ -42,16 +42,23 @@ void MsrcArgs::streams(const std::vector<std::vector<int64_t>>& subs, int64_t st
 }
 
 int64_t MsrcArgs::create() {
-  const int64_t icap = input_cap > 0 ? input_cap : std::max<int64_t>(ni, 1);
-  const int64_t scap = source_cap > 0 ? source_cap : std::max<int64_t>(ns, 1);
-  std::vector<std::string> in(static_cast<std::size_t>(icap * scap)), out, src;
-  for (int64_t j = 1; j <= scap; ++j)
-    for (int64_t k = 1; k <= icap; ++k)
-      in[static_cast<std::size_t>((j - 1) * icap + k - 1)] =
-          "I" + std::to_string(k) + "S" + std::to_string(j);
-  for (int64_t k = 1; k <= icap; ++k) out.push_back("O" + std::to_string(k));
-  for (int64_t j = 1; j <= std::max<int64_t>(ns, 1); ++j) src.push_back("SRC" + std::to_string(j));
-  const std::string ins = texts(in, 30), outs = texts(out, 30), srcs = texts(src, 42);
+  if (ins_.empty()) {
+    icap_ = input_cap > 0 ? input_cap : std::max<int64_t>(ni, 1);
+    scap_ = source_cap > 0 ? source_cap : std::max<int64_t>(ns, 1);
+    std::vector<std::string> in(static_cast<std::size_t>(icap_ * scap_)), out, src;
+    for (int64_t j = 1; j <= scap_; ++j)
+      for (int64_t k = 1; k <= icap_; ++k)
+        in[static_cast<std::size_t>((j - 1) * icap_ + k - 1)] =
+            "I" + std::to_string(k) + "S" + std::to_string(j);
+    for (int64_t k = 1; k <= icap_; ++k) out.push_back("O" + std::to_string(k));
+    for (int64_t j = 1; j <= std::max<int64_t>(ns, 1); ++j)
+      src.push_back("SRC" + std::to_string(j));
+    ins_ = texts(in, 30);
+    outs_ = texts(out, 30);
+    srcs_ = texts(src, 42);
+  }
+  const int64_t icap = icap_, scap = scap_;
+  const std::string &ins = ins_, &outs = outs_, &srcs = srcs_;
   const std::string outlet42 = kest::text::fit(outlet, 42), dir(48, ' '),
                     title = kest::text::fit("multiple source", 80), general(8, ' ');
   const std::string name = kest::text::fit(model, 32);

@@ -21,7 +21,12 @@ struct MsrcArgs {
   // Material streams of the given substreams (component ids per substream)
   // in a made substream set of the class; NI becomes one stream's variables.
   void streams(const std::vector<std::vector<int64_t>>& subs, int64_t strm_class);
+  // The texts are made on the first call and kept (change no size after it).
   int64_t create();
+
+ private:
+  std::string ins_, outs_, srcs_;
+  int64_t icap_ = 0, scap_ = 0;
 };
 
 // A connector: heat to work unless set otherwise.

@@ -168,11 +168,13 @@ struct WorkLists {
   }
 };
 
-// A character list of n x width characters; 0 on overflow or refusal.
+// A character list of width x a x b characters (at least one, so that a
+// first pass that found no capacity still reads on); 0 on overflow or
+// refusal.
 int64_t chars(int64_t width, int64_t a, int64_t b = 1) {
   int64_t n = 0;
   if (!product(n, {width, std::max<int64_t>(a, 0), std::max<int64_t>(b, 0)})) return 0;
-  return NUV_CMALLOC(n);
+  return NUV_CMALLOC(std::max<int64_t>(n, 1));
 }
 
 }  // namespace

@@ -14,9 +14,15 @@
 #include "host/wikest.h"
 #include "kestlink/record.h"
 #include "models/streams/clchng.h"
+#include "models/streams/msrc.h"
 #include "support/destroy_block.h"
 #include "support/mixer_block.h"
 #include "support/msrc_args.h"
+
+extern "C" void NUV_MSRC_REG_MTHDS_F(const int64_t& block);
+extern "C" void nuv_msrc_reg_mthds(int64_t block);
+extern "C" void NUV_CLCHNG_REG_MTHDS_F(const int64_t& block);
+extern "C" void nuv_clchng_reg_mthds(int64_t block);
 
 namespace {
 
@@ -309,6 +315,35 @@ TEST_F(Clchng, FlowsheetOfConnectors) {
     fs.destroy_blocks();
   }
   expect_clean("flowsheet");
+}
+
+// Both registration groups: block 0 refused with the group's word; on a
+// block the multiple source installs its init, the connector leaves the
+// init word as it is; the destroys do nothing for block 0.
+TEST_F(Clchng, RegistrationGroups) {
+  const int64_t zero = 0;
+  NUV_MSRC_REG_MTHDS_F(zero);
+  nuv_clchng_reg_mthds(0);
+  EXPECT_EQ(history(),
+            "!! nuv_msrc_reg_mthds: Invalid block pointer\n"
+            "!! nuv_clchng_reg_mthds: Invalid block pointer\n");
+  int64_t none = 0;
+  nuv_clchng_destroy(none);
+  nuv_msrc_destroy(none);
+  const int64_t b = ClchngArgs{}.create();
+  ASSERT_NE(b, 0);
+  rec::word(b, rec::kInitCb) = 77;
+  NUV_CLCHNG_REG_MTHDS_F(b);
+  EXPECT_EQ(rec::word(b, rec::kInitCb), 77);
+  EXPECT_NE(rec::word(b, rec::kModelCb), 0);
+  nuv_msrc_reg_mthds(b);
+  EXPECT_NE(rec::word(b, rec::kInitCb), 77);
+  // Back to the connector's callbacks before its own destroy runs.
+  rec::word(b, rec::kInitCb) = 0;
+  NUV_CLCHNG_REG_MTHDS_F(b);
+  EXPECT_EQ(rec::word(b, rec::kInitCb), 0);
+  kesttest::destroy_block(b);
+  expect_clean("registration");
 }
 
 }  // namespace
