@@ -30,6 +30,7 @@ class MsrcCase {
       a_.kind = kind;
       a_.ni = inputs;
     }
+    a_.prepare();
   }
   int64_t create() {
     if (kind_ == 3) a_.subset = kesthost::substream_set_create(1);

@@ -41,7 +41,7 @@ void MsrcArgs::streams(const std::vector<std::vector<int64_t>>& subs, int64_t st
   SARQ_INQ_LSTREAM(nsub, counts.data(), zero, zero, ni);
 }
 
-int64_t MsrcArgs::create() {
+void MsrcArgs::prepare() {
   if (ins_.empty()) {
     icap_ = input_cap > 0 ? input_cap : std::max<int64_t>(ni, 1);
     scap_ = source_cap > 0 ? source_cap : std::max<int64_t>(ns, 1);
@@ -57,6 +57,10 @@ int64_t MsrcArgs::create() {
     outs_ = texts(out, 30);
     srcs_ = texts(src, 42);
   }
+}
+
+int64_t MsrcArgs::create() {
+  prepare();
   const int64_t icap = icap_, scap = scap_;
   const std::string &ins = ins_, &outs = outs_, &srcs = srcs_;
   const std::string outlet42 = kest::text::fit(outlet, 42), dir(48, ' '),

@@ -21,7 +21,9 @@ struct MsrcArgs {
   // Material streams of the given substreams (component ids per substream)
   // in a made substream set of the class; NI becomes one stream's variables.
   void streams(const std::vector<std::vector<int64_t>>& subs, int64_t strm_class);
-  // The texts are made on the first call and kept (change no size after it).
+  // The texts are made by prepare() or the first creation and kept (change
+  // no size after that).
+  void prepare();
   int64_t create();
 
  private:
