@@ -34,6 +34,7 @@ bool record(EvalCall call, int64_t& status) {
   status = 0;
   return true;
 }
+void note(EvalCall call) { calls().push_back(std::move(call)); }
 void written(int64_t n) { calls().back().written = n; }
 }  // namespace eval
 }  // namespace kesthost

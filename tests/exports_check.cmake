@@ -17,7 +17,9 @@ set(required
   NUV_STREAM_BASE_CREATE
   NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c
   NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c
-  NUV_SPYRO_REG_MTHDS_F nuv_spyro_reg_mthds nuv_spyro_create_c)
+  NUV_SPYRO_REG_MTHDS_F nuv_spyro_reg_mthds nuv_spyro_create_c
+  NUV_MSRC_REG_MTHDS_F nuv_msrc_reg_mthds nuv_msrc_create_c NUV_MSRC_BASE_CREATE
+  NUV_CLCHNG_REG_MTHDS_F nuv_clchng_reg_mthds NUV_CLCHNG_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -36,7 +38,9 @@ set(internal
   nuv_humid_init
   nuv_valve_read_cfg nuv_valve_create_cfg nuv_valve_destroy nuv_valve_build nuv_valve_init
   nuv_valve_init_work nuv_valve_mdl
-  nuv_spyro_create_cfg_proxy nuv_spyro_init_proxy nuv_spyro_mdl_proxy nuv_spyro_destroy_proxy)
+  nuv_spyro_create_cfg_proxy nuv_spyro_init_proxy nuv_spyro_mdl_proxy nuv_spyro_destroy_proxy
+  nuv_msrc_read_cfg nuv_msrc_build nuv_msrc_create_cfg nuv_msrc_destroy nuv_msrc_mdl
+  nuv_msrc_init nuv_clchng_build nuv_clchng_mdl nuv_clchng_destroy)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

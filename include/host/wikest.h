@@ -924,3 +924,77 @@ KESTHOST_C double SARQ_DSQRT(const double& value);
 // kind or unit adds 1 to errors and gives 0.
 KESTHOST_C double SARQ_STRMPROP(const int64_t& kind, const int64_t& unit, const int64_t& ncomp,
                                 const int64_t* comp_ids, const double* x, int64_t& errors);
+
+// ---- multiple source and stream-class change connector ------------------------
+
+// The multiple source's evaluation routines: residuals (one per input), the
+// Jacobian values the row pointers span, and a report line per variable.
+// Null arrays are accepted; the status is set, 1 when the call fails.
+KESTHOST_C void SARQ_MSRCRES(const char* id, const double* values, double* residuals,
+                             const int64_t& ns, const int64_t& ni, const int64_t& kind,
+                             const int64_t* options, const int64_t& mu1, const int64_t& mu2,
+                             int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_MSRCJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                             const double* values, const double* residuals, double* jacobian,
+                             const int64_t* row_ptr, const int64_t* columns,
+                             const int64_t& ngroups, const int64_t* groups, int64_t& zero_word,
+                             double* work, const int64_t& work_size, const int64_t& ns,
+                             const int64_t& ni, const int64_t& kind, const int64_t* options,
+                             const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                             int64_t id_len);
+KESTHOST_C void SARQ_MSRCRPT(const char* id, const char* title, const int64_t& ns,
+                             const int64_t& ni, const char* input_descs,
+                             const char* output_descs, const int64_t& input_cap,
+                             const int64_t& source_cap, const int64_t& kind,
+                             const double* values, const char* general_text, const int64_t& mu1,
+                             const int64_t& report_unit, int64_t& status, int64_t id_len,
+                             int64_t title_len, int64_t input_descs_len,
+                             int64_t output_descs_len, int64_t general_text_len);
+
+// The connector's sizing: the two stream classes (inlet, outlet; 0 material,
+// 1 heat, other values work), each side's substream count, substream set,
+// component counts, component ids (limit per substream) and component limit.
+KESTHOST_C void SARQ_CLCHNGNMZ(const int64_t* classes, const int64_t& in_nsub,
+                               const int64_t& in_set, const int64_t* in_counts,
+                               const int64_t* in_ids, const int64_t& in_limit,
+                               const int64_t& out_nsub, const int64_t& out_set,
+                               const int64_t* out_counts, const int64_t* out_ids,
+                               const int64_t& out_limit, int64_t& nvar, int64_t& neq,
+                               int64_t& nnz);
+// The material connector's index table: entry 1 the inlet's first variable,
+// entry 13 the outlet's; `work` := the variables laid out.
+KESTHOST_C void SARQ_CLCHNGIDX(int64_t& work, const int64_t& in_nsub, const int64_t& in_set,
+                               const int64_t* in_counts, const int64_t& out_nsub,
+                               const int64_t& out_set, const int64_t* out_counts);
+// Per outlet substream k: entries 19-24 its block (MOLES .. first
+// component); m := the inlet substream of the same name with components (0:
+// none), entries 7-12 its block, or without one entries 8, 9 the first inlet
+// substream's TEMP and PRES with 7, 10-12 := 0.
+KESTHOST_C void SARQ_CLCHNGIDX1(int64_t& m, const int64_t& in_nsub, const int64_t& in_set,
+                                const int64_t* in_counts, const int64_t& k,
+                                const int64_t& out_nsub, const int64_t& out_set,
+                                const int64_t* out_counts);
+// Entries 1-24 (element 0 unused).
+extern "C" {
+KESTHOST_API extern int64_t CLCHNG_IDX[25];
+}
+// The connector's evaluation routines. The residual routine takes no status.
+KESTHOST_C void SARQ_CLCHNGRES(const double* values, double* residuals, const int64_t* classes,
+                               const int64_t& in_nsub, const int64_t& in_set,
+                               const int64_t* in_counts, const int64_t* in_ids,
+                               const int64_t& in_limit, const int64_t& out_nsub,
+                               const int64_t& out_set, const int64_t* out_counts,
+                               const int64_t* out_ids, const int64_t& out_limit,
+                               const int64_t* thermo, const int64_t* host_list,
+                               const int64_t* options, double* work);
+KESTHOST_C void SARQ_CLCHNGJAC(
+    const char* id, const int64_t& nvar, const int64_t& neq, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& second_word, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t* classes,
+    const int64_t& in_nsub, const int64_t& in_set, const int64_t* in_counts,
+    const int64_t* in_ids, const int64_t& in_limit, const int64_t& out_nsub,
+    const int64_t& out_set, const int64_t* out_counts, const int64_t* out_ids,
+    const int64_t& out_limit, const int64_t* thermo, const int64_t* host_list,
+    const int64_t* options, double* work_list, const int64_t& mu1, const int64_t& mu2,
+    int64_t& status, int64_t id_len);

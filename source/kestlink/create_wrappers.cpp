@@ -12,6 +12,7 @@ extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_valve_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_turbine_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_spyro_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_msrc_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -31,7 +32,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 12 eotier: nuv_tier_create_c
       &nuv_valve_create_c,  // 13 eovalve
       nullptr,  // 14 eoxntrxn: nuv_xnt_create_c
-      nullptr,  // 15 eomsrc: nuv_msrc_create_c
+      &nuv_msrc_create_c,  // 15 eomsrc
       &nuv_turbine_create_c,  // 16 eoturbin
       nullptr,  // 17 eocmap: nuv_cmap_create_c
       nullptr,  // 18 eoflange: nuv_flange_create_c

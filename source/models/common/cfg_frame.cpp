@@ -290,8 +290,10 @@ bool Reader::open() {
 
 bool Reader::matches(const Row& row) const {
   for (int k = 0; k < row.word_count && k < kMaxWords; ++k) {
+    const std::string_view want = row.words[static_cast<std::size_t>(k)];
+    if (want == "*") continue;
     const std::string w = word(k + 1);
-    if (text::view(w.data(), kWordWidth) != row.words[static_cast<std::size_t>(k)]) return false;
+    if (text::view(w.data(), kWordWidth) != want) return false;
   }
   return true;
 }

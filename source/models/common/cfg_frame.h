@@ -38,7 +38,8 @@ enum Passes : unsigned { kPass1 = 1u, kPass2 = 2u, kBothPasses = 3u };
 
 // One statement of a family table. Each of the first words must equal the
 // statement's word (4 characters, upper case); "" requires the word to be
-// blank. Words past the row's own are not looked at.
+// blank, "*" takes any word (a number in that place). Words past the row's
+// own are not looked at.
 struct Row {
   std::array<std::string_view, kMaxWords> words;
   int word_count;
