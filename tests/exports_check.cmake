@@ -16,7 +16,10 @@ set(required
   NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
   NUV_STREAM_BASE_CREATE
   NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c
-  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c)
+  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c
+  NUV_TIER_REG_MTHDS_F nuv_tier_reg_mthds nuv_tier_create_c
+  NUV_GLOBALPARAM_REG_MTHDS_F nuv_globalparam_reg_mthds NUV_GLOBALPARAM_BASE_CREATE
+  NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

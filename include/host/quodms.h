@@ -33,3 +33,19 @@ KESTHOST_API extern double DMS_RGLOB[17];
 
 // Length of a fixed-width text without its trailing blanks; 0 when all blank.
 KESTHOST_C int64_t DMS_STRLEN(const char* text, int64_t text_len);
+
+// Locators of the host's data areas: the store base of an area or table by
+// its handle (data area 3 holds, at position base + 95, the handle of the
+// global-parameter record), 0 for a handle the host does not know; and the
+// record position of a handle (second argument; the other two outputs are
+// the record's column and depth, 0 here). Positions are integer-store
+// positions: ib0[p].
+KESTHOST_C int64_t DMS_LOCATI(const int64_t& handle);
+KESTHOST_C void DMS_LOCATM(const int64_t& handle, int64_t& record, int64_t& column,
+                           int64_t& depth);
+
+// The number of components of the simulation's list.
+KESTHOST_C int64_t DMS_NCOMP();
+// The name of component `id` (1..DMS_NCOMP()) in `name`, blank-padded to
+// name_len characters (10 in use); blank for an unknown identifier.
+KESTHOST_C void DMS_COMPNAME(const int64_t& id, char* name, int64_t name_len);
