@@ -12,4 +12,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eovalve",
     "eoturbin",
     "eomsrc",
+    "eotier",
 };

@@ -19,7 +19,10 @@ set(required
   NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c
   NUV_SPYRO_REG_MTHDS_F nuv_spyro_reg_mthds nuv_spyro_create_c
   NUV_MSRC_REG_MTHDS_F nuv_msrc_reg_mthds nuv_msrc_create_c NUV_MSRC_BASE_CREATE
-  NUV_CLCHNG_REG_MTHDS_F nuv_clchng_reg_mthds NUV_CLCHNG_BASE_CREATE)
+  NUV_CLCHNG_REG_MTHDS_F nuv_clchng_reg_mthds NUV_CLCHNG_BASE_CREATE
+  NUV_TIER_REG_MTHDS_F nuv_tier_reg_mthds nuv_tier_create_c
+  NUV_GLOBALPARAM_REG_MTHDS_F nuv_globalparam_reg_mthds NUV_GLOBALPARAM_BASE_CREATE
+  NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

@@ -251,6 +251,20 @@ KESTHOST_API std::vector<EvalCall> eval_calls();
 KESTHOST_API void eval_calls_clear();
 // The next evaluation call fails (status 1) without writing anything.
 KESTHOST_API void eval_fail_next(bool fail = true);
+// The global parameter table the host's locators reach (data area 3): entries
+// of `length` words (at least 2), the parameter's number in word 2 and its
+// physical type in the last word; the other words -1. Replaces a table set
+// before; the clear releases it (it lives in the integer store).
+struct GlobalParameter {
+  int64_t number;
+  int64_t type;
+};
+KESTHOST_API bool globalparam_table_set(int64_t length, const std::vector<GlobalParameter>& entries);
+KESTHOST_API void globalparam_table_clear();
+// Hierarchy names VELLHIER_GETNAME_F answers with, by identifier; the clear
+// forgets them all.
+KESTHOST_API void hier_name_set(int64_t id, const std::string& name);
+KESTHOST_API void hier_names_clear();
 // Added to every non-zero count SARQ_MIXERNMZ returns (a sizing that is off).
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_PUMPNMZ returns.

@@ -90,3 +90,19 @@ extern "C" {
 // Set to 1 by the plug-in when it is asked for a furnace block.
 KESTHOST_API extern int64_t DMS_EOSPYRO;
 }
+
+// Locators of the host's data areas: the store base of an area or table by
+// its handle (data area 3 holds, at position base + 95, the handle of the
+// global-parameter record), 0 for a handle the host does not know; and the
+// record position of a handle (second argument; the other two outputs are
+// the record's column and depth, 0 here). Positions are integer-store
+// positions: ib0[p].
+KESTHOST_C int64_t DMS_LOCATI(const int64_t& handle);
+KESTHOST_C void DMS_LOCATM(const int64_t& handle, int64_t& record, int64_t& column,
+                           int64_t& depth);
+
+// The number of components of the simulation's list.
+KESTHOST_C int64_t DMS_NCOMP();
+// The name of component `id` (1..DMS_NCOMP()) in `name`, blank-padded to
+// name_len characters (10 in use); blank for an unknown identifier.
+KESTHOST_C void DMS_COMPNAME(const int64_t& id, char* name, int64_t name_len);

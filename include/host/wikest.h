@@ -567,6 +567,67 @@ KESTHOST_C void SARQ_LYXRPT(const char* id, const char* title, const char* gener
                             const int64_t& report_unit, int64_t& status, int64_t id_len,
                             int64_t title_len, int64_t general_len, int64_t mv_len,
                             int64_t cv_len);
+// Tier-rate evaluation over the variable order total rate T, tier rates
+// r(1..N+1), tier limits L(1..N). Residual 1 is T - sum r(k); residual k + 1
+// is r(k+1) - (m(T - L(k)) - m(T - L(k+1))), the last one r(N+1) - m(T - L(N)),
+// with m(a) = max(a, 0), or with a smoothed flag of 1 the smooth
+// (a + sqrt(a^2 + s^2)) / 2 of smoothing factor s (factor[0]). Each call is
+// recorded (kesthost::eval_calls); kesthost::eval_fail_next makes the next one
+// return status 1 (the report: write nothing) without writing anything. The
+// report writes one line per variable on the report unit.
+KESTHOST_C void SARQ_TIERRES(const double* x, double* f, const int64_t& limits,
+                             const int64_t& smoothed, const double* factor, int64_t& status);
+KESTHOST_C void SARQ_TIERJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                             const double* x, const double* f, double* bj, const int64_t* row_ptr,
+                             const int64_t* columns, const int64_t& ngroups, const int64_t* groups,
+                             int64_t& zero_flag, double* work, const int64_t& work_size,
+                             const int64_t& limits, const int64_t& smoothed, const double* factor,
+                             const int64_t* options, const int64_t& mu1, const int64_t& mu2,
+                             int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_TIERRPT(const char* id, const char* title, const double* x,
+                             const int64_t& limits, const int64_t& smoothed, const double* factor,
+                             const char* general_text, const int64_t& report_unit, int64_t id_len,
+                             int64_t title_len, int64_t general_len);
+// Global-parameter sizing: one variable per parameter, no equations and no
+// non-zeroes.
+KESTHOST_C void SARQ_GLOBALPARAMNMZ(const int64_t& count, int64_t& nvar, int64_t& neq,
+                                    int64_t& nnz);
+// Stream-price sizing of n priced streams from their price bases (1 mole,
+// 2 mass, 3 volume, 4 standard volume, other: cost only) and component
+// counts (identifiers not read): variables 2n + N1 + 3(N2 + N3 + N4) + S2 +
+// S4, equations n + 2 N2 + N3 + 2 N4, non-zeroes n + 2 N1 + 6 N2 + S2 + 5 N3 +
+// 6 N4 + S4, with Nk the streams of basis k and S2, S4 the component counts
+// of the mass and standard-volume streams. Nothing for n below 1.
+KESTHOST_C void SARQ_STREAMPRICENMZ(const int64_t* options, const int64_t& n,
+                                    const int64_t* bases, int64_t& nvar, int64_t& neq,
+                                    int64_t& nnz, const int64_t* stream_ids,
+                                    const int64_t* component_counts);
+// Stream-price evaluation over the variable order of the sizing above: per
+// stream its cost (price times the flow of its basis; the cost alone for
+// another basis), and for the mass basis MW = sum of fraction times mole
+// weight and MASS = MOLES MW, the volume basis VOLUME = MVOL MOLES, the
+// standard-volume basis AVGSTDVOL = sum of fraction times liquid molar volume
+// and STDVOL = MOLES AVGSTDVOL. Component (i, j) of stream i is element
+// (j - 1) n + i of the component numbers. Each call is recorded
+// (kesthost::eval_calls); kesthost::eval_fail_next makes the next one set
+// the error flag to 1 without writing anything.
+KESTHOST_C void SARQ_STREAMPRICERES(const char* id, const double* x, double* f, const int64_t& n,
+                                    const int64_t* bases, const int64_t* stream_ids,
+                                    const int64_t* options, const int64_t& mu1,
+                                    const int64_t& mu2, int64_t& error,
+                                    const int64_t* component_counts,
+                                    const int64_t* component_numbers, int64_t id_len);
+KESTHOST_C void SARQ_STREAMPRICEJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                                    const double* x, const double* f, double* bj,
+                                    const int64_t* row_ptr, const int64_t* columns,
+                                    const int64_t& ngroups, const int64_t* groups,
+                                    int64_t& zero_flag, double* work, const int64_t& work_size,
+                                    const int64_t& constant, const int64_t& n,
+                                    const int64_t* bases, const int64_t* stream_ids,
+                                    const int64_t* options, const int64_t& mu1,
+                                    const int64_t& mu2, int64_t& error,
+                                    const int64_t* component_counts,
+                                    const int64_t* component_numbers, int64_t id_len);
 // Turbine sizing from the equation list: the numbers of variables, equations
 // and non-zeroes of a turbine block with the given option record, phase code,
 // free-water flag, five option flags and n components (ids not read). The

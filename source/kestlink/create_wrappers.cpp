@@ -13,6 +13,7 @@ extern "C" int64_t nuv_valve_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_turbine_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_spyro_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_msrc_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_tier_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -29,7 +30,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 9 eouamtd: nuv_uamtd_create_c
       &nuv_motor_create_c,  // 10 eomotor
       &nuv_humid_create_c,  // 11 eohumid
-      nullptr,  // 12 eotier: nuv_tier_create_c
+      &nuv_tier_create_c,  // 12 eotier
       &nuv_valve_create_c,  // 13 eovalve
       nullptr,  // 14 eoxntrxn: nuv_xnt_create_c
       &nuv_msrc_create_c,  // 15 eomsrc

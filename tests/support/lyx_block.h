@@ -1,46 +1,15 @@
-// Gain-model blocks for tests: a host test that creates them from files in a
-// scratch tree, and a view of what a made block holds.
+// Gain-model blocks for tests: the family-neutral file-block test under the
+// gain model's type keyword.
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "support/host_fixture.h"
-#include "support/temp_tree.h"
+#include "support/family_block.h"
 
 namespace kesttest {
 
-// What one gain block's builder wrote, read from its record.
-struct LyxView {
-  int64_t block;
-  std::vector<std::string> var_names() const;
-  std::vector<std::string> eqn_names() const;
-  std::string spec_letters() const;
-  // (equation, variable) of each non-zero in list order.
-  std::vector<std::pair<int64_t, int64_t>> nonzeroes() const;
-  std::string zone_text(int word, int64_t n) const;
-};
+using LyxView = FamilyView;
 
-// Clean output units and evaluation records; every switch a gain test turns
-// on is back off afterwards.
-class LyxHostTest : public kest::test::HostTest {
+class LyxHostTest : public FamilyHostTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Creates through KESTBLK_Create from <model>.CFG holding `text` in the
-  // scratch tree; the unit set must be the one from before.
-  int64_t from_file(const std::string& model, const std::string& text);
-  // The error channel's text.
-  static std::string err();
-  // The history less the lines the factory path writes before the creation
-  // ("Creating a KEST ... Model..." and "Model: ... From: ...").
-  static std::string messages();
-
-  TempTree tree_;
-  int64_t live_ = 0, blocks_ = 0;
+  LyxHostTest() : FamilyHostTest("eolyx") {}
 };
-
-// One boxed reading error as the error channel receives it.
-std::string reading_box(const std::string& model, const std::vector<std::string>& reasons);
 
 }  // namespace kesttest

@@ -54,7 +54,7 @@ void group_and_ports(int64_t block, const Steps& steps, int64_t& errors) {
       return;
     }
   }
-  if (KESTBLK_CREATEPORTS_F(block) == 0) {
+  if (steps.make_ports && KESTBLK_CREATEPORTS_F(block) == 0) {
     errors += 1;
     out::history(steps.routine, steps.ports_failure);
   }

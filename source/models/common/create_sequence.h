@@ -80,6 +80,8 @@ struct Steps {
   // Null: a grouping failure writes no lines of its own.
   const char* grouping_failure = "Error while grouping non-zeroes.";
   const char* ports_failure = "Error while creating ports.";
+  // Blocks that host code connects by variable (no port codes) make none.
+  bool make_ports = true;
 };
 
 // Runs the sequence: the record (KESTBLK_BASE_CREATE_F), the handed objects

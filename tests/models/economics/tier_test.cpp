@@ -1,0 +1,337 @@
+// The tier-rate block from its configuration file: reading, structure,
+// creation failures, the model routine and the init entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/tavsolv.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "kesttext/fixed_text.h"
+#include "models/common/common.h"
+#include "models/economics/tier.h"
+#include "support/destroy_block.h"
+#include "support/family_block.h"
+
+namespace {
+
+namespace rec = kest::rec;
+using kesttest::FamilyView;
+using Nz = std::pair<int64_t, int64_t>;
+
+const char* kThree = "MODEL TYPE = TIER\nTIER RATES = 3\n";
+
+class Tier : public kesttest::FamilyHostTest {
+ protected:
+  Tier() : FamilyHostTest("eotier") {}
+  const std::string read_failure = "!! nuv_tier_create_cfg:\n   Error while reading the CFG file.\n";
+};
+
+TEST_F(Tier, TwoAndElevenTierRatesInTheirOrder) {
+  // Two tier rates: the smallest block.
+  int64_t b = from_file("TWO", "MODEL TYPE = TIER\nTIER RATES = 2\n");
+  ASSERT_NE(b, 0) << history() << err();
+  kesthost::nz_log_clear();
+  FamilyView v{b};
+  EXPECT_EQ(v.var_names(),
+            (std::vector<std::string>{"TOTAL_RATE", "TIER_RATE_1", "TIER_RATE_2", "TIER_LIMIT_1"}));
+  EXPECT_EQ(v.spec_letters(), "NBBN");
+  EXPECT_EQ(v.port_codes(), (std::vector<int64_t>{1, 2, 3, 0}));
+  EXPECT_EQ(v.eqn_names(), (std::vector<std::string>{"Tier rate 1", "Tier rate 2"}));
+  EXPECT_EQ(v.nonzeroes(), (std::vector<Nz>{{1, 1}, {1, 2}, {1, 3}, {2, 3}, {2, 1}, {2, 4}}));
+  EXPECT_EQ(rec::word(b, 22), 16);
+  EXPECT_EQ(rec::word(b, kest::tier::kLimitCount), 1);
+  EXPECT_EQ(rec::word(b, kest::tier::kSmoothed), 0);
+  EXPECT_EQ(rec::darray(b, kest::tier::kFactor)[0], 0.01);
+  EXPECT_EQ(rec::word(b, rec::kNumVars), 4);
+  kesttest::destroy_block(b);
+
+  // Eleven: names in two digits from 10, ports 1 to 12, 22 / 11 / 51.
+  kesthost::nz_log_clear();
+  b = from_file("ELEVEN",
+                "MODEL TYPE = tiered\nTIER RATES = 11\nSMOOTHED TIER = yes\n"
+                "SMOOTHED FACTOR = 0.05\nOPTION TEXT = TARIFF\n");
+  ASSERT_NE(b, 0) << history() << err();
+  v = FamilyView{b};
+  const auto names = v.var_names();
+  ASSERT_EQ(names.size(), 22u);
+  EXPECT_EQ(names[10], "TIER_RATE_10");
+  EXPECT_EQ(names[11], "TIER_RATE_11");
+  EXPECT_EQ(names[12], "TIER_LIMIT_1");
+  EXPECT_EQ(names[21], "TIER_LIMIT_10");
+  const auto ports = v.port_codes();
+  for (int64_t k = 1; k <= 22; ++k)
+    EXPECT_EQ(ports[static_cast<std::size_t>(k - 1)], k <= 12 ? k : 0) << k;
+  EXPECT_EQ(v.eqn_names().back(), "Tier rate 11");
+  const auto nz = v.nonzeroes();
+  ASSERT_EQ(nz.size(), 51u);
+  EXPECT_EQ(rec::word(b, rec::kNumEqns), 11);
+  // The last equation has no upper limit: tier rate 11, total, limit 10.
+  EXPECT_EQ(std::vector<Nz>(nz.end() - 3, nz.end()), (std::vector<Nz>{{11, 12}, {11, 1}, {11, 22}}));
+  for (const auto& e : kesthost::nz_log())
+    EXPECT_EQ((std::vector<int64_t>{e.a1, e.a2, e.a3, e.a4}), (std::vector<int64_t>{0, 0, 1, 0}));
+  EXPECT_EQ(rec::word(b, kest::tier::kSmoothed), 1);
+  EXPECT_EQ(rec::darray(b, kest::tier::kFactor)[0], 0.05);
+  EXPECT_EQ(v.zone_text(kest::tier::kGeneralText, 8), "TARIFF  ");
+  kesttest::destroy_block(b);
+  EXPECT_EQ(kesthost::store_live_total(), live_);
+}
+
+// Files the reader refuses: the box of each, the creation's two lines, no
+// block and nothing left behind.
+TEST_F(Tier, RefusedFilesMakeNoBlock) {
+  const std::vector<std::string> too_few = {"  The number of TIER RATES specified must be ",
+                                            "  greater than 1. "};
+  struct Case {
+    const char* model;
+    std::string text;
+    std::vector<std::string> reasons;
+  };
+  const Case cases[] = {
+      {"ONE", "MODEL TYPE = TIER\nTIER RATES = 1\n", too_few},
+      {"ZERO", "MODEL TYPE = TIER\nTIER RATES = 0\n", too_few},
+      {"NEG", "MODEL TYPE = TIER\nTIER RATES = -1\n", too_few},
+      // Without the statement the count of an earlier creation is not reused.
+      {"NONE", "MODEL TYPE = TIER\nSMOOTHED TIER = NO\n", too_few},
+      {"MANY", "MODEL TYPE = TIER\nTIER RATES = 99\n",
+       {"  The number of TIER RATES specified must be ", "  less than 99. "}},
+      {"TYPE", "MODEL TYPE = RATE\nTIER RATES = 3\n",
+       {"  The model type is specified as \"RATE\" ", "  but a TIER model was called."}},
+      {"SMOOTH", "MODEL TYPE = TIER\nTIER RATES = 3\nSMOOTHED TIER = maybe\n",
+       {"  Invalid SMOOTHED TIER option on line      3",
+        "  in field \"SMOOTHED TIER = maybe\".", "  Valid options are YES or NO."}},
+      {"FACTOR", "MODEL TYPE = TIER\nTIER RATES = 3\nSMOOTHED FACTOR = small\n",
+       {"  Invalid SMOOTHED FACTOR value on line      3",
+        "  in field \"SMOOTHED FACTOR = small\".", "  Please enter a value real number."}},
+      {"UNKNOWN", "MODEL TYPE = TIER\nTIER RATE COUNT = 3\nTIER RATES = 3\n",
+       {"  Invalid keywords identified on line      2", "  in field \"TIER RATE COUNT = 3\"",
+        "  Check the SARQ manual for valid keywords."}},
+  };
+  // A good block first, so that a count left over would be at hand.
+  const int64_t good = from_file("GOOD", kThree);
+  ASSERT_NE(good, 0);
+  kesttest::destroy_block(good);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    kesthost::history_clear();
+    kesthost::config_err_clear();
+    EXPECT_EQ(from_file(c.model, c.text), 0);
+    EXPECT_NE(err().find(kesttest::reading_box(c.model, c.reasons)), std::string::npos) << err();
+    EXPECT_EQ(messages(), read_failure);
+    EXPECT_EQ(kesthost::store_live_total(), live_);
+    EXPECT_EQ(kesthost::blocks_live(), blocks_);
+  }
+}
+
+// Every statement is read before the creation gives up: both errors boxed.
+TEST_F(Tier, AllErrorsOfTheFileAreReported) {
+  EXPECT_EQ(from_file("BOTH", "MODEL TYPE = TIER\nFOO BAR = 1\nTIER RATES = 1\n"), 0);
+  const std::string e = err();
+  EXPECT_NE(e.find("Invalid keywords identified on line      2"), std::string::npos) << e;
+  EXPECT_NE(e.find("greater than 1. "), std::string::npos) << e;
+}
+
+// Every allocation of the creation failed in turn: no block, nothing left,
+// the unit set as before (from_file checks it), and the lines of the step
+// that failed, the ports included.
+TEST_F(Tier, EveryAllocationFailedInTurnLeavesNothing) {
+  bool ports_seen = false;
+  int64_t k = 1;
+  for (; k < 200; ++k) {
+    kesthost::history_clear();
+    kesthost::store_fail_nth(k);
+    const int64_t b = from_file("ALLOC", kThree);
+    kesthost::store_fail_nth(0);
+    if (b != 0) {
+      kesttest::destroy_block(b);
+      break;
+    }
+    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
+    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
+    EXPECT_EQ(kesthost::ports_live(), 0) << "allocation " << k;
+    if (messages().find("!! nuv_tier_base_create:\n   Error while creating ports.\n") !=
+        std::string::npos)
+      ports_seen = true;
+  }
+  EXPECT_LT(k, 200);
+  EXPECT_GT(k, 4);
+  EXPECT_TRUE(ports_seen);
+}
+
+TEST_F(Tier, FailedGroupingReleasesTheBlockQuietly) {
+  kesthost::group_fail_after_reorder(true);
+  EXPECT_EQ(from_file("GROUP", kThree), 0);
+  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(kesthost::store_live_total(), live_);
+}
+
+TEST_F(Tier, InitReportsOnlyWhetherAValueBaseIsThere) {
+  const int64_t b = from_file("INIT", kThree);
+  ASSERT_NE(b, 0);
+  double* values = rec::darray(b, rec::kInit);
+  std::fill_n(values, 6, 2.5);
+  int64_t block = b, mode = 3, status = 7;
+  nuv_tier_init(block, mode, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::vector<double>(values, values + 6), std::vector<double>(6, 2.5));
+  const int64_t base = rec::word(b, rec::kInit);
+  rec::word(b, rec::kInit) = 0;
+  nuv_tier_init(block, mode, status);
+  EXPECT_EQ(status, 1);
+  rec::word(b, rec::kInit) = base;
+  kesttest::destroy_block(b);
+  int64_t zero = 0;
+  kesthost::history_clear();
+  nuv_tier_destroy(zero);
+  EXPECT_EQ(history(), "");
+}
+
+// The builder on arrays of its own sized one short: the box alone, one
+// error, nothing written past the counts.
+TEST_F(Tier, BuilderSelfCheckBoxesACountOneShort) {
+  struct Case {
+    const char* what;
+    int64_t nvar, neq, nnz;
+    std::vector<int64_t> shown;  // variables made/expected, equations, non-zeroes
+  };
+  // Two tier limits: 6 variables, 3 equations, 11 non-zeroes.
+  const Case cases[] = {
+      {"equations", 6, 2, 11, {6, 6, 3, 2, 11, 11}},
+      {"non-zeroes", 6, 3, 10, {6, 6, 3, 3, 11, 10}},
+      {"variables", 5, 3, 11, {6, 5, 3, 3, 11, 11}},
+  };
+  const int64_t unit = SARQ_INT("err", 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesthost::unit_clear(unit);
+    std::vector<double> values(7, 0), lower(7, 0), upper(7, 0), aux(7, 0);
+    std::vector<int64_t> nz_vars(12, -7), nz_eqns(12, -7), ports(7, 0), types(7, 0);
+    std::string names(65 * 7, '#'), eqns(65 * 4, '#'), cls(7, '#'), spec(7, '#'), qual(7, '#');
+    int64_t errors = 0;
+    const int64_t two = 2;
+    char dir[48], model[32], title[80];
+    nuv_tier_build(dir, model, title, two, nullptr, c.nvar, c.neq, c.nnz, values.data(),
+                   lower.data(), upper.data(), aux.data(), nz_vars.data(), nz_eqns.data(),
+                   names.data(), eqns.data(), cls.data(), spec.data(), ports.data(), qual.data(),
+                   types.data(), unit, unit, errors, 48, 32, 80, 65, 65, 1, 1, 1);
+    EXPECT_EQ(errors, 1);
+    const auto pair = [&](const char* label, int64_t m, int64_t e) {
+      return std::string("             ") + label + kest::text::int_field(m, 7) + " should be " +
+             kest::text::int_field(e, 7) + "\n";
+    };
+    const std::string box =
+        "\n     +---------------------- ERROR ---------------------+\n\n"
+        "       Sparsity generated does not match the calculated  \n"
+        "       sizes:                                   \n\n" +
+        pair("Variables = ", c.shown[0], c.shown[1]) + pair("Equations = ", c.shown[2], c.shown[3]) +
+        pair("Nonzeros  = ", c.shown[4], c.shown[5]) +
+        "\n       Action : Contact Morvane for assistance. \n\n"
+        "     +--------------------------------------------------+\n\n\n";
+    EXPECT_EQ(kesthost::unit_text(unit), box);
+    EXPECT_EQ(names.substr(static_cast<std::size_t>(65 * c.nvar), 65), std::string(65, '#'));
+    EXPECT_EQ(eqns.substr(static_cast<std::size_t>(65 * c.neq), 65), std::string(65, '#'));
+    EXPECT_EQ(cls[static_cast<std::size_t>(c.nvar)], '#');
+    EXPECT_EQ(nz_vars[static_cast<std::size_t>(c.nnz)], -7);
+    EXPECT_EQ(nz_eqns[static_cast<std::size_t>(c.nnz)], -7);
+  }
+}
+
+// The model routine on a block of three tier rates (limits 10 and 20).
+class TierModel : public Tier {
+ protected:
+  void SetUp() override {
+    Tier::SetUp();
+    block_ = from_file("MODEL", kThree);
+    ASSERT_NE(block_, 0);
+    // Total 25; tier rates 1, 2, 3; limits 10, 20.
+    x_ = {25, 1, 2, 3, 10, 20};
+    f_.assign(3, -9.0);
+    bj_.assign(11, -9.0);
+    kesthost::eval_calls_clear();
+  }
+  void TearDown() override {
+    if (block_ != 0) kesttest::destroy_block(block_);
+    Tier::TearDown();
+  }
+  int64_t call(int64_t mode, int64_t& error) {
+    int64_t b = block_, nvar = 6, neq = 3, nnz = 11, groups = rec::word(block_, rec::kGroupCount);
+    int64_t work_size = 4, flag = -5;
+    double work[4] = {};
+    nuv_tier_mdl(b, nvar, neq, nnz, x_.data(), f_.data(), bj_.data(),
+                 rec::iarray(block_, rec::kRowPtr), rec::iarray(block_, rec::kNzVar), groups,
+                 rec::iarray(block_, rec::kGroup), work, work_size, &flag, mode, &error);
+    flag_ = flag;
+    return mode;
+  }
+  int64_t block_ = 0, flag_ = 0;
+  std::vector<double> x_, f_, bj_;
+};
+
+TEST_F(TierModel, ResidualsAndJacobianThroughTheHost) {
+  int64_t error = 0;
+  EXPECT_EQ(call(2, error), 2);
+  EXPECT_EQ(error, 0);
+  // 25 - 6; tier 2 holds 20 - 10 = 10; tier 3 the 5 above 20.
+  EXPECT_EQ(f_, (std::vector<double>{19, 2 - 10, 3 - 5}));
+  EXPECT_EQ(flag_, rec::ielem(rec::word(block_, rec::kOptions), 5));
+  EXPECT_EQ(call(7, error), 7);
+  EXPECT_EQ(error, 0);
+  const auto calls = kesthost::eval_calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].name, "SARQ_TIERRES");
+  EXPECT_EQ(calls[0].scalars, (std::vector<int64_t>{2, 0}));
+  EXPECT_EQ(calls[0].reals, (std::vector<double>{0.01}));
+  EXPECT_EQ(calls[0].written, 3);
+  EXPECT_EQ(calls[1].name, "SARQ_TIERJAC");
+  EXPECT_EQ(std::vector<int64_t>(calls[1].scalars.begin(), calls[1].scalars.begin() + 7),
+            (std::vector<int64_t>{6, 3, rec::word(block_, rec::kGroupCount), 0, 4, 2, 0}));
+  EXPECT_EQ(calls[1].written, 11);
+  const int64_t* rows = rec::iarray(block_, rec::kRowPtr);
+  const int64_t* cols = rec::iarray(block_, rec::kNzVar);
+  const std::vector<std::vector<double>> expect = {
+      {1, -1, -1, -1, 0, 0}, {0, 0, 1, 0, 1, -1}, {-1, 0, 0, 1, 0, 1}};
+  for (int64_t j = 1; j <= 3; ++j)
+    for (int64_t k = rows[j - 1]; k < rows[j]; ++k)
+      EXPECT_EQ(bj_[static_cast<std::size_t>(k - 1)],
+                expect[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(cols[k - 1] - 1)])
+          << "row " << j << " variable " << cols[k - 1];
+}
+
+// A failed host routine sets the error flag to 1 besides mode -1.
+TEST_F(TierModel, FailedResidualOrJacobianSetsFlagOneAndModeMinusOne) {
+  for (int64_t mode : {2, 7}) {
+    SCOPED_TRACE(mode);
+    kesthost::eval_fail_next(true);
+    int64_t error = 0;
+    EXPECT_EQ(call(mode, error), -1);
+    EXPECT_EQ(error, 1);
+  }
+  EXPECT_EQ(f_, std::vector<double>(3, -9.0));
+  EXPECT_EQ(bj_, std::vector<double>(11, -9.0));
+}
+
+TEST_F(TierModel, ReportKeepsTheFlagAndOtherModesDoNothing) {
+  int64_t report = 0, mu1 = 0, mu2 = 0;
+  nuv_get_luns(report, mu1, mu2);
+  kesthost::unit_clear(report);
+  int64_t error = 5;
+  EXPECT_EQ(call(5, error), 5);
+  EXPECT_EQ(error, 5);
+  const std::string text = kesthost::unit_text(report);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+  EXPECT_NE(text.find("Tier limit 2"), std::string::npos) << text;
+  for (int64_t mode : {10, 0, 3}) {
+    error = 6;
+    EXPECT_EQ(call(mode, error), mode);
+    EXPECT_EQ(error, 6);
+  }
+  const auto calls = kesthost::eval_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].name, "SARQ_TIERRPT");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The arguments of the economics blocks that host code creates
+// (NUV_GLOBALPARAM_BASE_CREATE, NUV_STREAMPRICE_BASE_CREATE), with plain
+// defaults. Free of the test framework, so that the benchmarks build these
+// blocks with it too.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kesttest {
+
+// The texts and options every host-code creation takes.
+struct HostCodeTexts {
+  std::string name = "E1", directory, title = "Economics test", text = "GENTEXT";
+  int64_t options[100] = {};
+};
+
+struct GlobalParamArgs : HostCodeTexts {
+  int64_t words = 0;  // the record gets at least 65
+  int64_t count = 0;
+  double value = 0.0;
+  // The block index NUV_GLOBALPARAM_BASE_CREATE returned.
+  int64_t create();
+};
+
+// Priced streams: each with its basis, host identifier and listed
+// components (host component numbers); the component-number table is made
+// N x NCOMP from them as the creation expects it.
+struct StreamPriceArgs : HostCodeTexts {
+  int64_t words = 0;  // the record gets at least 69
+  double value = 0.0;
+  struct Stream {
+    int64_t basis;
+    int64_t id;
+    std::vector<int64_t> components;
+  };
+  std::vector<Stream> streams;
+  // Names the streams in the host's hierarchy ("S<id>" unless given).
+  void name_streams() const;
+  // Passed as N instead of the streams' number when set (a count the
+  // creation must refuse).
+  bool count_given = false;
+  int64_t count = 0;
+  // The block index NUV_STREAMPRICE_BASE_CREATE returned.
+  int64_t create() const;
+};
+
+// n streams of alternating mass and standard-volume bases with `ncomp`
+// components each (1 .. ncomp), identifiers from 1, named in the hierarchy.
+StreamPriceArgs priced_streams(int64_t n, int64_t ncomp);
+
+}  // namespace kesttest
