@@ -16,7 +16,8 @@ set(required
   NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
   NUV_STREAM_BASE_CREATE
   NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c
-  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c)
+  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c
+  NUV_MATH_REG_MTHDS_F nuv_math_reg_mthds nuv_math_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

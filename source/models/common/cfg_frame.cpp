@@ -283,9 +283,10 @@ bool Reader::open() {
 }
 
 bool Reader::matches(const Row& row) const {
+  const int64_t letters = std::clamp<int64_t>(row.letters, 1, kWordWidth);
   for (int k = 0; k < row.word_count && k < kMaxWords; ++k) {
     const std::string w = word(k + 1);
-    if (text::view(w.data(), kWordWidth) != row.words[static_cast<std::size_t>(k)]) return false;
+    if (text::view(w.data(), letters) != row.words[static_cast<std::size_t>(k)]) return false;
   }
   return true;
 }
