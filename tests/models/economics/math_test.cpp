@@ -513,3 +513,49 @@ TEST_F(MathTest, DestroyOfBlockZeroDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The builder on arrays of its own: a connection that names no operation
+// converts to zeros, which the host's lists refuse (one error, no list
+// written); a good one is listed.
+TEST(MathBuild, ConnectionsAreConvertedAndBadOnesRefused) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> conn;
+    std::vector<int64_t> converted;
+    int64_t errors;
+  };
+  const Case cases[] = {
+      {"good", {2, 2, 1}, {5, 3, 0}, 0},
+      {"no such source", {2, 2, 3}, {0, 0, 0}, 1},
+      {"no such operand", {2, 3, 1}, {0, 0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t nops = 2, nv[] = {2, 2}, opt[] = {1, 6}, nconn = 1, nopcap = 2;
+    const int64_t nvar = 6, neq = 3, nnz = 8;
+    std::vector<int64_t> conn = c.conn;
+    std::string vdesc(2 * 2 * 30, ' '), rdesc(2 * 30, ' '), odesc(2 * 65, ' ');
+    std::vector<double> values(nvar), lower(nvar), upper(nvar), aux(nvar);
+    std::vector<int64_t> nz_vars(nnz + 1, -1), nz_eqns(nnz + 1, -1), ports(nvar), types(nvar);
+    std::string names(65 * nvar, ' '), eqns(65 * neq, ' '), cls(nvar, ' '), spec(nvar, ' '),
+        qual(nvar, ' ');
+    char scratch[80];
+    int64_t errors = 0;
+    const int64_t unit = SARQ_INT("err", 3);
+    nuv_math_build("", "M", scratch, nops, nv, opt, nconn, conn.data(), vdesc.data(),
+                   rdesc.data(), odesc.data(), nopcap, nullptr, nvar, neq, nnz, values.data(),
+                   lower.data(), upper.data(), aux.data(), nz_vars.data(), nz_eqns.data(),
+                   names.data(), eqns.data(), cls.data(), spec.data(), ports.data(), qual.data(),
+                   types.data(), unit, unit, errors, 48, 32, 80, 30, 30, 65);
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(conn, c.converted);
+    EXPECT_EQ(nz_vars[nnz], -1);
+    if (c.errors != 0) {
+      EXPECT_EQ(nz_vars, std::vector<int64_t>(nnz + 1, -1));
+    }
+  }
+}
+
+}  // namespace
