@@ -13,4 +13,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eoturbin",
     "eomsrc",
     "eotier",
+    "eocalc",
 };

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "block_types.h"
 #include "host/kesthost_test.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "models/economics/math.h"
 
 namespace {
 
@@ -59,6 +61,26 @@ void destroy(int64_t block) {
   reinterpret_cast<kest_destroy_callback_t>(table[NUV_SLOT_DESTROY])(block);
 }
 
+// A calculator made from the input also runs its init on the items it
+// keeps, over values of its own (an interpreted stack reaches the host's
+// interpreter).
+void calculator_init(int64_t block) {
+  using kest::rec::word;
+  using kest::rec::iarray;
+  namespace m = kest::math;
+  const int64_t nvar = word(block, kest::rec::kNumVars);
+  std::vector<double> values(static_cast<std::size_t>(nvar));
+  for (int64_t v = 0; v < nvar; ++v) values[static_cast<std::size_t>(v)] = static_cast<double>(v % 7) - 2;
+  int64_t error = 0;
+  nuv_math_init_work(nvar, values.data(), word(block, m::kOpCount), iarray(block, m::kOperandCounts),
+                     iarray(block, m::kOpCodes), word(block, m::kConnCount),
+                     iarray(block, m::kConnections), iarray(block, m::kInstructions),
+                     word(block, m::kInstrCount), word(block, m::kOpCapacity),
+                     word(block, m::kOperandCapacity), word(block, m::kConnCapacity),
+                     word(block, m::kInstrCapacity), iarray(block, kest::rec::kOptions), 0, 0,
+                     error);
+}
+
 bool nothing_left() {
   return kesthost::store_live_total() == 0 && kesthost::store_guard_untouched() &&
          kesthost::blocks_live() == 0 && kesthost::ports_live() == 0 &&
@@ -84,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char keyword[32] = {};
     std::strncpy(keyword, type, sizeof keyword - 1);
     const int64_t block = KESTBLK_Create(keyword, kModel, s.dir.c_str());
+    if (block != 0 && std::strcmp(type, "eocalc") == 0) calculator_init(block);
     if (block != 0) destroy(block);
     if (!nothing_left()) std::abort();
     forget_output();

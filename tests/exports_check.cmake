@@ -22,7 +22,8 @@ set(required
   NUV_CLCHNG_REG_MTHDS_F nuv_clchng_reg_mthds NUV_CLCHNG_BASE_CREATE
   NUV_TIER_REG_MTHDS_F nuv_tier_reg_mthds nuv_tier_create_c
   NUV_GLOBALPARAM_REG_MTHDS_F nuv_globalparam_reg_mthds NUV_GLOBALPARAM_BASE_CREATE
-  NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE)
+  NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE
+  NUV_MATH_REG_MTHDS_F nuv_math_reg_mthds nuv_math_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

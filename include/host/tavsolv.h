@@ -129,3 +129,13 @@ KESTHOST_C int64_t SARQ_ATOI(const char* text, int64_t text_len);
 // The real a text holds (blanks ignored, E or D exponent); 0 when it holds
 // none.
 KESTHOST_C double SARQ_ATOD(const char* text, int64_t text_len);
+// 1 when the text's first character is a digit, else 0.
+KESTHOST_C int64_t SARQ_ISDIGIT(const char* text, int64_t text_len);
+// Length of a fixed-width text without trailing blanks (as SARQ_STRLEN).
+KESTHOST_C int64_t SARQ_STRLENB(const char* text, int64_t text_len);
+// The next blank-separated word of text (text_length characters, ending at a
+// NUL) from position (from 1) into word, cut or blank-padded to width;
+// position is left just past the word.
+KESTHOST_C void SARQ_GETKEYW(char* word, const int64_t& width, const char* text,
+                             int64_t& position, const int64_t& text_length, int64_t word_len,
+                             int64_t text_len);

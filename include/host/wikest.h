@@ -1059,3 +1059,58 @@ KESTHOST_C void SARQ_CLCHNGJAC(
     const int64_t& out_limit, const int64_t* thermo, const int64_t* host_list,
     const int64_t* options, double* work_list, const int64_t& mu1, const int64_t& mu2,
     int64_t& status, int64_t id_len);
+
+// Calculator. Operation i of a calculator holds NV(i) operand positions, then
+// its result; equation i is operation i's, equation nops + n connection n,
+// whose converted form (operand position, result position, 0) is three
+// integers a connection. The instruction stack is 3 columns of capacity
+// integers (codes SUM 1, SIG 2, DIV 3, DIF 4, MUL 5; operand indices, 0 pops).
+//
+// SARQ_MATHSPR fills the nnz-long non-zero lists (equation, variable) in
+// equation order; status 1 and nothing written when nnz is not nvar + 2 nconn,
+// neq not nops + nconn, the operand counts do not fill nnz or a connection
+// position lies outside 1..nvar.
+KESTHOST_C void SARQ_MATHSPR(const char* model, const int64_t& nvar, const int64_t& neq,
+                             const int64_t& nnz, int64_t* eq_list, int64_t* var_list,
+                             const int64_t& nops, const int64_t* nv, const int64_t* opt,
+                             const int64_t& nconn, const int64_t* conns, const int64_t& std_unit,
+                             const int64_t& err_unit, int64_t& status, int64_t model_len);
+// Evaluates the stack over the values before `result` (the distance between
+// the two addresses) and writes the top into result; a bad index, a pop from
+// an empty stack, a division by 0, an unknown code or an empty stack at the
+// end sets error to 1 and leaves result. Rows past count or capacity are not
+// read.
+KESTHOST_C void SARQ_RPNINTRP(const int64_t* instructions, const int64_t& count,
+                              const double* values, double& result, const int64_t& capacity,
+                              int64_t& error);
+// exp with its argument limited to 700.
+KESTHOST_C double SARQ_DEXP(const double& x);
+// Evaluation on the recorder (kesthost::eval_calls; eval_fail_next makes the
+// next call fail with status 1, nothing written): nops + nconn residuals
+// result - operation(operands) and operand - source; the Jacobian by central
+// differences over the non-zeroes the row pointers span; the report one line
+// per variable; SARQ_MATHERR one line on mu1.
+KESTHOST_C void SARQ_MATHRES(const double* x, double* f, const int64_t& nops, const int64_t* nv,
+                             const int64_t* opt, const int64_t& nconn, const int64_t* conns,
+                             const int64_t* instr, const int64_t& ninstr,
+                             const int64_t& instrcap, const int64_t* options, int64_t& status);
+KESTHOST_C void SARQ_MATHJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                             const double* x, const double* f, double* bj, const int64_t* row_ptr,
+                             const int64_t* columns, const int64_t& ngroups, const int64_t* groups,
+                             int64_t& zero_flag, double* work, const int64_t& work_size,
+                             const int64_t& nops, const int64_t* nv, const int64_t* opt,
+                             const int64_t& nconn, const int64_t* conns, const int64_t* instr,
+                             const int64_t& ninstr, const int64_t& instrcap,
+                             const int64_t* options, const int64_t& mu2, const int64_t& mu1,
+                             int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_MATHRPT(const char* id, const char* title, const char* general_text,
+                             const double* x, const int64_t& nops, const int64_t* nv,
+                             const int64_t* opt, const int64_t& nconn, const int64_t* conns,
+                             const char* vdesc, const char* rdesc, const char* odesc,
+                             const int64_t* instr, const int64_t& ninstr, const int64_t& nopcap,
+                             const int64_t& conncap, const int64_t& instrcap, const int64_t& mu2,
+                             const int64_t& report_unit, int64_t& status, int64_t id_len,
+                             int64_t title_len, int64_t general_len, int64_t vdesc_len,
+                             int64_t rdesc_len, int64_t odesc_len);
+KESTHOST_C void SARQ_MATHERR(const char* id, const int64_t& mu2, const int64_t& mu1,
+                             int64_t& status, int64_t id_len);

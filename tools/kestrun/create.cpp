@@ -112,6 +112,14 @@ int kestrun_create(const Plugin& p, const std::string& type, const std::string& 
       if (values != nullptr) {
         for (int64_t v = 1; v <= nvar; ++v) {
           const int64_t code = rec_int(block, kWordPorts, v);
+          // A plain numbered port (1-99) holds one variable: without a value
+          // of its physical type it starts at its port code, so that the
+          // operands of a block are told apart.
+          if (code >= 1 && code <= 99) {
+            const double v0 = start_value(rec_int(block, kWordTypes, v), code, 1);
+            values[rec_word(block, 0) + v - 2] = v0 != 0.0 ? v0 : static_cast<double>(code);
+            continue;
+          }
           const int64_t k = inlet_of(code);
           if (k == 0) continue;
           int64_t n = 0;

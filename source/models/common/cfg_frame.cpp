@@ -289,11 +289,12 @@ bool Reader::open() {
 }
 
 bool Reader::matches(const Row& row) const {
+  const int64_t letters = std::clamp<int64_t>(row.letters, 1, kWordWidth);
   for (int k = 0; k < row.word_count && k < kMaxWords; ++k) {
     const std::string_view want = row.words[static_cast<std::size_t>(k)];
     if (want == "*") continue;
     const std::string w = word(k + 1);
-    if (text::view(w.data(), kWordWidth) != want) return false;
+    if (text::view(w.data(), letters) != want) return false;
   }
   return true;
 }

@@ -39,12 +39,15 @@ enum Passes : unsigned { kPass1 = 1u, kPass2 = 2u, kBothPasses = 3u };
 // One statement of a family table. Each of the first words must equal the
 // statement's word (4 characters, upper case); "" requires the word to be
 // blank, "*" takes any word (a number in that place). Words past the row's
-// own are not looked at.
+// own are not looked at. A row with `letters` below 4 compares only that many
+// first characters of each word (an instruction row: "SUM" takes SUMS and SUM
+// alike).
 struct Row {
   std::array<std::string_view, kMaxWords> words;
   int word_count;
   unsigned passes;
   Handler handler;
+  int letters = kWordWidth;
 };
 
 // Where the host's equation-library check runs.
@@ -199,6 +202,11 @@ class Reader {
   // Without `duplicates` the repeat check is left out.
   bool components(const char* list, int64_t count, int64_t* ids, int pos_width,
                   bool duplicates = true);
+
+  // Hands the current statement to the host's generic (and thermodynamic)
+  // readers, as a statement no row knows: a row whose handler finds the
+  // statement is not its own after all.
+  void hand_over() { fallback(); }
 
   // The reader stops its statement loop after the current statement.
   void stop() { stop_ = true; }

@@ -54,6 +54,10 @@ void group_and_ports(int64_t block, const Steps& steps, int64_t& errors) {
       return;
     }
   }
+  if (steps.after_grouping && !steps.after_grouping(block)) {
+    errors += 1;
+    return;
+  }
   if (steps.make_ports && KESTBLK_CREATEPORTS_F(block) == 0) {
     errors += 1;
     out::history(steps.routine, steps.ports_failure);

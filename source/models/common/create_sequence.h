@@ -74,6 +74,9 @@ struct Steps {
   std::function<void(int64_t block, int64_t& errors)> build;
   // Releases the model zone and the record: the family's destroy.
   std::function<void(int64_t block)> release;
+  // Runs once the grouping succeeded, before the ports: keeps what only a
+  // grouped block may hold; false when an allocation returned 0.
+  std::function<bool(int64_t block)> after_grouping = nullptr;
   // Families whose blocks may have no equations group only when there are
   // some.
   bool group_needs_equations = false;
