@@ -6,6 +6,8 @@ namespace {
 constexpr std::string_view kIndent = "     ";
 constexpr std::string_view kErrorTop = "+---------------------- ERROR ---------------------+";
 constexpr std::string_view kWarningTop = "+------------------- WARNING ----------------------+";
+constexpr std::string_view kInformationTop =
+    "+----------------- INFORMATION --------------------+";
 constexpr std::string_view kBottom = "+--------------------------------------------------+";
 
 std::string_view verb(BoxAction action) {
@@ -25,7 +27,17 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
   const auto indented = [](std::string_view text) { return std::string(kIndent) + std::string(text); };
   std::vector<std::string> lines;
   lines.emplace_back();
-  lines.push_back(indented(kind == BoxKind::Warning ? kWarningTop : kErrorTop));
+  switch (kind) {
+    case BoxKind::Warning:
+      lines.push_back(indented(kWarningTop));
+      break;
+    case BoxKind::Information:
+      lines.push_back(indented(kInformationTop));
+      break;
+    case BoxKind::Error:
+      lines.push_back(indented(kErrorTop));
+      break;
+  }
   lines.emplace_back();
   for (const auto& b : body) lines.push_back(b.empty() ? std::string() : indented(b));
   lines.emplace_back();
@@ -34,7 +46,8 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
 }
 
 std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
-                                         const std::vector<std::string>& reasons) {
+                                         const std::vector<std::string>& reasons,
+                                         BoxKind kind) {
   std::vector<std::string> body;
   body.push_back("  " + std::string(verb(action)) + " \"" + std::string(name) +
                  "\" configuration file.");
@@ -42,7 +55,7 @@ std::vector<std::string> error_box_lines(BoxAction action, std::string_view name
     body.emplace_back();
     body.insert(body.end(), reasons.begin(), reasons.end());
   }
-  return message_box_lines(BoxKind::Error, body);
+  return message_box_lines(kind, body);
 }
 
 }  // namespace kest::text

@@ -11,6 +11,7 @@ extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_valve_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_turbine_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_meas_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -21,7 +22,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_mixer_create_c,  // 3 eomixer
       nullptr,  // 4 eocompr: nuv_ccomp_create_c
       nullptr,  // 5 eocsplit: nuv_csplit_create_c
-      nullptr,  // 6 eomeas: nuv_meas_create_c
+      &nuv_meas_create_c,  // 6 eomeas
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       nullptr,  // 8 eocalc: nuv_math_create_c
       nullptr,  // 9 eouamtd: nuv_uamtd_create_c

@@ -1,7 +1,8 @@
 // Boxed messages. Every box has one layout, formed in one place:
 //
 //   (empty)
-//        +---------------------- ERROR ---------------------+   (or WARNING)
+//        +---------------------- ERROR ---------------------+   (or WARNING,
+//                                                                  or INFORMATION)
 //   (empty)
 //        <body lines, each from column 6; an empty one stays empty>
 //   (empty)
@@ -25,7 +26,8 @@
 
 namespace kest::text {
 
-enum class BoxKind { Error, Warning };
+// An information box reports no fault: callers count no error for it.
+enum class BoxKind { Error, Warning, Information };
 
 // The lines of one box (without line ends); body lines are written as given,
 // trailing blanks included.
@@ -37,6 +39,7 @@ enum class BoxAction { Reading, Opening, Closing };
 // The lines of one box (without line ends). Reasons are written from column 6
 // exactly as given, trailing blanks included.
 std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
-                                         const std::vector<std::string>& reasons);
+                                         const std::vector<std::string>& reasons,
+                                         BoxKind kind = BoxKind::Error);
 
 }  // namespace kest::text
