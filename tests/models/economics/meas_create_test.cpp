@@ -138,6 +138,22 @@ TEST_F(MeasCreate, StructureByCase) {
   }
 }
 
+// Port codes are measurement numbers only up to 99: the bridge makes no
+// port of a larger code, so the calculated values from 100 on carry none.
+TEST_F(MeasCreate, NoPortCodeBeyondNinetyNine) {
+  const int64_t b = make("MANY", kHead + "NUMBER OF MEASUREMENTS = 101\n"
+                                         "MULTIPLIER PARAMETER = NO\n");
+  ASSERT_NE(b, 0) << err();
+  // Three variables a measurement: the calculated value is the second.
+  const std::vector<int64_t> p = ports(b);
+  ASSERT_EQ(p.size(), 303u);
+  EXPECT_EQ(p[3 * 98 + 1], 99);
+  EXPECT_EQ(p[3 * 99 + 1], 0);
+  EXPECT_EQ(p[3 * 100 + 1], 0);
+  EXPECT_EQ(std::count_if(p.begin(), p.end(), [](int64_t c) { return c != 0; }), 99);
+  kesttest::destroy_block(b);
+}
+
 // The host's sizing from the equation list against the builder, over a table
 // of measurements, sources, flags and error kinds: the builder, given arrays
 // of exactly the sized counts, makes no error.
