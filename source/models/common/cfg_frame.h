@@ -4,7 +4,9 @@
 // generic defaults, opening, the statement loop, recognition, the model-type
 // check, pass-1 skipping, the hand-over of unknown statements to the host's
 // generic and thermodynamic readers, error counting with its limit, boxes
-// and closing.
+// and closing. A family may ask, at the end of the first reading, for a
+// second reading of the file from its first line, in which only the rows
+// marked for it act.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -129,9 +129,8 @@ void on_factor_b(Reader& r) {
 // DESCRIPTION (i,s) and TAGNAME (i,s): source 1 in the first reading, the
 // other sources in the second.
 struct PerSource {
-  const char* what;  // "description", "tagname"
-  const char* source_first_line_end;  // the source box's first line after "(<s>)"
-  bool source_on_own_line;
+  const char* what;          // "description", "tagname"
+  bool source_on_own_line;   // the source box gives "on line" a line of its own
   int64_t Largest::*index_tracker;
   int64_t Largest::*source_tracker;
   char* Items::*table;
@@ -170,17 +169,18 @@ void per_source(Reader& r, const PerSource& k) {
   const int64_t element = (x.s - 1) * c.count + x.i;
   // The capacity holds every element of a file that passed the checks; an
   // element beyond it is not written.
-  if (element >= 1 && element <= c.capacity) text::put_element(c.*k.table, element, kTextWidth, value_text(r));
+  if (element >= 1 && element <= c.capacity)
+    text::put_element(c.*k.table, element, kTextWidth, value_text(r));
   c.largest.*k.index_tracker = std::max(c.largest.*k.index_tracker, x.i);
   c.largest.*k.source_tracker = std::max(c.largest.*k.source_tracker, x.s);
 }
 
 void on_description(Reader& r) {
-  per_source(r, {"description", nullptr, true, &Largest::desc, &Largest::desc_source,
+  per_source(r, {"description", true, &Largest::desc, &Largest::desc_source,
                  &Items::descriptions});
 }
 void on_tagname(Reader& r) {
-  per_source(r, {"tagname", nullptr, false, &Largest::tag, &Largest::tag_source,
+  per_source(r, {"tagname", false, &Largest::tag, &Largest::tag_source,
                  &Items::tagnames});
 }
 
