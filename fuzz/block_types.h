@@ -14,4 +14,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eomsrc",
     "eotier",
     "eocalc",
+    "eomeas",
 };

@@ -287,6 +287,22 @@ KESTHOST_C void SARQ_RDPAREN(const char* line, const int64_t& line_no, const int
     if (hi >= first)
       inside = t::trim_left(t::view(line + first - 1, hi - first + 1));
   }
+  if (box > 1) {
+    // Several fields: the text split at commas, each item trimmed into its
+    // own field; items past the fields are not read, missing ones are blank.
+    // An item longer than its field is cut and counted, without a box.
+    for (int64_t k = 0; k < box; ++k) {
+      std::string_view item;
+      if (!inside.empty() || k == 0) {
+        const std::size_t comma = inside.find(',');
+        item = t::trim(inside.substr(0, comma));
+        inside = comma == std::string_view::npos ? std::string_view() : inside.substr(comma + 1);
+      }
+      if (static_cast<int64_t>(item.size()) > text_len) errors += 1;
+      t::put(text + k * text_len, text_len, item);
+    }
+    return;
+  }
   if (static_cast<int64_t>(inside.size()) > text_len) {
     errors += 1;
     if (box == 1)

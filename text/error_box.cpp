@@ -7,6 +7,8 @@ constexpr std::string_view kIndent = "     ";
 constexpr std::string_view kErrorTop = "+---------------------- ERROR ---------------------+";
 constexpr std::string_view kWarningTop = "+------------------- WARNING ----------------------+";
 constexpr std::string_view kReadingWarningTop = "+--------------------- WARNING --------------------+";
+constexpr std::string_view kInformationTop =
+    "+----------------- INFORMATION --------------------+";
 constexpr std::string_view kBottom = "+--------------------------------------------------+";
 
 std::string_view verb(BoxAction action) {
@@ -26,9 +28,20 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
   const auto indented = [](std::string_view text) { return std::string(kIndent) + std::string(text); };
   std::vector<std::string> lines;
   lines.emplace_back();
-  lines.push_back(indented(kind == BoxKind::Warning          ? kWarningTop
-                           : kind == BoxKind::ReadingWarning ? kReadingWarningTop
-                                                             : kErrorTop));
+  switch (kind) {
+    case BoxKind::Warning:
+      lines.push_back(indented(kWarningTop));
+      break;
+    case BoxKind::ReadingWarning:
+      lines.push_back(indented(kReadingWarningTop));
+      break;
+    case BoxKind::Information:
+      lines.push_back(indented(kInformationTop));
+      break;
+    case BoxKind::Error:
+      lines.push_back(indented(kErrorTop));
+      break;
+  }
   lines.emplace_back();
   for (const auto& b : body) lines.push_back(b.empty() ? std::string() : indented(b));
   lines.emplace_back();
@@ -37,7 +50,8 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
 }
 
 std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
-                                         const std::vector<std::string>& reasons, BoxKind kind) {
+                                         const std::vector<std::string>& reasons,
+                                         BoxKind kind) {
   std::vector<std::string> body;
   body.push_back("  " + std::string(verb(action)) + " \"" + std::string(name) +
                  "\" configuration file.");

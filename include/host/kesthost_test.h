@@ -273,6 +273,8 @@ KESTHOST_API void pump_nmz_offset(int64_t delta);
 KESTHOST_API void clchng_nmz_offset(int64_t delta);
 // The same for SARQ_STRMNMZ.
 KESTHOST_API void stream_nmz_offset(int64_t delta);
+// Added to the equation and non-zero counts SARQ_MEASNMZ returns.
+KESTHOST_API void meas_nmz_offset(int64_t eqns, int64_t nz);
 // The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,
 // SARQ_COMPLMV, SARQ_COMPNBP) adds 1 to its error counter, whatever the ids.
 KESTHOST_API void compdata_fail_next(bool fail = true);

@@ -105,7 +105,10 @@ KESTHOST_C void SARQ_READINT(const int64_t& unit, const char* line, const int64_
                              const int64_t& max_count, int64_t& status, int64_t line_len);
 // The text inside the keyword part's parentheses, trimmed and left-justified
 // in the result; blank when the first column is below 1. A text longer than
-// the result adds 1 to the error counter (boxed when box is 1).
+// the result adds 1 to the error counter (boxed when box is 1). A box value
+// above 1 is a number of fields of text_len characters each: the text split
+// at commas, each item trimmed, a missing item blank (a long item is cut and
+// counted, not boxed).
 KESTHOST_C void SARQ_RDPAREN(const char* line, const int64_t& line_no, const int64_t& first,
                              const int64_t& last, char* text, const int64_t& box,
                              int64_t& errors, int64_t line_len, int64_t text_len);

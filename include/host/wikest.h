@@ -1114,3 +1114,48 @@ KESTHOST_C void SARQ_MATHRPT(const char* id, const char* title, const char* gene
                              int64_t rdesc_len, int64_t odesc_len);
 KESTHOST_C void SARQ_MATHERR(const char* id, const int64_t& mu2, const int64_t& mu1,
                              int64_t& status, int64_t id_len);
+
+// ---- measurement blocks ----------------------------------------------------------
+// Measurement sizing from the equation list: m measurements, s data sources,
+// multiplier flag h, plant-calculated flag p and the weighted-error kind of
+// each measurement (e(i) = 1 when kind i is above 0): variables [s >= 2] +
+// sum (s + p + 2 + h + 2 e(i)), equations sum (1 + p + e(i)), non-zeroes
+// sum (s + 2 + h + 2 p + e(i) (s + 3)).
+KESTHOST_C void SARQ_MEASNMZ(const int64_t& m, const int64_t& s, const int64_t& h,
+                             const int64_t& p, const int64_t* kinds, int64_t& nvar, int64_t& neq,
+                             int64_t& nnz);
+// A measurement block's residuals, Jacobian and report. The calculated value
+// (model units) goes into plant units through factors A and B, or through the
+// host units when both unit indices are above 0; the plant value compared is
+// the selected source's (variable 1 when s >= 2, rounded into 1..s). Bias
+// equation: plant - mult * plant(calc) - bias; plant calculation: plant value
+// - plant(calc); weighted error: error - weight (plant - plant(calc)), squared
+// error: error - weight (plant - plant(calc))^2. Residuals are written for
+// the equation count SARQ_MEASNMZ gives for the arguments; the Jacobian gets
+// each non-zero the row pointers span; the report one line per variable, the
+// status left as it came. kesthost::eval_fail_next makes the next call return
+// status 1 without writing anything.
+KESTHOST_C void SARQ_MEASRES(const char* id, const double* x, double* f, const int64_t& m,
+                             const int64_t& s, const int64_t& h, const int64_t& p,
+                             const int64_t* kinds, const int64_t* plant_index,
+                             const int64_t* model_index, const double* factor_a,
+                             const double* factor_b, const int64_t* options, const int64_t& mu1,
+                             const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_MEASJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                             const double* x, const double* f, double* bj, const int64_t* row_ptr,
+                             const int64_t* columns, const int64_t& ngroups,
+                             const int64_t* groups, int64_t& work_flag, double* work,
+                             const int64_t& work_size, const int64_t& m, const int64_t& s,
+                             const int64_t& h, const int64_t& p, const int64_t* kinds,
+                             const int64_t* plant_index, const int64_t* model_index,
+                             const double* factor_a, const double* factor_b,
+                             const int64_t* options, const int64_t& mu1, const int64_t& mu2,
+                             int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_MEASRPT(const char* id, const char* title, const double* x, const int64_t& m,
+                             const int64_t& s, const char* descriptions, const char* tagnames,
+                             const char* plant_units, const char* model_units, const int64_t& h,
+                             const int64_t& p, const int64_t* kinds, const char* general_text,
+                             const int64_t& mu1, const int64_t& report_unit, const int64_t& mu2,
+                             int64_t& status, int64_t id_len, int64_t title_len,
+                             int64_t desc_len, int64_t tag_len, int64_t plant_len,
+                             int64_t model_len, int64_t general_len);

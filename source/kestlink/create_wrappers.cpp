@@ -15,6 +15,7 @@ extern "C" int64_t nuv_spyro_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_msrc_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_tier_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_math_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_meas_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -25,7 +26,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_mixer_create_c,  // 3 eomixer
       nullptr,  // 4 eocompr: nuv_ccomp_create_c
       nullptr,  // 5 eocsplit: nuv_csplit_create_c
-      nullptr,  // 6 eomeas: nuv_meas_create_c
+      &nuv_meas_create_c,  // 6 eomeas
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       &nuv_math_create_c,  // 8 eocalc
       nullptr,  // 9 eouamtd: nuv_uamtd_create_c

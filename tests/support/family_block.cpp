@@ -95,7 +95,8 @@ std::string FamilyHostTest::messages() {
 std::string reading_box(const std::string& model, const std::vector<std::string>& reasons) {
   std::string s = "\n     +---------------------- ERROR ---------------------+\n\n       Reading \"" +
                   model + "\" configuration file.\n\n";
-  for (const std::string& r : reasons) s += "     " + r + "\n";
+  // An empty reason line stays empty, as the box writes it.
+  for (const std::string& r : reasons) s += (r.empty() ? r : "     " + r) + "\n";
   return s + "\n     +--------------------------------------------------+\n";
 }
 

@@ -36,4 +36,25 @@ TEST(ErrorBox, OpenAndCloseBoxesHaveNoReasonBlock) {
   }
 }
 
+// An information box differs only in its top rule; an empty reason line
+// stays empty.
+TEST(ErrorBox, InformationBoxHasItsOwnTopRule) {
+  const std::vector<std::string> want = {
+      "",
+      "     +----------------- INFORMATION --------------------+",
+      "",
+      "       Reading \"M\" configuration file.",
+      "",
+      "       measurement   1.",
+      "",
+      "       User conversion factors will be used.",
+      "",
+      "     +--------------------------------------------------+",
+  };
+  EXPECT_EQ(error_box_lines(BoxAction::Reading, "M",
+                            {"  measurement   1.", "", "  User conversion factors will be used."},
+                            kest::text::BoxKind::Information),
+            want);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Boxed messages. Every box has one layout, formed in one place:
 //
 //   (empty)
-//        +---------------------- ERROR ---------------------+   (or WARNING)
+//        +---------------------- ERROR ---------------------+   (or WARNING,
+//                                                                  or INFORMATION)
 //   (empty)
 //        <body lines, each from column 6; an empty one stays empty>
 //   (empty)
@@ -27,7 +28,8 @@ namespace kest::text {
 
 // Warning and ReadingWarning differ only in where the word sits in the top
 // border: the model routines' warnings and the configuration readers' ones.
-enum class BoxKind { Error, Warning, ReadingWarning };
+// An information box reports no fault: callers count no error for it.
+enum class BoxKind { Error, Warning, ReadingWarning, Information };
 
 // The lines of one box (without line ends); body lines are written as given,
 // trailing blanks included.

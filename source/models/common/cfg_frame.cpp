@@ -76,6 +76,11 @@ void Reader::warning(const std::vector<std::string>& reasons) const {
             text::BoxKind::ReadingWarning);
 }
 
+void Reader::info(const std::vector<std::string>& reasons) const {
+  write_box(args_.err_unit, text::BoxAction::Reading, model_name(), reasons,
+            text::BoxKind::Information);
+}
+
 void Reader::error(const std::vector<std::string>& reasons) {
   errors() += 1;
   box(reasons);
@@ -144,6 +149,13 @@ void Reader::names(char* list, int64_t& count, int64_t max_count, int64_t width)
                 errors(), kLineWidth, width);
 }
 
+void Reader::names(char* list, int64_t& count, int64_t max_count, int64_t width,
+                   int64_t& status) {
+  int64_t length = kLineWidth;
+  SARQ_READNAME(unit_, line_, length, line_no_, value_first_, value_last_, list, count, max_count,
+                status, kLineWidth, width);
+}
+
 void Reader::count_names(int64_t& count) {
   SARQ_COUNTNAME(unit_, line_, line_length_, line_no_, value_first_, value_last_, count,
                  errors(), kLineWidth);
@@ -169,6 +181,11 @@ void Reader::integers(int64_t* list, int64_t& count, int64_t max_count, int64_t&
 
 void Reader::paren_text(char* text, int64_t width) {
   SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, text, 1, errors(), kLineWidth, width);
+}
+
+void Reader::paren_fields(char* fields, int64_t count, int64_t width) {
+  SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, fields, count, errors(), kLineWidth,
+               width);
 }
 
 bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_width,
@@ -344,15 +361,18 @@ void Reader::fallback() {
 void Reader::dispatch() {
   const unsigned pass_bit = pass() == 1 ? kPass1 : kPass2;
   static constexpr Row kModelType = {{"MODE", "TYPE", ""}, 3, kBothPasses, nullptr};
+  const bool reread = reading_ == 2;
   if (matches(kModelType)) {
-    model_type();
+    if (!reread) model_type();
     return;
   }
   for (const Row& row : desc_.rows) {
     if (!matches(row)) continue;
-    if ((row.passes & pass_bit) != 0 && row.handler != nullptr) row.handler(*this);
+    const bool acts = (row.passes & pass_bit) != 0 && (!reread || (row.passes & kRereadToo) != 0);
+    if (acts && row.handler != nullptr) row.handler(*this);
     return;
   }
+  if (reread) return;
   if (pass() == 1 && !desc_.unknown_in_pass1) return;
   fallback();
 }
@@ -379,6 +399,19 @@ void Reader::run() {
   if (desc_.after_setup) desc_.after_setup(*this);
   if (!open()) return;
   loop();
+  if (desc_.end_of_reading) {
+    desc_.end_of_reading(*this);
+    if (again_) {
+      // The file from its first line again: closed and opened anew.
+      close();
+      reading_ = 2;
+      line_no_ = 0;
+      end_of_file_ = 0;
+      stop_ = false;
+      if (!open()) return;
+      loop();
+    }
+  }
   close();
   if (desc_.after_file) desc_.after_file(*this);
 }

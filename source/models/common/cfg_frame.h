@@ -4,7 +4,9 @@
 // generic defaults, opening, the statement loop, recognition, the model-type
 // check, pass-1 skipping, the hand-over of unknown statements to the host's
 // generic and thermodynamic readers, error counting with its limit, boxes
-// and closing.
+// and closing. A family may ask, at the end of the first reading, for a
+// second reading of the file from its first line, in which only the rows
+// marked for it act.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -35,6 +37,9 @@ using Handler = void (*)(Reader&);
 
 // Passes a statement acts in.
 enum Passes : unsigned { kPass1 = 1u, kPass2 = 2u, kBothPasses = 3u };
+// Added to a row's passes: the row acts in a second reading of the file too.
+// Rows without it, the model type and unknown statements are skipped then.
+inline constexpr unsigned kRereadToo = 4u;
 
 // One statement of a family table. Each of the first words must equal the
 // statement's word (4 characters, upper case); "" requires the word to be
@@ -86,6 +91,8 @@ struct Description {
   Handler presets = nullptr;                     // family presets at the start of a call
   Handler after_setup = nullptr;                 // family presets that need the reference units
   Handler after_file = nullptr;                  // family checks after the file is closed
+  Handler end_of_reading = nullptr;              // at the end of the first reading, before
+                                                 // closing; may ask for a second reading
 };
 
 // The arguments every reader has (all fixed-width texts blank-padded).
@@ -128,6 +135,10 @@ class Reader {
   const Description& description() const { return desc_; }
   const Args& args() const { return args_; }
   int64_t pass() const { return args_.pass; }
+  // 1 in the first reading of the file, 2 in a second one.
+  int reading() const { return reading_; }
+  // From end_of_reading: read the file once more from its first line.
+  void read_again() { again_ = true; }
   int64_t& errors() { return *args_.errors; }
   int64_t line_no() const { return line_no_; }
   int64_t unit() const { return unit_; }
@@ -152,6 +163,8 @@ class Reader {
   void box(const std::vector<std::string>& reasons) const;
   // The same under a WARNING border; nothing is counted.
   void warning(const std::vector<std::string>& reasons) const;
+  // An INFORMATION box: no fault, nothing counted.
+  void info(const std::vector<std::string>& reasons) const;
   // The usual reason lines: "  Invalid <what> ... on line <n:6>" and the
   // field line '  in field "<statement>".'.
   std::string on_line() const;
@@ -188,6 +201,8 @@ class Reader {
   void names(char* list, int64_t& count, int64_t max_count, int64_t width = kNameWidth);
   // The number of names the value lists (SARQ_COUNTNAME), none stored.
   void count_names(int64_t& count);
+  // Names read with a status of the caller's own in place of the error count.
+  void names(char* list, int64_t& count, int64_t max_count, int64_t width, int64_t& status);
   void reals(double* list, int64_t& count, int64_t max_count);
   // The same with a status of the caller's own in place of the error count
   // (the host adds to it for each fault it boxes).
@@ -196,6 +211,9 @@ class Reader {
   // The text in the keyword part's parentheses (blank when none) into a
   // field of `width` characters; faults add to the error count.
   void paren_text(char* text, int64_t width);
+  // The parenthesised text split at commas into `count` fields of `width`
+  // characters each, trimmed; a missing item is blank.
+  void paren_fields(char* fields, int64_t count, int64_t width);
   // Component list: each name looked up, then (while this call has no error)
   // the first repeat of each position reported, positions in pos_width columns.
   // False when reading must stop at once (more than the error limit).
@@ -237,6 +255,8 @@ class Reader {
   char work_text_[kLineWidth];
   std::vector<UnitRef> refs_;
   bool stop_ = false;
+  int reading_ = 1;
+  bool again_ = false;
 };
 
 // One reader call: the frame with a family's description and items.
