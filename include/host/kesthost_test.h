@@ -254,6 +254,8 @@ KESTHOST_API void eval_fail_next(bool fail = true);
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_PUMPNMZ returns.
 KESTHOST_API void pump_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_AMAXNMZ adds.
+KESTHOST_API void amax_nmz_offset(int64_t delta);
 // The same for SARQ_STRMNMZ.
 KESTHOST_API void stream_nmz_offset(int64_t delta);
 // The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,

@@ -11,6 +11,7 @@ extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_lyx_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_valve_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_turbine_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -24,7 +25,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 6 eomeas: nuv_meas_create_c
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       nullptr,  // 8 eocalc: nuv_math_create_c
-      nullptr,  // 9 eouamtd: nuv_uamtd_create_c
+      &nuv_uamtd_create_c,  // 9 eouamtd
       &nuv_motor_create_c,  // 10 eomotor
       &nuv_humid_create_c,  // 11 eohumid
       nullptr,  // 12 eotier: nuv_tier_create_c

@@ -81,6 +81,9 @@ struct Description {
   Handler presets = nullptr;                     // family presets at the start of a call
   Handler after_setup = nullptr;                 // family presets that need the reference units
   Handler after_file = nullptr;                  // family checks after the file is closed
+  // A family's own reader of unknown statements (a host sub-model's), tried
+  // before the generic reader; true when it took the statement.
+  bool (*family_reader)(Reader&) = nullptr;
 };
 
 // The arguments every reader has (all fixed-width texts blank-padded).
@@ -139,6 +142,12 @@ class Reader {
   int64_t value_last() const { return value_last_; }
   const char* line() const { return line_; }
   int64_t keyword_first() const { return keyword_first_; }
+  // The keyword reader's raw outputs, for the host's statement readers.
+  int64_t line_length() const { return line_length_; }
+  int64_t paren_first() const { return paren_first_; }
+  int64_t paren_last() const { return paren_last_; }
+  const char* keyword_words() const { return words_; }
+  int64_t model_length() const { return model_length_; }
 
   // One error: the counter goes up by one and a "Reading" box with the
   // reasons is written.
