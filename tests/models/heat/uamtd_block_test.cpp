@@ -139,13 +139,25 @@ TEST_F(UamtdBlock, GroupingFailureLeavesNothing) {
   EXPECT_EQ(history().find("nuv_uamtd"), std::string::npos) << history();
 }
 
-// The registration group: block 0 refused with its line; the create wrapper
-// puts both texts' terminators back.
+// The registration group: block 0 refused with its line; without a method
+// table the callbacks are still installed; the create wrapper puts both
+// texts' terminators back.
 TEST_F(UamtdBlock, RegistrationGroupEdges) {
   NUV_UAMTD_REG_MTHDS_F(0);
   nuv_uamtd_reg_mthds(0);
   EXPECT_EQ(history(), "!! nuv_uamtd_reg_mthds: Invalid block pointer\n"
                        "!! nuv_uamtd_reg_mthds: Invalid block pointer\n");
+
+  // Without a method table the two callback words are still written.
+  kesthost::set_method_table_absent(true);
+  const int64_t b = create("PLAIN", "MODEL TYPE = UAMTD\n");
+  kesthost::set_method_table_absent(false);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(rec::word(b, rec::kMethods), 0);
+  EXPECT_NE(rec::word(b, rec::kInitCb), 0);
+  EXPECT_NE(rec::word(b, rec::kModelCb), 0);
+  int64_t block = b;
+  nuv_uamtd_destroy(block);
   char dir[48], model[32];
   std::memset(dir, 'D', sizeof dir);
   std::memset(model, 'M', sizeof model);
