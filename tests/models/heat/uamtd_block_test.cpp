@@ -307,6 +307,23 @@ TEST_F(UamtdBlock, LmtdStartingValues) {
   }
 }
 
+// Crossed temperatures give no mean difference: U keeps its value rather
+// than becoming infinite.
+TEST_F(UamtdBlock, NoMeanDifferenceLeavesU) {
+  ExportArgs a;
+  a.ua_factor = 1e-6;
+  const int64_t b = create_export(a);
+  ASSERT_NE(b, 0);
+  std::vector<double> start(10, 0.0);
+  start[0] = 85.0;  // H In Temp below C Out Temp
+  start[7] = 7.0;   // U
+  const Init r = init_of(b, start);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.values[6], 0.0);
+  EXPECT_EQ(r.values[7], 7.0);
+  kesttest::destroy_block(b);
+}
+
 // Through the init callback: status 1 without a value array, 0 with one.
 TEST_F(UamtdBlock, InitEntryNeedsTheValueArray) {
   const int64_t b = create("PLAIN", "MODEL TYPE = UAMTD\n");
