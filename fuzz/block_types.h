@@ -15,4 +15,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eotier",
     "eocalc",
     "eomeas",
+    "eouamtd",
 };

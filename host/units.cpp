@@ -114,6 +114,11 @@ constexpr Unit kUnits[] = {
     {21, "KW", 2102, kSi, 1e3, 0.0},
     {22, "BTU/H-FT2-F", 2201, kEnglish, kBtu / kHour / (kFt * kFt) / kRankine, 0.0},
     {22, "W/M2-K", 2202, kSi, 1.0, 0.0},
+    // The same coefficients as written with blanks; a Rankine and a Fahrenheit
+    // degree are the same size in a difference.
+    {22, "BTU/H FT2 F", 2201, kOther, kBtu / kHour / (kFt * kFt) / kRankine, 0.0},
+    {22, "BTU/H FT2 R", 2201, kOther, kBtu / kHour / (kFt * kFt) / kRankine, 0.0},
+    {22, "W/M2 K", 2202, kOther, 1.0, 0.0},
     {23, "BTU/H-F", 2301, kEnglish, kBtu / kHour / kRankine, 0.0},
     {23, "W/K", 2302, kSi, 1.0, 0.0},
     {24, "CP", 2401, kEnglish, 1e-3, 0.0},
@@ -313,5 +318,9 @@ KESTHOST_C void SARQ_EUC(const char* from, const char* to, int64_t& from_code, i
   }
   from_code = a->code;
   to_code = b->code;
+  if (a->code == b->code) {  // no round trip through SI for a unit into itself
+    result = value;
+    return;
+  }
   result = (value * a->scale + a->offset - b->offset) / b->scale;
 }

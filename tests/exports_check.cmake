@@ -23,7 +23,8 @@ set(required
   NUV_TIER_REG_MTHDS_F nuv_tier_reg_mthds nuv_tier_create_c
   NUV_GLOBALPARAM_REG_MTHDS_F nuv_globalparam_reg_mthds NUV_GLOBALPARAM_BASE_CREATE
   NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE
-  NUV_MATH_REG_MTHDS_F nuv_math_reg_mthds nuv_math_create_c)
+  NUV_MATH_REG_MTHDS_F nuv_math_reg_mthds nuv_math_create_c
+  NUV_UAMTD_BASE_CREATE NUV_UAMTD_REG_MTHDS_F nuv_uamtd_reg_mthds nuv_uamtd_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -44,7 +45,9 @@ set(internal
   nuv_valve_init_work nuv_valve_mdl
   nuv_spyro_create_cfg_proxy nuv_spyro_init_proxy nuv_spyro_mdl_proxy nuv_spyro_destroy_proxy
   nuv_msrc_read_cfg nuv_msrc_build nuv_msrc_create_cfg nuv_msrc_destroy nuv_msrc_mdl
-  nuv_msrc_init nuv_clchng_build nuv_clchng_mdl nuv_clchng_destroy)
+  nuv_msrc_init nuv_clchng_build nuv_clchng_mdl nuv_clchng_destroy
+  nuv_uamtd_read_cfg nuv_uamtd_create_cfg nuv_uamtd_destroy nuv_uamtd_build nuv_uamtd_mdl
+  nuv_uamtd_init)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -271,6 +271,8 @@ KESTHOST_API void mixer_nmz_offset(int64_t delta);
 KESTHOST_API void pump_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_CLCHNGNMZ returns.
 KESTHOST_API void clchng_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_AMAXNMZ adds.
+KESTHOST_API void amax_nmz_offset(int64_t delta);
 // The same for SARQ_STRMNMZ.
 KESTHOST_API void stream_nmz_offset(int64_t delta);
 // Added to the equation and non-zero counts SARQ_MEASNMZ returns.

@@ -545,6 +545,90 @@ KESTHOST_C void SARQ_HUMIDRPT(const char* id, const char* title, const double* v
                               char* names, const int64_t& mu1, const int64_t& report_unit,
                               int64_t& error, int64_t id_len, int64_t title_len,
                               int64_t general_len, int64_t names_len);
+// ---- UA-times-MTD block and the kettle-bundle area sub-model ----------------
+
+// The bundle items' defaults: no bundle, option 0, area mode 0, sized by its
+// diameter (dimension kind 1), no measured levels.
+KESTHOST_C void SARQ_AMAXINIT(int64_t& bundle_flag, int64_t& bundle_opt, int64_t& area_mode,
+                              int64_t& dim_kind, int64_t& nlevels);
+// The bundle statements of a configuration file: KETTLE BUNDLE = YES/NO,
+// BUNDLE AREA MODE = 0/1/2, BUNDLE DIMENSION = DIAMETER/LENGTH, MEASURED
+// LEVELS = n, BUNDLE OPTION = n. Sets bit 0 of handled for these only; a
+// faulty value adds 1 to errors, is boxed on err_unit and changes nothing.
+KESTHOST_C void SARQ_AMAXCFG(const char* model, const int64_t& model_length, int64_t& handled,
+                             const char* line, const int64_t& line_length, const int64_t& line_no,
+                             const int64_t& paren_first, const int64_t& paren_last,
+                             const int64_t& value_first, const int64_t& value_last,
+                             const char* words, int64_t& bundle_flag, int64_t& area_mode,
+                             int64_t& dim_kind, int64_t& nlevels, int64_t& bundle_opt,
+                             const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                             int64_t model_len, int64_t line_len, int64_t words_len);
+// Adds the bundle's counts for nlevels measured levels (a negative count as
+// 0): 8 + 2N + N(N-1)/2 variables, 3 + N + N(N-1)/2 equations (one more in
+// area modes 1 and 2) and the non-zeroes of SARQ_AMAXAS's pattern; plus the
+// test offset kesthost::amax_nmz_offset on the non-zeroes.
+KESTHOST_C void SARQ_AMAXNMZ(const int64_t& nlevels, int64_t& nvar, int64_t& neqn, int64_t& nnz,
+                             const int64_t& area_mode);
+// The bundle's positions, consecutive from `first` in the order Total Area,
+// Covered Area, Uncovered Area, Aeration Parameter, Diameter or Length,
+// Level Top, Level Bottom, Level Span, Meas Level 1..N, Height Ratio 1..N,
+// Level Bias pairs; the first of each run out and the last position used.
+// A negative count adds 1 to errors and counts as 0.
+KESTHOST_C void SARQ_AMAXIDX(const int64_t& first, const int64_t& nlevels, int64_t& total,
+                             int64_t& covered, int64_t& uncovered, int64_t& aeration,
+                             int64_t& dimension, int64_t& top, int64_t& bottom, int64_t& span,
+                             int64_t& meas1, int64_t& ratio1, int64_t& bias1, int64_t& last,
+                             int64_t& errors);
+// Appends the bundle's equations with their non-zeroes (see host/amax.cpp
+// for the pattern), advancing both counters; pairs past a list's sized count
+// are counted, not written.
+KESTHOST_C void SARQ_AMAXAS(const int64_t& area_mode, const int64_t& dim_kind,
+                            const int64_t& nlevels, int64_t& neqn, int64_t& nnz, int64_t* nz_vars,
+                            int64_t* nz_eqns, const int64_t& area, const int64_t& total,
+                            const int64_t& covered, const int64_t& uncovered,
+                            const int64_t& aeration, const int64_t& dimension, const int64_t& top,
+                            const int64_t& bottom, const int64_t& span, const int64_t& meas1,
+                            const int64_t& ratio1, const int64_t& bias1, const int64_t& std_unit,
+                            const int64_t& err_unit, int64_t& errors);
+// Covered share of the bundle's area at a liquid height ratio: the circular
+// segment's share with dimension kind 1, the ratio itself otherwise. A ratio
+// outside 0..1 is clamped and adds 1 to status.
+KESTHOST_C void SARQ_FCTCVRD(const double& ratio, double& fraction, const int64_t& bundle_opt,
+                             const int64_t& dim_kind, const int64_t& std_unit,
+                             const int64_t& err_unit, int64_t& status);
+// Mean temperature difference of two approaches: method -1 their arithmetic
+// mean, any other the logarithmic mean (dt1 - dt2) / ln(dt1 / dt2), dt1 when
+// they are equal. A non-positive approach gives 0.
+KESTHOST_C void SARQ_LMTD(const int64_t& method, const double& dt1, const double& dt2,
+                          double& lmtd);
+// UA-times-MTD evaluation on the recorder: one residual per equation of the
+// block the items describe (LMTD 4, or 5 with option word 30, plus the
+// bundle's; RADIANT 12), a Jacobian value per non-zero the row pointers span,
+// a report line per variable. kesthost::eval_fail_next makes the next call
+// set its error flag to 1.
+KESTHOST_C void SARQ_UAMTDRES(const char* id, const double* values, double* residuals,
+                              const int64_t& flow_dir, const int64_t& ht_method,
+                              const int64_t& bundle_flag, const int64_t& bundle_opt,
+                              const int64_t& area_mode, const int64_t& dim_kind,
+                              const int64_t& nlevels, const double& ua_factor,
+                              const double& rad_factor, const int64_t* options,
+                              const int64_t& mu1, const int64_t& mu2, int64_t& error,
+                              int64_t id_len);
+KESTHOST_C void SARQ_UAMTDJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& zero, double* work,
+    const int64_t& work_size, const int64_t& flow_dir, const int64_t& ht_method,
+    const int64_t& bundle_flag, const int64_t& bundle_opt, const int64_t& area_mode,
+    const int64_t& dim_kind, const int64_t& nlevels, const double& ua_factor,
+    const double& rad_factor, const int64_t* options, const int64_t& mu1, const int64_t& mu2,
+    int64_t& error, int64_t id_len);
+KESTHOST_C void SARQ_UAMTDRPT(const char* id, const char* title, const double* values,
+                              const int64_t& ht_method, const char* general_text,
+                              const int64_t& bundle_flag, const int64_t& dim_kind,
+                              const int64_t& nlevels, const int64_t* options, const int64_t& mu1,
+                              const int64_t& report_unit, const int64_t& mu2, int64_t& error,
+                              int64_t id_len, int64_t title_len, int64_t general_len);
 // Gain-model evaluation. Each call is recorded (kesthost::eval_calls). The
 // residuals are ncv values CV(j) - BIAS(j) - sum over i of GAIN(j, i) MV(i)
 // over the variable order MVs (nmv), CVs (ncv), gains CV by CV, biases; the

@@ -16,6 +16,7 @@ extern "C" int64_t nuv_msrc_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_tier_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_math_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_meas_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -30,6 +31,8 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       &nuv_math_create_c,  // 8 eocalc
       nullptr,  // 9 eouamtd: nuv_uamtd_create_c
+      nullptr,  // 8 eocalc: nuv_math_create_c
+      &nuv_uamtd_create_c,  // 9 eouamtd
       &nuv_motor_create_c,  // 10 eomotor
       &nuv_humid_create_c,  // 11 eohumid
       &nuv_tier_create_c,  // 12 eotier

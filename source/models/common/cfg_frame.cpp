@@ -333,6 +333,7 @@ void Reader::model_type() {
 
 void Reader::fallback() {
   taken_ = 0;
+  if (desc_.family_reader != nullptr && desc_.family_reader(*this)) return;
   const auto gencfg = [&] {
     SARQ_GENCFG(args_.model, model_length_, taken_, line_, line_length_, line_no_, paren_first_,
                 paren_last_, value_first_, value_last_, words_, args_.title, args_.general_text,

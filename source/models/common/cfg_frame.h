@@ -93,6 +93,9 @@ struct Description {
   Handler after_file = nullptr;                  // family checks after the file is closed
   Handler end_of_reading = nullptr;              // at the end of the first reading, before
                                                  // closing; may ask for a second reading
+  // A family's own reader of unknown statements (a host sub-model's), tried
+  // before the generic reader; true when it took the statement.
+  bool (*family_reader)(Reader&) = nullptr;
 };
 
 // The arguments every reader has (all fixed-width texts blank-padded).
@@ -155,6 +158,12 @@ class Reader {
   int64_t value_last() const { return value_last_; }
   const char* line() const { return line_; }
   int64_t keyword_first() const { return keyword_first_; }
+  // The keyword reader's raw outputs, for the host's statement readers.
+  int64_t line_length() const { return line_length_; }
+  int64_t paren_first() const { return paren_first_; }
+  int64_t paren_last() const { return paren_last_; }
+  const char* keyword_words() const { return words_; }
+  int64_t model_length() const { return model_length_; }
 
   // One error: the counter goes up by one and a "Reading" box with the
   // reasons is written.

@@ -1,0 +1,432 @@
+// The UA-times-MTD block's life: creation from a file and by host code (the
+// record, the model zone, failures at every allocation, grouping), the
+// registration group, the model routine and the initial values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/quodms.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "models/heat/uamtd.h"
+#include "support/block_vars.h"
+#include "support/destroy_block.h"
+#include "uamtd_fixture.h"
+
+extern "C" void NUV_UAMTD_REG_MTHDS_F(const int64_t& block);
+extern "C" void nuv_uamtd_reg_mthds(int64_t block);
+extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
+
+namespace {
+
+namespace rec = kest::rec;
+namespace u = kest::uamtd;
+using kesthost::Store;
+using uamtdtest::ExportArgs;
+
+class UamtdBlock : public uamtdtest::UamtdTest {};
+
+int64_t size_of(Store s, int64_t offset) { return kesthost::store_allocation_size(s, offset); }
+
+const char* kRadiant =
+    "MODEL TYPE = UAMTD\nTITLE = Radiant section\nHEAT TRANSFER METHOD = RADIANT\n"
+    "OPTION 30 = 1\nOPTION TEXT = FIRED\nKETTLE BUNDLE = YES\nMEASURED LEVELS = 2\n";
+
+// A radiant file with option word 30: 26/12/40, model 12, a 74-word record,
+// the items and copies in the model zone (the bundle items stored though the
+// layout has no bundle), callbacks, grouping, ports and directory.
+TEST_F(UamtdBlock, FileCreationFillsTheRecord) {
+  const int64_t b = create("RAD", kRadiant);
+  ASSERT_NE(b, 0) << history() << err();
+  EXPECT_EQ(size_of(Store::Int, b), 74);
+  EXPECT_EQ(rec::word(b, rec::kModel), 12);
+  EXPECT_EQ(rec::word(b, rec::kNumVars), 26);
+  EXPECT_EQ(rec::word(b, rec::kNumEqns), 12);
+  EXPECT_EQ(rec::word(b, rec::kNumNz), 40);
+  EXPECT_EQ(rec::word(b, u::kFlowDir), 1);
+  EXPECT_EQ(rec::word(b, u::kMethod), 2);
+  EXPECT_EQ(rec::word(b, u::kBundleFlag), 1);
+  EXPECT_EQ(rec::word(b, u::kBundleOpt), 0);
+  EXPECT_EQ(rec::word(b, u::kAreaMode), 0);
+  EXPECT_EQ(rec::word(b, u::kDimKind), 1);
+  EXPECT_EQ(rec::word(b, u::kLevels), 2);
+  ASSERT_EQ(size_of(Store::Real, rec::word(b, u::kUaFactor)), 1);
+  ASSERT_EQ(size_of(Store::Real, rec::word(b, u::kRadFactor)), 1);
+  EXPECT_NEAR(rec::delem(rec::word(b, u::kUaFactor), 1), 1e-6, 1e-15);
+  ASSERT_EQ(size_of(Store::Int, rec::word(b, u::kOptionsCopy)), 100);
+  EXPECT_EQ(rec::ielem(rec::word(b, u::kOptionsCopy), 30), 1);
+  ASSERT_EQ(size_of(Store::Char, rec::word(b, u::kGeneralText)), 8);
+  EXPECT_EQ(std::string(rec::carray(b, u::kGeneralText), 8), "FIRED   ");
+  EXPECT_EQ(std::string(rec::carray(b, rec::kTitle), 15), "Radiant section");
+  EXPECT_NE(rec::word(b, rec::kInitCb), 0);
+  EXPECT_NE(rec::word(b, rec::kModelCb), 0);
+  EXPECT_NE(rec::word(b, rec::kRowPtr), 0);
+  EXPECT_NE(rec::word(b, rec::kDir), 0);
+  EXPECT_EQ(err(), "");
+  kesttest::destroy_block(b);
+}
+
+// The export: a record of max(74, nslots) words, no directory stored.
+TEST_F(UamtdBlock, ExportRecordSize) {
+  for (auto [slots, words] : {std::pair<int64_t, int64_t>{60, 74}, {100, 100}}) {
+    ExportArgs a;
+    a.nslots = slots;
+    a.directory = "/some/where/";
+    const int64_t b = create_export(a);
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(size_of(Store::Int, b), words);
+    EXPECT_EQ(rec::word(b, rec::kDir), 0);
+    kesttest::destroy_block(b);
+  }
+}
+
+// A failed read: two history lines, no record, units restored (the fixture's
+// creation checks them).
+TEST_F(UamtdBlock, FailedReadMakesNoRecord) {
+  EXPECT_EQ(create("BAD", "MODEL TYPE = HTXCH\n"), 0);
+  EXPECT_NE(history().find("!! nuv_uamtd_create_cfg:\n   Error while reading the CFG file.\n"),
+            std::string::npos);
+  EXPECT_EQ(kesthost::blocks_live(), blocks_);
+  EXPECT_EQ(kesthost::store_live_total(), live_);
+}
+
+// Every allocation of both routes is made to fail in turn: no block, no
+// live allocation, the units back each time; a port failure says so.
+TEST_F(UamtdBlock, EveryAllocationFailureLeavesNothing) {
+  const char* kettle = "KETTLE BUNDLE = YES\nBUNDLE AREA MODE = 1\nMEASURED LEVELS = 3\n";
+  for (bool by_file : {true, false}) {
+    SCOPED_TRACE(by_file ? "file" : "export");
+    bool ports_seen = false;
+    int64_t k = 1;
+    for (; k < 200; ++k) {
+      kesthost::history_clear();
+      kesthost::store_fail_nth(k);
+      ExportArgs a;
+      a.bundle_flag = 1;
+      a.area_mode = 1;
+      a.nlevels = 3;
+      const int64_t b = by_file ? create("KETTLE", kettle) : create_export(a);
+      kesthost::store_fail_nth(0);
+      if (b != 0) {
+        kesttest::destroy_block(b);
+        break;
+      }
+      EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
+      EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
+      EXPECT_EQ(kesthost::config_open_units(), 0);
+      if (history().find("!! nuv_uamtd_base_create:\n   Error while creating ports.\n") !=
+          std::string::npos)
+        ports_seen = true;
+    }
+    EXPECT_LT(k, 200);
+    EXPECT_GT(k, 10);
+    EXPECT_TRUE(ports_seen);
+  }
+}
+
+// A grouping failure: no block, nothing left, no lines of the creation's own.
+TEST_F(UamtdBlock, GroupingFailureLeavesNothing) {
+  kesthost::group_fail_after_reorder(true);
+  EXPECT_EQ(create("PLAIN", "MODEL TYPE = UAMTD\n"), 0);
+  EXPECT_EQ(kesthost::store_live_total(), live_);
+  EXPECT_EQ(kesthost::blocks_live(), blocks_);
+  EXPECT_EQ(history().find("nuv_uamtd"), std::string::npos) << history();
+}
+
+// The registration group: block 0 refused with its line; without a method
+// table the callbacks are still installed; the create wrapper puts both
+// texts' terminators back.
+TEST_F(UamtdBlock, RegistrationGroupEdges) {
+  NUV_UAMTD_REG_MTHDS_F(0);
+  nuv_uamtd_reg_mthds(0);
+  EXPECT_EQ(history(), "!! nuv_uamtd_reg_mthds: Invalid block pointer\n"
+                       "!! nuv_uamtd_reg_mthds: Invalid block pointer\n");
+
+  // Without a method table the two callback words are still written.
+  kesthost::set_method_table_absent(true);
+  const int64_t b = create("PLAIN", "MODEL TYPE = UAMTD\n");
+  kesthost::set_method_table_absent(false);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(rec::word(b, rec::kMethods), 0);
+  EXPECT_NE(rec::word(b, rec::kInitCb), 0);
+  EXPECT_NE(rec::word(b, rec::kModelCb), 0);
+  int64_t block = b;
+  nuv_uamtd_destroy(block);
+  char dir[48], model[32];
+  std::memset(dir, 'D', sizeof dir);
+  std::memset(model, 'M', sizeof model);
+  const std::string d = tree_.dir();
+  ASSERT_LT(d.size(), sizeof dir);
+  std::memcpy(dir, d.c_str(), d.size() + 1);
+  std::memcpy(model, "MISSING", 8);
+  EXPECT_EQ(nuv_uamtd_create_c(dir, model, 4), 0);
+  EXPECT_EQ(std::string(dir), d);
+  EXPECT_STREQ(model, "MISSING");
+  int64_t zero = 0;
+  nuv_uamtd_destroy(zero);
+}
+
+// ---- model routine ---------------------------------------------------------
+
+struct Call {
+  std::vector<double> x, f, jac, work;
+  int64_t flag = -5, error = -5;
+};
+
+int64_t run_mode(int64_t block, int64_t mode, Call& c) {
+  int64_t nvar = rec::word(block, rec::kNumVars), neqn = rec::word(block, rec::kNumEqns),
+          nnz = rec::word(block, rec::kNumNz);
+  c.x.assign(static_cast<std::size_t>(nvar), 1.0);
+  c.f.assign(static_cast<std::size_t>(neqn), 0.0);
+  c.jac.assign(static_cast<std::size_t>(nnz) + 1, 0.0);
+  c.work.assign(64, 0.0);
+  int64_t ngroups = rec::word(block, 41), work_size = 64;
+  nuv_uamtd_mdl(block, nvar, neqn, nnz, c.x.data(), c.f.data(), c.jac.data(),
+                rec::iarray(block, rec::kRowPtr), rec::iarray(block, rec::kColPtr), ngroups,
+                rec::iarray(block, 42), c.work.data(), work_size, &c.flag, mode, &c.error);
+  return mode;
+}
+
+// Residuals and Jacobian reach the host with the block's items; a failure
+// gives mode -1 and error flag 1; mode 10 evaluates nothing.
+TEST_F(UamtdBlock, ModelRoutineForwardsAndFails) {
+  ExportArgs a;
+  a.bundle_flag = 1;
+  a.nlevels = 3;
+  a.area_mode = 2;
+  a.dim_kind = 2;
+  a.bundle_opt = 6;
+  a.flow_dir = 2;
+  a.options[4] = 3;
+  const int64_t b = create_export(a);
+  ASSERT_NE(b, 0);
+
+  Call c;
+  kesthost::eval_calls_clear();
+  EXPECT_EQ(run_mode(b, 2, c), 2);
+  EXPECT_EQ(c.error, 0);
+  EXPECT_EQ(c.flag, 3);
+  ASSERT_EQ(kesthost::eval_calls().size(), 1u);
+  const kesthost::EvalCall res = kesthost::eval_calls()[0];
+  EXPECT_EQ(res.name, "SARQ_UAMTDRES");
+  EXPECT_EQ(std::vector<int64_t>(res.scalars.begin(), res.scalars.begin() + 7),
+            (std::vector<int64_t>{2, 1, 1, 6, 2, 2, 3}));
+  EXPECT_EQ(res.written, rec::word(b, rec::kNumEqns));
+
+  EXPECT_EQ(run_mode(b, 7, c), 7);
+  EXPECT_EQ(c.error, 0);
+  EXPECT_EQ(kesthost::eval_calls().back().name, "SARQ_UAMTDJAC");
+
+  for (int64_t mode : {2, 7}) {
+    SCOPED_TRACE(mode);
+    kesthost::eval_fail_next();
+    EXPECT_EQ(run_mode(b, mode, c), -1);
+    EXPECT_EQ(c.error, 1);
+  }
+  kesthost::eval_calls_clear();
+  EXPECT_EQ(run_mode(b, 10, c), 10);
+  EXPECT_TRUE(kesthost::eval_calls().empty());
+  kesthost::eval_fail_next();
+  EXPECT_EQ(run_mode(b, 5, c), 5) << "the report's status is not checked";
+  kesthost::eval_fail_next(false);
+  kesttest::destroy_block(b);
+}
+
+// ---- initial values ----------------------------------------------------------
+
+struct Init {
+  std::vector<double> values;
+  int64_t status = 0;  // the init entry starts it at 0
+};
+
+// init_work on a value vector of the block's size, from the given values.
+Init init_of(int64_t block, std::vector<double> start = {}) {
+  Init r;
+  r.values = start;
+  r.values.resize(static_cast<std::size_t>(rec::word(block, rec::kNumVars)), 0.0);
+  using rec::word;
+  nuv_uamtd_init_work(word(block, rec::kNumVars), r.values.data(), word(block, u::kFlowDir),
+                      word(block, u::kMethod), word(block, u::kBundleFlag),
+                      word(block, u::kBundleOpt), word(block, u::kAreaMode),
+                      word(block, u::kDimKind), word(block, u::kLevels),
+                      rec::delem(word(block, u::kUaFactor), 1),
+                      rec::delem(word(block, u::kRadFactor), 1), rec::iarray(block, rec::kOptions),
+                      SARQ_INT("STD", 3), SARQ_INT("ERR", 3), r.status);
+  return r;
+}
+
+// From zeros, in the default set's units (F, FT2, MM BTU/H): the approaches
+// by flow arrangement, the mean difference, the defaults, U from the duty;
+// a user's Area stays and U follows it.
+TEST_F(UamtdBlock, LmtdStartingValues) {
+  struct Case {
+    int64_t flow, method;
+    double left, right;
+  };
+  const Case cases[] = {{1, 1, 160.0, 120.0}, {2, 1, 170.0, 110.0}, {1, -1, 160.0, 120.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flow) + " " + std::to_string(c.method));
+    ExportArgs a;
+    a.flow_dir = c.flow;
+    a.ht_method = c.method;
+    a.ua_factor = 1e-6;
+    const int64_t b = create_export(a);
+    ASSERT_NE(b, 0);
+    const double mean =
+        c.method == -1 ? 0.5 * (c.left + c.right) : (c.left - c.right) / std::log(c.left / c.right);
+    Init r = init_of(b);
+    EXPECT_EQ(r.status, 0);
+    kesttest::BlockVars v(b, r.values.data());
+    EXPECT_EQ(v["H_IN_TEMP"], 250.0);
+    EXPECT_EQ(v["H_OUT_TEMP"], 200.0);
+    EXPECT_EQ(v["C_IN_TEMP"], 80.0);
+    EXPECT_EQ(v["C_OUT_TEMP"], 90.0);
+    EXPECT_EQ(v["HOT_IN_APPR_TEMP"], c.left);
+    EXPECT_EQ(v["HOT_OUT_APPR_TEMP"], c.right);
+    EXPECT_DOUBLE_EQ(v["LMTD"], mean);
+    EXPECT_EQ(v["AREA"], 100.0);
+    EXPECT_EQ(v["DUTY"], 10.0);
+    EXPECT_DOUBLE_EQ(v["U"], 10.0 / (mean * 1e-6 * 100.0));
+
+    // A user's area (and a negative zero temperature, which counts as zero).
+    std::vector<double> start(10, 0.0);
+    start[0] = -0.0;
+    start[8] = 55.0;
+    r = init_of(b, start);
+    kesttest::BlockVars w(b, r.values.data());
+    EXPECT_EQ(w["H_IN_TEMP"], 250.0);
+    EXPECT_EQ(w["AREA"], 55.0);
+    EXPECT_DOUBLE_EQ(w["U"], 10.0 / (mean * 1e-6 * 55.0));
+    kesttest::destroy_block(b);
+  }
+}
+
+// Crossed temperatures give no mean difference: U keeps its value rather
+// than becoming infinite.
+TEST_F(UamtdBlock, NoMeanDifferenceLeavesU) {
+  ExportArgs a;
+  a.ua_factor = 1e-6;
+  const int64_t b = create_export(a);
+  ASSERT_NE(b, 0);
+  std::vector<double> start(10, 0.0);
+  start[0] = 85.0;  // H In Temp below C Out Temp
+  start[7] = 7.0;   // U
+  const Init r = init_of(b, start);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.values[6], 0.0);
+  EXPECT_EQ(r.values[7], 7.0);
+  kesttest::destroy_block(b);
+}
+
+// Through the init callback: status 1 without a value array, 0 with one.
+TEST_F(UamtdBlock, InitEntryNeedsTheValueArray) {
+  const int64_t b = create("PLAIN", "MODEL TYPE = UAMTD\n");
+  ASSERT_NE(b, 0);
+  int64_t block = b, mode = 0, status = -5;
+  nuv_uamtd_init(block, mode, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(rec::delem(rec::word(b, rec::kInit), 10), 10.0);  // Duty
+  const int64_t saved = rec::word(b, rec::kInit);
+  rec::word(b, rec::kInit) = 0;
+  nuv_uamtd_init(block, mode, status);
+  EXPECT_EQ(status, 1);
+  rec::word(b, rec::kInit) = saved;
+  int64_t zero = 0;
+  nuv_uamtd_init(zero, mode, status);
+  EXPECT_EQ(status, 1);
+  kesttest::destroy_block(b);
+}
+
+// The bundle: Total Area twice Area, every level as the first, and the
+// covered fraction for a level at the top, one far below and one between.
+TEST_F(UamtdBlock, BundleStartingValues) {
+  ExportArgs a;
+  a.bundle_flag = 1;
+  a.nlevels = 3;
+  a.area_mode = 1;
+  a.dim_kind = 2;  // by length: the covered share is the height ratio itself
+  const int64_t b = create_export(a);
+  ASSERT_NE(b, 0);
+  std::vector<double> zeros(static_cast<std::size_t>(rec::word(b, rec::kNumVars)), 0.0);
+  kesttest::BlockVars names(b, zeros.data());
+  struct Case {
+    double level, fraction, ratio;
+  };
+  // Span 5 FT, length 5 FT, top 100: the bottom is at 0; a level of 40 is
+  // 0.01 x 5 x 60 = 3 FT below the top, a ratio of 0.4.
+  const Case cases[] = {{100.0, 1.0, 0.0}, {120.0, 1.0, 0.0}, {40.0, 0.4, 0.4},
+                        {-50.0, 0.01, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::vector<double> start = zeros;
+    start[static_cast<std::size_t>(names.pos("MEAS_LEVEL_1") - 1)] = c.level;
+    start[static_cast<std::size_t>(names.pos("AREA") - 1)] = 30.0;
+    Init r = init_of(b, start);
+    EXPECT_EQ(r.status, 0);
+    kesttest::BlockVars v = names.over(r.values.data());
+    EXPECT_EQ(v["TOTAL_AREA"], 60.0);
+    EXPECT_EQ(v["MEAS_LEVEL_2"], c.level);
+    EXPECT_EQ(v["MEAS_LEVEL_3"], c.level);
+    EXPECT_EQ(v["LEVEL_TOP_OF_BUNDLE"], 100.0);
+    EXPECT_EQ(v["LEVEL_SPAN"], 5.0);
+    EXPECT_EQ(v["LENGTH_OF_BUNDLE"], 5.0);
+    EXPECT_EQ(v["LEVEL_BOTTOM_OF_BUNDLE"], 0.0);
+    EXPECT_NEAR(v["COVERED_AREA"], c.fraction * 60.0, 1e-12);
+    EXPECT_NEAR(v["UNCOVERED_AREA"], 60.0 - c.fraction * 60.0, 1e-12);
+    EXPECT_NEAR(v["HEIGHT_RATIO_3"], c.ratio, 1e-12);
+  }
+  kesttest::destroy_block(b);
+}
+
+// The radiant layout: the defaults, the products taken in order, and the
+// offset set again at every call.
+TEST_F(UamtdBlock, RadiantStartingValues) {
+  ExportArgs a;
+  a.ht_method = 2;
+  a.options[29] = 1;
+  a.ua_factor = 1e-6;
+  a.rad_factor = 3e-7;
+  const int64_t b = create_export(a);
+  ASSERT_NE(b, 0);
+  Init r = init_of(b);
+  EXPECT_EQ(r.status, 0);
+  kesttest::BlockVars v(b, r.values.data());
+  EXPECT_EQ(v["BW_TEMP"], 1500.0);
+  EXPECT_EQ(v["BW_TEMP_OFFSET"], 50.0);
+  EXPECT_EQ(v["EFF_FLUE_GAS_TEMP"], 1550.0);
+  EXPECT_EQ(v["PROC_OUT_TEMP"], 650.0);
+  EXPECT_EQ(v["WT_AVG_PROC_TEMP"], 550.0);
+  EXPECT_EQ(v["TUBE_SURFACE_TEMP"], 550.0 * 1.75);
+  EXPECT_EQ(v["TUBE_WALL_DT_OFFSET"], 0.0);
+  EXPECT_EQ(v["TUBE_FRONT_FACE_TEMP"], 550.0 * 1.75 * 1.1);
+  EXPECT_EQ(v["CONVECTIVE_U"], 2.0);
+  const double tg = (1550.0 + 459.67) / 1.8, tw = (550.0 * 1.75 * 1.1 + 459.67) / 1.8;
+  EXPECT_NEAR(v["EFF_FLUE_GAS_TEMP_2"], 1e-4 * tg * tg, 1e-9);
+  EXPECT_NEAR(v["TUBE_FRONT_FACE_TEMP_4"], std::pow(1e-4 * tw * tw, 2), 1e-6);
+  const double radiant = 5.6696196 * 3e-7 * 0.5 * 0.65 * 10000.0 *
+                         (v["EFF_FLUE_GAS_TEMP_4"] - v["TUBE_FRONT_FACE_TEMP_4"]);
+  EXPECT_EQ(v["RADIANT_DUTY"], radiant);
+  const double convective = 2.0 * 1000.0 * (1550.0 - 550.0 * 1.75) * 1e-6;
+  EXPECT_EQ(v["CONVECTIVE_DUTY"], convective);
+  EXPECT_EQ(v["DUTY"], radiant + convective);
+
+  // A second call: the offset is 50 again whatever it held; a user's BW temp
+  // stays.
+  std::vector<double> again = r.values;
+  again[0] = 1200.0;
+  again[1] = 75.0;
+  Init s = init_of(b, again);
+  kesttest::BlockVars w(b, s.values.data());
+  EXPECT_EQ(w["BW_TEMP"], 1200.0);
+  EXPECT_EQ(w["BW_TEMP_OFFSET"], 50.0);
+  EXPECT_EQ(w["EFF_FLUE_GAS_TEMP"], 1250.0);
+  kesttest::destroy_block(b);
+}
+
+}  // namespace
