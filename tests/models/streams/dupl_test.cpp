@@ -132,7 +132,9 @@ TEST_F(Dupl, FailuresLeaveNothing) {
   DuplArgs bad = energy(3, 2, false);
   bad.subset = kesthost::substream_set_create(0);
   EXPECT_EQ(bad.create(), 0);
-  EXPECT_EQ(energy(1, 49, true).create() != 0, true);
+  const int64_t fits = energy(1, 49, true).create();
+  EXPECT_NE(fits, 0);
+  if (fits != 0) kesttest::destroy_block(fits);
   EXPECT_EQ(energy(1, 50, true).create(), 0);
   EXPECT_NE(history().find("!! nuv_dupl_base_create:\n   outlet count or class out of range."),
             std::string::npos);
@@ -185,6 +187,7 @@ TEST_F(Dupl, Flowsheet) {
     a.lists({{c1, c2}, {c1}});
     blocks.push_back(a.create());
   }
+  {
   kesthost::Flowsheet fs;
   for (int64_t b : blocks) {
     ASSERT_NE(b, 0) << history();
@@ -204,6 +207,7 @@ TEST_F(Dupl, Flowsheet) {
   kesthost::eval_fail_next();
   EXPECT_EQ(fs.request(kesthost::Step::Res, blocks[0]), 1);
   fs.destroy_blocks();
+  }
   kesthost::stream_classes_reset();
   expect_nothing_left();
 }
@@ -229,7 +233,12 @@ TEST_F(Dupl, ModelRoutineKeepsTheModeOfOtherRequests) {
   EXPECT_EQ(error, 1);
   int64_t status = 9, mode = 0;
   nuv_dupl_init(block, mode, status);
-  EXPECT_EQ(status, 1);  // no value array outside a flowsheet
+  EXPECT_EQ(status, 0);
+  const int64_t held = rec::word(b, rec::kInit);
+  rec::word(b, rec::kInit) = 0;
+  nuv_dupl_init(block, mode, status);
+  EXPECT_EQ(status, 1);  // no value array
+  rec::word(b, rec::kInit) = held;
   kesttest::destroy_block(b);
 }
 

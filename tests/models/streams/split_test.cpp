@@ -3,6 +3,7 @@
 // starting values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ class Split : public kesttest::MixerHostTest {
     a.outlets = outlets;
     a.lists({{comp_id("METHANE"), comp_id("ETHANE"), comp_id("PROPANE")}});
     return a;
+  }
+  // Every line of `lines` in the error unit's text (box lines are indented).
+  static bool boxed(const std::string& lines) {
+    const std::string err = kesthost::config_err_text();
+    std::size_t from = 0;
+    while (from <= lines.size()) {
+      const std::size_t end = std::min(lines.find('\n', from), lines.size());
+      const std::string line = lines.substr(from, end - from);
+      if (!line.empty() && err.find(line) == std::string::npos) return false;
+      from = end + 1;
+    }
+    return true;
   }
   void expect_nothing_left() {
     EXPECT_EQ(kesthost::store_live_total(), live_);
@@ -160,8 +173,7 @@ TEST_F(Split, ReaderEdgeCases) {
     kesthost::config_err_clear();
     const int64_t b = file("EDGE", std::string("MODEL TYPE = Splitter\n") + c.text);
     EXPECT_EQ(b != 0, c.made) << kesthost::config_err_text();
-    if (*c.message) EXPECT_NE(kesthost::config_err_text().find(c.message), std::string::npos)
-        << kesthost::config_err_text();
+    if (*c.message) EXPECT_TRUE(boxed(c.message)) << kesthost::config_err_text();
     if (b != 0) kesttest::destroy_block(b);
   }
   // Three repeats of one component: two boxes; a misspelt name hides repeats.
@@ -169,7 +181,7 @@ TEST_F(Split, ReaderEdgeCases) {
   EXPECT_EQ(file("REP", "MODEL TYPE = SPLITTER\nOUTLET STREAMS = 2\n"
                         "STREAM COMPONENTS = METHANE METHANE METHANE\n"),
             0);
-  EXPECT_NE(kesthost::config_err_text().find("  as components  2 and  3."), std::string::npos);
+  EXPECT_TRUE(boxed("  as components  1 and  2.\n  as components  2 and  3."));
   kesthost::config_err_clear();
   EXPECT_EQ(file("MIS", "MODEL TYPE = SPLITTER\nOUTLET STREAMS = 2\n"
                         "STREAM COMPONENTS = METHANE ETHNE METHANE\n"),
@@ -178,9 +190,8 @@ TEST_F(Split, ReaderEdgeCases) {
   kesthost::config_err_clear();
   EXPECT_EQ(file("MIX", "MODEL TYPE = MIXER\nOUTLET STREAMS = 2\nSTREAM COMPONENTS = METHANE\n"),
             0);
-  EXPECT_NE(kesthost::config_err_text().find("  The model type is specified as \"MIXER\" \n"
-                                             "  but a SPLITTER model was called."),
-            std::string::npos);
+  EXPECT_TRUE(boxed("  The model type is specified as \"MIXER\" \n"
+                    "  but a SPLITTER model was called."));
   EXPECT_NE(history().find("!! nuv_split_create_cfg:\n   Error while reading the CFG file."),
             std::string::npos);
   expect_nothing_left();
@@ -449,7 +460,11 @@ TEST_F(Split, StartingValues) {
     v[4] = 0.5;
     v[5] = 0.25;
     v[6] = 0.75;
-    rec::word(b, rec::kInit) = kest::rec::word(b, rec::kInit);  // keep the host's array
+    // The value array the host hands over during initialisation.
+    const int64_t held = rec::word(b, rec::kInit);
+    const int64_t values = NUV_DMALLOC(nv);
+    ASSERT_NE(values, 0);
+    rec::word(b, rec::kInit) = values;
     double* init = rec::darray(b, rec::kInit);
     std::copy(v.begin(), v.end(), init);
     int64_t block = b, mode = 0, status = 9;
@@ -463,6 +478,9 @@ TEST_F(Split, StartingValues) {
       EXPECT_DOUBLE_EQ(init[a + 7], 0.75);
       if (c.stride == 9) EXPECT_DOUBLE_EQ(init[a + 8], c.ratio);
     }
+    rec::word(b, rec::kInit) = held;
+    int64_t off = values;
+    NUV_DFREE(off);
     kesttest::destroy_block(b);
   }
 }
