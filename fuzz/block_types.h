@@ -16,4 +16,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eocalc",
     "eomeas",
     "eouamtd",
+    "eosplit",
 };

@@ -24,7 +24,9 @@ set(required
   NUV_GLOBALPARAM_REG_MTHDS_F nuv_globalparam_reg_mthds NUV_GLOBALPARAM_BASE_CREATE
   NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE
   NUV_MATH_REG_MTHDS_F nuv_math_reg_mthds nuv_math_create_c
-  NUV_UAMTD_BASE_CREATE NUV_UAMTD_REG_MTHDS_F nuv_uamtd_reg_mthds nuv_uamtd_create_c)
+  NUV_UAMTD_BASE_CREATE NUV_UAMTD_REG_MTHDS_F nuv_uamtd_reg_mthds nuv_uamtd_create_c
+  NUV_SPLIT_REG_MTHDS_F nuv_split_reg_mthds nuv_split_create_c NUV_SPLIT_BASE_CREATE
+  NUV_DUPL_REG_MTHDS_F nuv_dupl_reg_mthds NUV_DUPL_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -47,7 +49,9 @@ set(internal
   nuv_msrc_read_cfg nuv_msrc_build nuv_msrc_create_cfg nuv_msrc_destroy nuv_msrc_mdl
   nuv_msrc_init nuv_clchng_build nuv_clchng_mdl nuv_clchng_destroy
   nuv_uamtd_read_cfg nuv_uamtd_create_cfg nuv_uamtd_destroy nuv_uamtd_build nuv_uamtd_mdl
-  nuv_uamtd_init)
+  nuv_uamtd_init
+  nuv_split_read_cfg nuv_split_build nuv_split_create_cfg nuv_split_destroy nuv_split_mdl
+  nuv_split_init nuv_dupl_build nuv_dupl_mdl nuv_dupl_init nuv_dupl_destroy)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -277,6 +277,9 @@ KESTHOST_API void amax_nmz_offset(int64_t delta);
 KESTHOST_API void stream_nmz_offset(int64_t delta);
 // Added to the equation and non-zero counts SARQ_MEASNMZ returns.
 KESTHOST_API void meas_nmz_offset(int64_t eqns, int64_t nz);
+// The same for SARQ_SPLITNMZ and SARQ_DUPLNMZ.
+KESTHOST_API void split_nmz_offset(int64_t delta);
+KESTHOST_API void dupl_nmz_offset(int64_t delta);
 // The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,
 // SARQ_COMPLMV, SARQ_COMPNBP) adds 1 to its error counter, whatever the ids.
 KESTHOST_API void compdata_fail_next(bool fail = true);

@@ -463,6 +463,114 @@ KESTHOST_C void SARQ_MIXERRPT(
     const char* general_text, const char* thermo_text, double* w5, const int64_t& mu1,
     const int64_t& mu2, const int64_t& report_unit, int64_t& status, int64_t id_len,
     int64_t title_len, int64_t names_len, int64_t general_len, int64_t thermo_len);
+// Splitter sizing (heat or work when element 2 of the option vector is not
+// 0): arguments substream count, substream set, outlets, component counts,
+// volume unit, option record, option vector, specification codes, key-group
+// numbers, key-group member counts, starts, member data, outlet ranks; then
+// variables, equations and non-zeroes out. The inlet-mixer section is not
+// counted (SARQ_IMIX1NMZ).
+KESTHOST_C void SARQ_SPLITNMZ(const int64_t& nsub, const int64_t& subset, const int64_t& outlets,
+                              const int64_t* counts, const int64_t& volume_unit,
+                              const int64_t* options, const int64_t* vector,
+                              const int64_t* codes, const int64_t* groups,
+                              const int64_t* member_counts, const int64_t* starts,
+                              const int64_t* member_data, const int64_t* ranks, int64_t& nvar,
+                              int64_t& neqn, int64_t& nnz);
+// Splitter layout of a material splitter: SPLIT_IDX elements 1-50 for the
+// block (the variable count out), elements 29-34 at inlet substream 1 and
+// 36-50 at outlet 1, substream 1. Elements: 1-4 inlet-total flags, 5-8 their
+// positions (element 9 without them), 9 first inlet variable, 23 the TRUE
+// inlet, 29-34 inlet substream MOLES..MVOL and first component, 36-39 outlet
+// totals (MASS, VOLUME, STDVOL, MOLES; 40-43 with one substream), 40-48 outlet
+// substream MASS, VOLUME, STDVOL, MOLES, TEMP, PRES, ENTH, MVOL, first
+// component, 49 its ratio, 50 its specification variable (an absent one
+// points at MOLES).
+KESTHOST_C void SARQ_SPLITIDX(int64_t& nvar, const int64_t& nsub, const int64_t& subset,
+                              const int64_t& outlets, const int64_t* counts,
+                              const int64_t* mix_counts, const int64_t* mix_ids,
+                              const int64_t& limit, const int64_t* thermo,
+                              const int64_t* options, const int64_t& volume_unit,
+                              const int64_t* vector, const int64_t* codes);
+// Re-points 29-34 at inlet substream s and, for outlet >= 1, 36-50 at that
+// outlet's substream s, in the layout of the last SARQ_SPLITIDX call.
+KESTHOST_C void SARQ_SPLITIDX1(const int64_t& outlet, const int64_t& s, const int64_t& nsub,
+                               const int64_t& subset, const int64_t* counts,
+                               const int64_t& volume_unit, const int64_t* options,
+                               const int64_t* vector, const int64_t* codes);
+extern "C" {
+KESTHOST_API extern int64_t SPLIT_IDX[51];
+}
+// Splitter evaluation, on the mixer's recorder: the residuals write one value
+// per equation of the sizing of the arguments received, the Jacobian one per
+// non-zero of the row pointers, the report one line.
+KESTHOST_C void SARQ_SPLITRES(
+    const char* id, const double* values, double* residuals, const int64_t& nsub,
+    const int64_t& subset, const int64_t& outlets, const int64_t* counts, const int64_t* ids,
+    const int64_t* mix_counts, const int64_t* mix_ids, const int64_t& limit,
+    const int64_t* thermo, const int64_t& volume_unit, const double* mass_factor,
+    const double* volume_factor, const int64_t* options, const int64_t* vector,
+    const int64_t* codes, const int64_t* key_groups, const int64_t* member_counts,
+    const int64_t* starts, const int64_t* member_data, const int64_t* members,
+    const int64_t* ranks, const int64_t* order, double* w1, double* w2, double* w3, double* w4,
+    double* w5, double* w6, double* w7, double* w8, double* chem_work, const int64_t& mu1,
+    const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_SPLITJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t& nsub, const int64_t& subset,
+    const int64_t& outlets, const int64_t* counts, const int64_t* ids, const int64_t* mix_counts,
+    const int64_t* mix_ids, const int64_t& limit, const int64_t* thermo,
+    const int64_t& volume_unit, const double* mass_factor, const double* volume_factor,
+    const int64_t* options, const int64_t* vector, const int64_t* codes,
+    const int64_t* key_groups, const int64_t* member_counts, const int64_t* starts,
+    const int64_t* member_data, const int64_t* members, const int64_t* ranks,
+    const int64_t* order, double* w1, double* w2, double* w3, double* w4, double* w5,
+    double* w6, double* w7, double* w8, double* chem_work, const int64_t& chem_len,
+    const int64_t& mu1, const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_SPLITRPT(const char* id, const char* title, const int64_t* counts,
+                              const int64_t* ids, const int64_t& outlets, char* names,
+                              const double* values, const char* general_text,
+                              const int64_t& mass_unit, const int64_t& volume_unit,
+                              const double* mass_factor, const double* volume_factor,
+                              const int64_t* options, const int64_t* vector,
+                              const int64_t& mu1, const int64_t& report_unit, int64_t& status,
+                              int64_t id_len, int64_t title_len, int64_t names_len,
+                              int64_t general_len);
+// Stream duplicator sizing: substream count, substream set, outlets, component
+// counts, volume unit, option record, option vector; then variables,
+// equations, non-zeroes out.
+KESTHOST_C void SARQ_DUPLNMZ(const int64_t& nsub, const int64_t& subset, const int64_t& outlets,
+                             const int64_t* counts, const int64_t& volume_unit,
+                             const int64_t* options, const int64_t* vector, int64_t& nvar,
+                             int64_t& neqn, int64_t& nnz);
+// Duplicator layout (material): (0, k, s) points DUPL_IDX 1 at inlet
+// substream s's MOLES, 2 the outlet's MASS, 3 VOLUME (else MASS), 5 MOLES,
+// 9 MVOL, 10 first component, 11 the outlet's factor (0 without).
+KESTHOST_C void SARQ_DUPLIDX(const int64_t& zero, const int64_t& outlet, const int64_t& s,
+                             const int64_t& nsub, const int64_t& subset,
+                             const int64_t& outlets, const int64_t* counts,
+                             const int64_t& volume_unit);
+extern "C" {
+KESTHOST_API extern int64_t DUPL_IDX[12];
+}
+KESTHOST_C void SARQ_DUPLRES(const double* values, double* residuals, const int64_t& nsub,
+                             const int64_t& subset, const int64_t& outlets,
+                             const int64_t* counts, const int64_t* ids, const int64_t& limit,
+                             const int64_t& volume_unit, const double* mass_factor,
+                             const double* volume_factor, const int64_t* options,
+                             const int64_t* vector, int64_t& status);
+KESTHOST_C void SARQ_DUPLJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                             const double* values, const double* residuals, double* jacobian,
+                             const int64_t* row_ptr, const int64_t* columns,
+                             const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag,
+                             double* work, const int64_t& work_size, const int64_t& twenty,
+                             const int64_t& nsub, const int64_t& subset, const int64_t& outlets,
+                             const int64_t* counts, const int64_t* ids, const int64_t& limit,
+                             const int64_t& volume_unit, const double* mass_factor,
+                             const double* volume_factor, const int64_t* options,
+                             const int64_t* vector, const int64_t& mu1, const int64_t& mu2,
+                             int64_t& status, int64_t id_len);
 // Motor evaluation, on the same recorder as the mixer's: the residuals write
 // 4 values, the Jacobian one value per non-zero of the row pointers, the
 // report one line per variable (10) on the report unit. The factors come in

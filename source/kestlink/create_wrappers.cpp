@@ -17,13 +17,14 @@ extern "C" int64_t nuv_tier_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_math_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_meas_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_split_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
 kest_create_wrapper_t* create_wrappers() {
   static kest_create_wrapper_t table[kWrapperTypes] = {
       &nuv_stream_create_c,  // 1 eostrm
-      nullptr,  // 2 eosplit: nuv_split_create_c
+      &nuv_split_create_c,  // 2 eosplit
       &nuv_mixer_create_c,  // 3 eomixer
       nullptr,  // 4 eocompr: nuv_ccomp_create_c
       nullptr,  // 5 eocsplit: nuv_csplit_create_c

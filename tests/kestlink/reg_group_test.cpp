@@ -70,6 +70,7 @@ inline constexpr Group kFakeLeave{"fake", &fake::create, &fake::destroy, InitWor
 
 extern "C" void NUV_MIXER_REG_MTHDS_F(const int64_t& block);
 extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_split_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_stream_create_c(char* dir, char* model, int64_t value);
 
 namespace {
@@ -190,10 +191,10 @@ TEST_F(RegGroup, CallbacksForwardAndModeStaysInTheCallback) {
   EXPECT_EQ(fake::seen.destroyed, block);
 }
 
-TEST_F(RegGroup, StreamAndMixerAreWiredForTypesOneAndThree) {
+TEST_F(RegGroup, StreamSplitterAndMixerAreWiredForTypesOneToThree) {
   EXPECT_EQ(kest::blk::create_wrappers()[0], &nuv_stream_create_c);
   EXPECT_EQ(kest::blk::create_wrappers()[2], &nuv_mixer_create_c);
-  EXPECT_EQ(kest::blk::create_wrappers()[1], nullptr);
+  EXPECT_EQ(kest::blk::create_wrappers()[1], &nuv_split_create_c);
 }
 
 }  // namespace
