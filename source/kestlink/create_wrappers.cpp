@@ -31,8 +31,6 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_meas_create_c,  // 6 eomeas
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       &nuv_math_create_c,  // 8 eocalc
-      nullptr,  // 9 eouamtd: nuv_uamtd_create_c
-      nullptr,  // 8 eocalc: nuv_math_create_c
       &nuv_uamtd_create_c,  // 9 eouamtd
       &nuv_motor_create_c,  // 10 eomotor
       &nuv_humid_create_c,  // 11 eohumid
