@@ -11,4 +11,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eolyx",
     "eovalve",
     "eoturbin",
+    "eoflange",
 };

@@ -16,7 +16,8 @@ set(required
   NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
   NUV_STREAM_BASE_CREATE
   NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c
-  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c)
+  NUV_HUMID_REG_MTHDS_F nuv_humid_reg_mthds nuv_humid_create_c
+  NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -34,7 +35,9 @@ set(internal
   nuv_humid_read_cfg nuv_humid_create_cfg nuv_humid_destroy nuv_humid_build nuv_humid_mdl
   nuv_humid_init
   nuv_valve_read_cfg nuv_valve_create_cfg nuv_valve_destroy nuv_valve_build nuv_valve_init
-  nuv_valve_init_work nuv_valve_mdl)
+  nuv_valve_init_work nuv_valve_mdl
+  nuv_flange_read_cfg nuv_flange_create_cfg nuv_flange_destroy nuv_flange_build nuv_flange_init
+  nuv_flange_mdl)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -81,6 +81,8 @@ struct Description {
   Handler presets = nullptr;                     // family presets at the start of a call
   Handler after_setup = nullptr;                 // family presets that need the reference units
   Handler after_file = nullptr;                  // family checks after the file is closed
+  // An accepted MODEL TYPE: which of the type prefixes matched (from 0).
+  void (*type_accepted)(Reader&, std::size_t prefix) = nullptr;
 };
 
 // The arguments every reader has (all fixed-width texts blank-padded).
