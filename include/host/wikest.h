@@ -640,7 +640,9 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // real, then spec_code and spec_mode) is taken as given; temperature and
 // pressure are passed by reference, so a flash that fixes another quantity
 // (a vapour fraction) can write the temperature or pressure it finds back.
-// This host flashes isothermally whatever it is asked to hold fixed.
+// Specification 3 in mode 1 (an enthalpy, spec_value) flashes at the given
+// pressure to that enthalpy and writes the temperature found back; any
+// other specification is an isothermal flash at temp and pres.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
