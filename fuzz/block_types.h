@@ -17,4 +17,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eomeas",
     "eouamtd",
     "eosplit",
+    "eoflange",
 };

@@ -134,6 +134,7 @@ const Index& current_index() {
 void publish_count() {
   SARQ_CMPNAME[1] = static_cast<int64_t>(active().size());
   index().valid = false;
+  publish_critprop();
 }
 
 }  // namespace

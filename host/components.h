@@ -75,6 +75,8 @@ KESTHOST_API const Component* by_id(int64_t id);
 KESTHOST_API int64_t id_of(std::string_view name);
 // The identifier of water; 0 when the list holds none.
 KESTHOST_API int64_t water_id();
+// Refills the per-identifier tables of SARQ_CRITPROP from the list.
+void publish_critprop();
 
 // Test rows (kesthost::components_add_pseudo): appended after the fixed
 // table and to the end of the simulation's list; their texts must outlive

@@ -30,6 +30,8 @@ void isothermal_flash(const int64_t& water_comp, const int64_t& count, const int
                       const double* z, double* x, double* y, double temp, double pres,
                       double& vapour_fraction, double& water_fraction, double& vapour_limit,
                       double& water_ratio, int64_t& status);
+bool enthalpy_temperature(const int64_t& water_comp, const int64_t& count, const int64_t* ids,
+                          const double* z, double pres, double target, double& t);
 bool g_ratio_fixed = false;
 double g_ratio = 0.0;
 
@@ -224,6 +226,16 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   // The record of calls is for tests; a long run keeps only the latest.
   if (g_xflash_calls.size() >= 256) g_xflash_calls.erase(g_xflash_calls.begin());
   g_xflash_calls.push_back({spec_code, spec_mode, spec_value, temp, pres});
+  // Specification 3 in mode 1: the temperature at which the feed, flashed at
+  // the given pressure, has the enthalpy spec_value; written back.
+  if (spec_code == 3 && spec_mode == 1) {
+    double t = 0.0;
+    if (!enthalpy_temperature(water_comp, count, ids, z, pres, kEnth.to_si(spec_value), t)) {
+      status = 1;
+      return;
+    }
+    temp = kTemp.from_si(t);
+  }
   isothermal_flash(water_comp, count, ids, z, x, y, temp, pres, vapour_fraction, water_fraction,
                    vapour_limit, water_ratio, status);
   if (g_xflash_write_back) {
@@ -292,6 +304,66 @@ void isothermal_flash(const int64_t& water_comp, const int64_t& count, const int
     }
   vapour_fraction = beta;
   if (!ok) status = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The enthalpy (J/kmol) of the feed flashed at t kelvin: the phases as the
+// isothermal flash splits them, a fraction outside 0..1 taken as one phase.
+bool flash_enthalpy(const int64_t& water_comp, const int64_t& count, const int64_t* ids,
+                    const double* z, double t, double pres, double& h) {
+  std::vector<const comp::Component*> cs;
+  if (!lookup(count, ids, cs)) return false;
+  const auto n = static_cast<std::size_t>(count);
+  std::vector<double> x(n), y(n);
+  double beta = 0.0, w = 0.0, limit = 0.0, ratio = 0.0;
+  int64_t st = 0;
+  isothermal_flash(water_comp, count, ids, z, x.data(), y.data(), kTemp.from_si(t), pres, beta, w,
+                   limit, ratio, st);
+  const auto vapour = [&](const double* c) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s += c[i] * sensible(*cs[i], t);
+    return s;
+  };
+  const auto liquid = [&](const double* c) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s += c[i] * (sensible(*cs[i], t) - vaporisation(*cs[i], t));
+    return s;
+  };
+  if (!(beta > 0.0) && w <= 0.0) {
+    h = liquid(z);
+  } else if (beta >= 1.0) {
+    h = vapour(z);
+  } else {
+    h = beta * vapour(y.data()) + (1.0 - beta - w) * liquid(x.data());
+    if (w > 0.0) {
+      const auto& wc = *cs[static_cast<std::size_t>(water_comp - 1)];
+      h += w * (sensible(wc, t) - vaporisation(wc, t));
+    }
+  }
+  return std::isfinite(h);
+}
+
+// Bisection on the temperature between 20 K and 3000 K; false when the
+// enthalpy lies outside what that range gives.
+bool enthalpy_temperature(const int64_t& water_comp, const int64_t& count, const int64_t* ids,
+                          const double* z, double pres, double target, double& t) {
+  if (count < 1 || !(kPres.to_si(pres) > 0.0) || !std::isfinite(target)) return false;
+  double lo = 20.0, hi = 3000.0, h_lo = 0.0, h_hi = 0.0;
+  if (!flash_enthalpy(water_comp, count, ids, z, lo, pres, h_lo) ||
+      !flash_enthalpy(water_comp, count, ids, z, hi, pres, h_hi) || target < h_lo ||
+      target > h_hi)
+    return false;
+  for (int k = 0; k < 80 && hi - lo > 1e-9 * hi; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    double h = 0.0;
+    if (!flash_enthalpy(water_comp, count, ids, z, mid, pres, h)) return false;
+    (h < target ? lo : hi) = mid;
+  }
+  t = 0.5 * (lo + hi);
+  return true;
 }
 
 }  // namespace

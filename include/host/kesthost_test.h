@@ -280,6 +280,8 @@ KESTHOST_API void meas_nmz_offset(int64_t eqns, int64_t nz);
 // The same for SARQ_SPLITNMZ and SARQ_DUPLNMZ.
 KESTHOST_API void split_nmz_offset(int64_t delta);
 KESTHOST_API void dupl_nmz_offset(int64_t delta);
+// The same for SARQ_FLNGNMZ.
+KESTHOST_API void flange_nmz_offset(int64_t delta);
 // The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,
 // SARQ_COMPLMV, SARQ_COMPNBP) adds 1 to its error counter, whatever the ids.
 KESTHOST_API void compdata_fail_next(bool fail = true);

@@ -893,7 +893,9 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // real, then spec_code and spec_mode) is taken as given; temperature and
 // pressure are passed by reference, so a flash that fixes another quantity
 // (a vapour fraction) can write the temperature or pressure it finds back.
-// This host flashes isothermally whatever it is asked to hold fixed.
+// Specification 3 in mode 1 (an enthalpy, spec_value) flashes at the given
+// pressure to that enthalpy and writes the temperature found back; any
+// other specification is an isothermal flash at temp and pres.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
@@ -903,6 +905,68 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             double* work2, const double& spec_value, const int64_t& spec_code,
                             const int64_t& spec_mode, const int64_t& a50, const int64_t& a51,
                             const int64_t& message_unit, int64_t& status);
+
+// ---- flange -------------------------------------------------------------------
+
+// Flange sizing: with n components, v = 1 when a volume flow unit is given,
+// mode 1: 2n + 11 variables, n + 4 equations, 3n + 10 non-zeroes; -1: 2n + 12,
+// n + 5, 2n + 12; -2: 2n + 13 + v, n + 6 + v, 3n + 14 + 3v; 2: 2n + 11 + v,
+// n + 6 + v, 6n + 16 + 3v. Mode 2 with phase -2 or 0 adds the flash section:
+// 4n + 13 + M + 9W variables (M: option word 7 = 1, W: free water) and
+// 4n + 13 + 9W equations; the enthalpy and molar-volume equations drop their
+// 2(n + 3) own non-zeroes and take what SARQ_FLASHAS records.
+KESTHOST_C void SARQ_FLNGNMZ(const int64_t* options, const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t& n, const int64_t* ids,
+                             const int64_t& volume_unit, const int64_t& mode, int64_t& nvar,
+                             int64_t& neqn, int64_t& nnz);
+// Checks of a structure's equation and non-zero counts against the sizing:
+// equal counts write nothing; otherwise a box naming the model and both
+// counts on the message unit and 1 added to errors.
+KESTHOST_C void SARQ_MEQNCHK(const char* model, const int64_t& kind, const int64_t& counted,
+                             const int64_t& expected, const int64_t& report_unit,
+                             const int64_t& message_unit, int64_t& errors, int64_t model_len);
+KESTHOST_C void SARQ_NZCHK(const char* model, const int64_t& kind, const int64_t& counted,
+                           const int64_t& expected, const int64_t& report_unit,
+                           const int64_t& message_unit, int64_t& errors, int64_t model_len);
+// Per-identifier component data: elements 1-650 the critical temperatures
+// (K), elements 651-1300 the normal boiling points in degrees Rankine.
+extern "C" {
+KESTHOST_API extern double SARQ_CRITPROP[2 * 650];
+}
+// The flange's evaluation routines (residuals: as many as SARQ_FLNGNMZ
+// gives equations for the arguments received).
+KESTHOST_C void SARQ_FLNGRES(const char* id, const double* values, double* residuals,
+                             const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                             const int64_t& phase, const int64_t& free_water,
+                             const int64_t* options, const int64_t& volume_unit,
+                             const int64_t& mode, const double& mass_factor,
+                             const double& volume_factor, const int64_t& thermo_check,
+                             const int64_t& extended, double* w1, double* w2, double* w3,
+                             double* w4, double* w5, double* w6, const int64_t& mu1,
+                             const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_FLNGJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                             const double* values, const double* residuals, double* jacobian,
+                             const int64_t* row_ptr, const int64_t* columns,
+                             const int64_t& ngroups, const int64_t* groups,
+                             const int64_t& zero_word, double* work, const int64_t& work_size,
+                             const int64_t& twenty, const int64_t& n, const int64_t* ids,
+                             const int64_t* thermo, const int64_t& phase,
+                             const int64_t& free_water, const int64_t* options,
+                             const int64_t& volume_unit, const int64_t& mode,
+                             const double& mass_factor, const double& volume_factor,
+                             const int64_t& thermo_check, const int64_t& extended, double* w1,
+                             double* w2, double* w3, double* w4, double* w5, double* w6,
+                             const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                             int64_t id_len);
+KESTHOST_C void SARQ_FLNGRPT(const char* id, const char* title, const double* values,
+                             const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                             const int64_t& phase, const int64_t& free_water,
+                             const char* general_text, const int64_t* options,
+                             const int64_t& mass_unit, const int64_t& volume_unit,
+                             const double& mass_factor, const double& volume_factor,
+                             const int64_t& mode, const int64_t& mu1, const int64_t& report_unit,
+                             const int64_t& mu2, int64_t& status, int64_t id_len,
+                             int64_t title_len, int64_t general_len);
 
 // ---- pump -------------------------------------------------------------------
 

@@ -18,6 +18,7 @@ extern "C" int64_t nuv_math_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_meas_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_split_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_flange_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -40,7 +41,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_msrc_create_c,  // 15 eomsrc
       &nuv_turbine_create_c,  // 16 eoturbin
       nullptr,  // 17 eocmap: nuv_cmap_create_c
-      nullptr,  // 18 eoflange: nuv_flange_create_c
+      &nuv_flange_create_c,  // 18 eoflange
       &nuv_tradp_create_c,  // 19 eotraydp
       nullptr,  // 20 eopackdp: nuv_pacdp_create_c
       &nuv_spyro_create_c,  // 21 eospyro

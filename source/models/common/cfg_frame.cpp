@@ -320,8 +320,12 @@ void Reader::model_type() {
   const std::string v = upper_value();
   std::string padded = v;
   padded.resize(static_cast<std::size_t>(kLineWidth), ' ');
-  for (std::string_view p : desc_.type_prefixes)
-    if (padded.compare(0, p.size(), p) == 0) return;
+  for (std::size_t k = 0; k < desc_.type_prefixes.size(); ++k) {
+    const std::string_view p = desc_.type_prefixes[k];
+    if (padded.compare(0, p.size(), p) != 0) continue;
+    if (desc_.type_accepted) desc_.type_accepted(*this, k);
+    return;
+  }
   std::vector<std::string> reasons = {
       "  The model type is specified as \"" +
           (desc_.type_text == TypeText::Statement ? statement() : v) + "\"" +

@@ -96,6 +96,8 @@ struct Description {
   // A family's own reader of unknown statements (a host sub-model's), tried
   // before the generic reader; true when it took the statement.
   bool (*family_reader)(Reader&) = nullptr;
+  // An accepted MODEL TYPE: which of the type prefixes matched (from 0).
+  void (*type_accepted)(Reader&, std::size_t prefix) = nullptr;
 };
 
 // The arguments every reader has (all fixed-width texts blank-padded).
