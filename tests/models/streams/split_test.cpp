@@ -173,7 +173,9 @@ TEST_F(Split, ReaderEdgeCases) {
     kesthost::config_err_clear();
     const int64_t b = file("EDGE", std::string("MODEL TYPE = Splitter\n") + c.text);
     EXPECT_EQ(b != 0, c.made) << kesthost::config_err_text();
-    if (*c.message) EXPECT_TRUE(boxed(c.message)) << kesthost::config_err_text();
+    if (*c.message) {
+      EXPECT_TRUE(boxed(c.message)) << kesthost::config_err_text();
+    }
     if (b != 0) kesttest::destroy_block(b);
   }
   // Three repeats of one component: two boxes; a misspelt name hides repeats.
@@ -476,7 +478,9 @@ TEST_F(Split, StartingValues) {
       EXPECT_DOUBLE_EQ(init[a + 1], c.moles);  // moles right after the mass
       EXPECT_DOUBLE_EQ(init[a + 2], 300.0);
       EXPECT_DOUBLE_EQ(init[a + 7], 0.75);
-      if (c.stride == 9) EXPECT_DOUBLE_EQ(init[a + 8], c.ratio);
+      if (c.stride == 9) {
+        EXPECT_DOUBLE_EQ(init[a + 8], c.ratio);
+      }
     }
     rec::word(b, rec::kInit) = held;
     int64_t off = values;
