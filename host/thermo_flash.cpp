@@ -32,6 +32,8 @@ void isothermal_flash(const int64_t& water_comp, const int64_t& count, const int
                       double& water_ratio, int64_t& status);
 bool enthalpy_temperature(const int64_t& water_comp, const int64_t& count, const int64_t* ids,
                           const double* z, double pres, double target, double& t);
+bool fraction_state(int64_t count, const int64_t* ids, const double* z, double v, bool find_t,
+                    double& t, double& p);
 bool g_ratio_fixed = false;
 double g_ratio = 0.0;
 
@@ -235,6 +237,17 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
       return;
     }
     temp = kTemp.from_si(t);
+  } else if ((spec_code == -3 && spec_mode == 1) || spec_mode == 2) {
+    // A vapour fraction given: in mode 1 the temperature at the given
+    // pressure (1: the dew point), in mode 2 the pressure at the given
+    // temperature (0: the bubble point); written back.
+    double t = kTemp.to_si(temp), p = kPres.to_si(pres);
+    if (!fraction_state(count, ids, z, spec_value, spec_mode == 1, t, p)) {
+      status = 1;
+      return;
+    }
+    if (spec_mode == 1) temp = kTemp.from_si(t);
+    else pres = kPres.from_si(p);
   }
   isothermal_flash(water_comp, count, ids, z, x, y, temp, pres, vapour_fraction, water_fraction,
                    vapour_limit, water_ratio, status);
@@ -383,3 +396,44 @@ void thermo_fix_ratio(double ratio) {
 }
 void thermo_ratio_free() { g_ratio_fixed = false; }
 }  // namespace kesthost
+
+namespace {
+
+// The temperature (find_t) or the pressure at which the feed splits into the
+// vapour fraction v with the Wilson K-values: the root of
+// sum z (K - 1) / (1 + v (K - 1)), which rises with the temperature and falls
+// with the pressure, by bisection (the pressure on its logarithm).
+bool fraction_state(int64_t count, const int64_t* ids, const double* z, double v, bool find_t,
+                    double& t, double& p) {
+  std::vector<const comp::Component*> cs;
+  if (count < 1 || !lookup(count, ids, cs) || !(v >= 0.0 && v <= 1.0)) return false;
+  if (find_t ? !(p > 0.0) : !(t > 0.0)) return false;
+  const auto g = [&](double tt, double pp) {
+    double sum = 0.0;
+    for (int64_t i = 0; i < count; ++i) {
+      const double k = wilson(*cs[static_cast<std::size_t>(i)], tt, pp);
+      sum += z[i] * (k - 1.0) / (1.0 + v * (k - 1.0));
+    }
+    return sum;
+  };
+  double lo = find_t ? 20.0 : std::log(1.0), hi = find_t ? 3000.0 : std::log(1e9);
+  const auto at = [&](double u) { return find_t ? g(u, p) : g(t, std::exp(u)); };
+  const double g_lo = at(lo), g_hi = at(hi);
+  // Only the signs count: far out the sum may be infinite.
+  if (std::isnan(g_lo) || std::isnan(g_hi) || (g_lo > 0.0) == (g_hi > 0.0)) return false;
+  const bool rising = g_hi > g_lo;
+  for (int k = 0; k < 200 && hi - lo > 1e-12 * std::max(1.0, std::abs(hi)); ++k) {
+    const double mid = 0.5 * (lo + hi);
+    const double g_mid = at(mid);
+    if (std::isnan(g_mid)) return false;
+    ((g_mid < 0.0) == rising ? lo : hi) = mid;
+  }
+  const double u = 0.5 * (lo + hi);
+  if (find_t)
+    t = u;
+  else
+    p = std::exp(u);
+  return true;
+}
+
+}  // namespace

@@ -55,6 +55,20 @@ class IdealThermo : public ::testing::Test {
                 zero, zero, zero, zero, f.status);
     return f;
   }
+  // A flash by specification (code, mode, value) from t and p; the state it
+  // writes back replaces them.
+  Flash spec_flash(const std::vector<double>& z, double& t, double& p, int64_t code, int64_t mode,
+                   double value) {
+    Flash f;
+    f.x.assign(z.size(), -1.0);
+    f.y.assign(z.size(), -1.0);
+    std::vector<double> work(z.size() + 1);
+    const int64_t n = static_cast<int64_t>(ids.size()), zero = 0, phase = 0;
+    SARQ_XFLASH(thermo_rec, phase, zero, zero, n, ids.data(), z.data(), f.x.data(), f.y.data(), t,
+                p, 1.0, f.beta, f.w, f.limit, f.ratio, work.data(), work.data(), value, code, mode,
+                zero, zero, zero, f.status);
+    return f;
+  }
   // z = beta y + (1 - beta - w) x + w (water), and both phases sum to 1.
   static void expect_balance(const std::vector<double>& z, const Flash& f, int64_t water = 0) {
     double sx = 0, sy = 0;
@@ -200,6 +214,38 @@ TEST_F(IdealThermo, FlashBracketsBubbleAndDewPoints) {
   expect_balance(z, mid);
   EXPECT_DOUBLE_EQ(mid.limit, 1.0);
   EXPECT_EQ(mid.w, 0.0);
+}
+
+// A vapour fraction given: at a pressure the temperature comes back (1 the
+// dew point, 0 the bubble point, a half in between), at a temperature the
+// pressure (0 the bubble point); the flash then splits the feed so.
+TEST_F(IdealThermo, VapourFractionSpecificationsWriteTheStateBack) {
+  use({"PROPANE", "NBUTANE"});
+  const std::vector<double> z = {0.4, 0.6};
+  struct Case {
+    int64_t code, mode;
+    double v;
+  } cases[] = {{-3, 1, 1.0}, {-3, 1, 0.0}, {-3, 1, 0.5}, {0, 2, 0.0}, {-3, 2, 0.7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " " << c.mode << " " << c.v);
+    double t = 50.0, p = 100.0;
+    const Flash f = spec_flash(z, t, p, c.code, c.mode, c.v);
+    ASSERT_EQ(f.status, 0);
+    EXPECT_EQ(c.mode == 1 ? p : t, c.mode == 1 ? 100.0 : 50.0);  // the given one stays
+    EXPECT_NE(c.mode == 1 ? t : p, c.mode == 1 ? 50.0 : 100.0);  // the other is found
+    EXPECT_NEAR(f.beta, c.v, 1e-6);
+    expect_balance(z, f);
+  }
+  // The dew point lies above the bubble point at one pressure.
+  double td = 50.0, tb = 50.0, p1 = 100.0, p2 = 100.0;
+  spec_flash(z, td, p1, -3, 1, 1.0);
+  spec_flash(z, tb, p2, -3, 1, 0.0);
+  EXPECT_GT(td, tb);
+  // No such state (a fraction outside 0..1): status 1, t and p untouched.
+  double t = 50.0, p = 100.0;
+  EXPECT_EQ(spec_flash(z, t, p, -3, 1, 1.5).status, 1);
+  EXPECT_EQ(t, 50.0);
+  EXPECT_EQ(p, 100.0);
 }
 
 TEST_F(IdealThermo, RachfordRiceBalanceWithWideKValues) {

@@ -301,10 +301,12 @@ class TurbineTwoPhaseInit : public TurbineBlock {
   }
   double at(const std::vector<double>& x, int64_t k) const { return x[static_cast<std::size_t>(k - 1)]; }
   // The power parameter that puts h a share q of the way from Hv to Hl
-  // (q < 0: beyond the vapour), from a first run's flash.
+  // (q < 0: beyond the vapour), from a first run's flash. That run takes so
+  // much power that the exhaust would be mostly liquid: refused, so no
+  // second flash moves the two enthalpies of the first.
   double power_for(double q) {
     int64_t status = 0;
-    const std::vector<double> x = run(0.0, status);
+    const std::vector<double> x = run(1e12, status);
     kesthost::config_err_clear();
     const double hv = at(x, l.M + 4), hl = at(x, l.M2 + 3);
     return (kHin - (hv - q * (hv - hl))) * kMoles;

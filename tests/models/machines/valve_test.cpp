@@ -295,6 +295,40 @@ TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
   kesttest::destroy_block(b);
 }
 
+// A liquid valve with a recovery table: the vapour-pressure flash finds the
+// inlet's bubble pressure at the inlet temperature and leaves it in "Liquid
+// vapor pres", the pressure at which the host's flash of the inlet just
+// begins to boil.
+TEST_F(Valve, VapourPressureFlashLeavesTheBubblePressure) {
+  const int64_t b = valve("BUBBLE", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                                    "STREAM COMPONENTS = PROPANE NBUTANE\n"
+                                    "LIQUID PRESSURE RECOVERY FACTOR = 0.9 0 0.9 30 0.9 60 0.9 100\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, rec::kNumVars);
+  double* x = rec::darray(b, rec::kInit);
+  std::fill(x, x + nv, 0.0);
+  const double inlet[] = {100.0, 300.0, 5000.0, 0.0, 0.0, 0.4, 0.6};
+  std::copy(std::begin(inlet), std::end(inlet), x);
+  int64_t block = b, mode = 1, error = 0;
+  nuv_valve_init(block, mode, error);
+  EXPECT_EQ(error, 0) << err();
+  const int64_t W = 24;  // n = 2, curve valve: "Valve Cv max"
+  const double pv = x[W + 9 - 1];
+  EXPECT_NE(pv, 5000.0);
+  // The host's flash of the inlet at that pressure has no vapour yet.
+  const int64_t ids[2] = {rec::iarray(b, kest::valve::kComponentIds)[0],
+                          rec::iarray(b, kest::valve::kComponentIds)[1]};
+  double t = 300.0, p = pv, beta = -1, w = 0, limit = 0, ratio = 0, xs[2], ys[2], work[4];
+  int64_t status = -1;
+  const int64_t zero = 0, phase = 0, n = 2;
+  SARQ_XFLASH(rec::iarray(b, kest::valve::kThermo), phase, zero, zero, n, ids, inlet + 5, xs, ys,
+              t, p, 1.0, beta, w, limit, ratio, work, work, 0.0, zero, zero, zero, zero, zero,
+              status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(beta, 0.0, 1e-6);
+  kesttest::destroy_block(b);
+}
+
 // A pre-solve request (mode 10) calls no host routine and changes nothing
 // but the integer flag out, which takes word 5 of the option record.
 TEST_F(Valve, PreSolveRequestOnlySetsTheFlagOut) {
