@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/quodms.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
@@ -35,6 +36,7 @@ struct Inputs {
   int64_t free_water;
   int64_t opt7, opt4, opt29;
   int64_t f2;
+  const char* model;  // 32 characters, for the count checks
 };
 
 std::string abbreviation(const Inputs& in, int64_t k) {
@@ -58,7 +60,7 @@ class TurbineBuilder {
   TurbineBuilder(const build::Arrays& a, const build::Limits& lim, const Inputs& in)
       : a_(a), lim_(lim), in_(in), b_(a, lim, nvar_, neqn_, nnz_) {}
 
-  void run(const int64_t* flags, int64_t err_unit, int64_t& errors);
+  void run(const int64_t* flags, int64_t std_unit, int64_t err_unit, int64_t& errors);
 
  private:
   void var(int64_t v, const std::string& name, int64_t type) { b_.name_variable(v, name, type); }
@@ -430,7 +432,7 @@ void TurbineBuilder::nz_rows() {
   }
 }
 
-void TurbineBuilder::run(const int64_t* flags, int64_t err_unit, int64_t& errors) {
+void TurbineBuilder::run(const int64_t* flags, int64_t std_unit, int64_t err_unit, int64_t& errors) {
   l_ = layout(in_.n, flags, in_.phase, in_.opt7);
   f3_ = l_.f3;
   f4_ = l_.f4;
@@ -459,26 +461,32 @@ void TurbineBuilder::run(const int64_t* flags, int64_t err_unit, int64_t& errors
     SARQ_UPPER(name, name, kNameWidth, kNameWidth);
     SARQ_BLNK2BAR(name, kNameWidth);
   }
-  build::CheckOptions co;
-  co.unit = err_unit;
-  co.debug_word = 62;
-  const int64_t skipped = b_.skipped();
-  const bool ok = build::self_check(b_, {lim_.vars, lim_.eqns, lim_.nz}, co, errors);
-  // Writes skipped for lying past the arrays fail the creation as well.
-  if (ok && skipped > 0) errors += skipped;
+  // The host compares the counts with its sizing; it looks at equations and
+  // non-zeroes only, so writes skipped past the arrays fail the build too.
+  const int64_t two = 2, model_len = 32;
+  SARQ_MEQNCHK(in_.model, two, neqn_, lim_.eqns, std_unit, err_unit, errors, model_len);
+  SARQ_NZCHK(in_.model, two, nnz_, lim_.nz, std_unit, err_unit, errors, model_len);
+  errors += b_.skipped();
+  // The structure listing on request (debug word 62).
+  if (DMS_DBGOUT[62] == 1) {
+    build::Structure st{nvar_, neqn_, nnz_, a_.var_names, a_.port_codes, a_.eqn_names,
+                        a_.nz_eqns, a_.nz_vars};
+    st.stored = lim_;
+    build::dump_sparsity(st, err_unit);
+  }
 }
 
 }  // namespace
 }  // namespace kest::turbine
 
 extern "C" void nuv_turbine_build(
-    const char*, const char*, const char*, char* names, const int64_t* flags, const int64_t&,
+    const char*, const char* model, const char*, char* names, const int64_t* flags, const int64_t&,
     const int64_t&, const int64_t&, const int64_t& ncomp, const int64_t* ids, int64_t* thermo,
     const int64_t& phase, const int64_t& free_water, const int64_t* options, const int64_t& nvar,
     const int64_t& neqn, const int64_t& nnz, double* init, double* lower, double* upper,
     double* aux, int64_t* nz_vars, int64_t* nz_eqns, char* var_names, char* eqn_names,
     char* class_letters, char* spec_letters, int64_t* port_codes, char* spec_quals,
-    int64_t* var_types, const int64_t&, const int64_t& err_unit, int64_t& errors, int64_t,
+    int64_t* var_types, const int64_t& std_unit, const int64_t& err_unit, int64_t& errors, int64_t,
     int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) {
   using namespace kest;
   const int64_t n = std::max<int64_t>(ncomp, 0);
@@ -496,10 +504,11 @@ extern "C" void nuv_turbine_build(
                            .opt7 = options[6],
                            .opt4 = options[3],
                            .opt29 = options[28],
-                           .f2 = flags[1]};
+                           .f2 = flags[1],
+                           .model = model};
   turbine::TurbineBuilder b(arrays,
                             {std::max<int64_t>(nvar, 0), std::max<int64_t>(neqn, 0),
                              std::max<int64_t>(nnz, 0)},
                             in);
-  b.run(flags, err_unit, errors);
+  b.run(flags, std_unit, err_unit, errors);
 }
