@@ -435,4 +435,45 @@ TEST_F(TurbineBlock, ReaderBoxesByteForByte) {
   }
 }
 
+// A two-phase turbine with the Murphree word: the flash sections' places by
+// name, and the marks of the rows the host treats as neither linear nor
+// constant.
+TEST_F(TurbineBlock, TwoPhasePositionsAndRowMarks) {
+  kesthost::nz_log_clear();
+  const int64_t b = create("POS2", file("VL", true, true, true, true, 1));
+  ASSERT_NE(b, 0) << kesthost::config_err_text();
+  const int64_t flags[5] = {1, 1, 1, 1, 1};
+  const kest::turbine::Layout l = kest::turbine::layout(1, flags, 0, 1);
+  struct Place {
+    int64_t at;
+    const char* name;
+  };
+  for (const Place& p : {Place{l.F0, "EXHAUST_VAPOR_FRACTION"},
+                         Place{l.F0 + 1, "EXHAUST_LIQUID_FRACTION"},
+                         Place{l.M, "EXHAUST_MURPHREE_EFF"}, Place{l.M + 1, "EXH_VAP_MOLES"},
+                         Place{l.M + 4, "EXH_VAP_ENTH"}, Place{l.M2, "EXH_LIQ_MOLES"},
+                         Place{l.M2 + 4, "EXH_LIQ_MVOL"}, Place{l.L0, "EXH_IDM_MOLES"},
+                         Place{l.G0, "EXH_IDM_VAPOR_FRACTION"}, Place{l.N + 1, "EXH_IDV_MOLES"},
+                         Place{l.N2, "EXH_IDL_MOLES"}, Place{l.A0, "EXH_IAM_MOLES"}})
+    EXPECT_EQ(var_name(b, p.at), p.name) << p.at;
+  EXPECT_EQ(word(b, 23), l.nvar);
+  const auto eqn_name = [&](int64_t e) {
+    return std::string(kest::text::trim(
+        kest::text::view(kest::rec::carray(b, 46) + (e - 1) * 65, 65)));
+  };
+  int64_t checked = 0;
+  for (const auto& z : kesthost::nz_log()) {
+    if (z.origin != "SARQ_NEXT_NZ") continue;
+    const std::string e = eqn_name(z.eqn);
+    if (e == "Max inlet mass" || e == "PRATIO" || e == "Exh IDM Temperature" ||
+        e.rfind("Exh IAM H2O", 0) == 0) {
+      EXPECT_EQ(z.a1, 0) << e;
+      EXPECT_EQ(z.a2, 0) << e;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 4);
+  kesttest::destroy_block(b);
+}
+
 }  // namespace
