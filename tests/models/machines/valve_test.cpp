@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <utility>
 #include <functional>
 #include <string>
@@ -327,6 +328,35 @@ TEST_F(Valve, VapourPressureFlashLeavesTheBubblePressure) {
   EXPECT_EQ(status, 0);
   EXPECT_NEAR(beta, 0.0, 1e-6);
   kesttest::destroy_block(b);
+}
+
+// Port codes of the flash sections: the outlet flash takes -103, -104 (and
+// -105 with free water), the vapour-pressure flash the codes after it, or
+// -103 on when there is no outlet flash.
+TEST_F(Valve, FlashSectionsTakeTheNextPortCodes) {
+  const std::string rec_table =
+      "LIQUID PRESSURE RECOVERY FACTOR (KM, PERCENT) = 0.8 0 0.75 40 0.7 70 0.65 100\n";
+  struct Case {
+    std::string text;
+    std::set<int64_t> codes;
+  } cases[] = {
+      {"OUTLET PHASE = LIQUID\nSTREAM COMPONENTS = PROPANE ETHANE\n" + rec_table,
+       {101, -102, -103, -104}},
+      {"OUTLET PHASE = VL\nSTREAM COMPONENTS = PROPANE ETHANE\n" + rec_table,
+       {101, -102, -103, -104, -105, -106}},
+      {"OUTLET PHASE = VL\nFREE WATER PHASE = YES\nSTREAM COMPONENTS = PROPANE WATER\n" + rec_table,
+       {101, -102, -103, -104, -105, -106, -107, -108}},
+  };
+  for (const Case& c : cases) {
+    const int64_t b = valve("PORTS", "MODEL TYPE = VALVE\n" + c.text);
+    ASSERT_NE(b, 0) << c.text << err();
+    std::set<int64_t> codes;
+    const int64_t nv = rec::word(b, rec::kNumVars);
+    for (int64_t v = 0; v < nv; ++v)
+      if (const int64_t code = rec::iarray(b, rec::kPort)[v]; code != 0) codes.insert(code);
+    EXPECT_EQ(codes, c.codes) << c.text;
+    kesttest::destroy_block(b);
+  }
 }
 
 // A pre-solve request (mode 10) calls no host routine and changes nothing
