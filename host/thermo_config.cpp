@@ -61,6 +61,23 @@ KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* lin
     return;
   }
   if (!w3.empty()) return;
+  // The start-up count and the property set go through SARQ_THERMOP, so a
+  // file's statement and the library's default read the same table.
+  if ((w1 == "INIT" && w2.empty()) || (w1 == "THER" && w2 == "PROP")) {
+    taken |= 1;
+    const bool init = w1 == "INIT";
+    const std::string_view option = init ? "Initialize" : "Thermo Properties";
+    const std::string v(value);
+    int64_t work = 0, status = 0;
+    const int64_t zero = 0;
+    SARQ_THERMOP(model, zero, option.data(), work, v.data(), thermo, status, model_len,
+                 static_cast<int64_t>(option.size()), static_cast<int64_t>(v.size()));
+    if (status != 0)
+      fault(init ? "INITIALIZE" : "THERMO PROPERTIES",
+            init ? "  The value must be a count of 0 or more."
+                 : "  Valid properties are Z, V, H, FUG, S and CP/CV.");
+    return;
+  }
   if (g_takes_title && w1 == "TITL" && w2.empty()) {
     taken |= 1;
     word(thermo, kTitleLine) = line_no;

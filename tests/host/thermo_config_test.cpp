@@ -117,6 +117,35 @@ TEST(ThermoConfig, TakesMethodAndComponentCounts) {
             std::string::npos);
 }
 
+// The start-up count and the property set a file gives land where the
+// library's SARQ_THERMOP calls put them (words 71 and 74); a bad value is one
+// error with its box and changes nothing.
+TEST(ThermoConfig, InitializeAndThermoPropertiesStatements) {
+  kesthost::config_err_clear();
+  kesttest::StatementFile f(
+      "INITIALIZE = 75\n"
+      "THERMO PROPERTIES = Z, V, H, FUG\n"
+      "INITIALIZE = many\n"
+      "THERMO PROPERTIES = Z, COLOUR\n");
+  std::array<int64_t, 75> thermo;
+  thermo.fill(-1);
+  int64_t words[2] = {0, 0};
+  int64_t errors = 0;
+  std::vector<int64_t> taken;
+  for (int k = 0; k < 4; ++k) taken.push_back(thermcfg(f.next(3), thermo, words, errors));
+  EXPECT_EQ(taken, (std::vector<int64_t>{1, 1, 1, 1}));
+  EXPECT_EQ(thermo[70], 75);
+  EXPECT_EQ(thermo[73], 1 | 2 | 4 | 8);
+  EXPECT_EQ(errors, 2);
+  const std::string err = kesthost::config_err_text();
+  EXPECT_NE(err.find("       Invalid INITIALIZE on line      3\n"
+                     "       in field \"INITIALIZE = many\".\n"
+                     "       The value must be a count of 0 or more.\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("       Invalid THERMO PROPERTIES on line      4\n"), std::string::npos);
+}
+
 // A configuration file's unit statements land where SARQ_THERMOP puts the
 // library's defaults, through the same keywords and units.
 TEST(ThermoConfig, UnitStatementsShareTheThermoOptionTable) {
