@@ -444,6 +444,35 @@ TEST_F(Flange, ResidualRequestCallsTheHostOnceAndAFailureReachesTheFlag) {
   kesttest::destroy_block(b);
 }
 
+// The Jacobian and report requests: each calls its own host routine once;
+// a failing host routine turns the mode to -1 with the error flag 1, the
+// report's too (its flag goes back to the host as the others').
+TEST_F(Flange, JacobianAndReportRequestsCallTheirRoutine) {
+  const int64_t b = create("JACRPT", "MODEL TYPE = KEST\nNUVAREL STREAM TYPE = FRACTION\n"
+                                     "STREAM COMPONENTS = METHANE ETHANE\n");
+  ASSERT_NE(b, 0) << err() << history();
+  int64_t nvar = rec::word(b, rec::kNumVars), neqn = rec::word(b, rec::kNumEqns), nnz = 0;
+  std::vector<double> x(static_cast<std::size_t>(nvar), 1.0), r(static_cast<std::size_t>(neqn), 0.0);
+  for (const auto& [request, routine] :
+       {std::pair<int64_t, std::string>{7, "SARQ_FLNGJAC"}, {5, "SARQ_FLNGRPT"}}) {
+    SCOPED_TRACE(routine);
+    int64_t flag = 0, ng = 0, ws = 0, error = 5, mode = request, blk = b;
+    kesthost::eval_calls_clear();
+    nuv_flange_mdl(blk, nvar, neqn, nnz, x.data(), r.data(), nullptr, nullptr, nullptr, ng,
+                   nullptr, nullptr, ws, &flag, mode, &error);
+    ASSERT_EQ(kesthost::eval_calls().size(), 1u);
+    EXPECT_EQ(kesthost::eval_calls()[0].name, routine);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(mode, request);
+    kesthost::eval_fail_next(true);
+    nuv_flange_mdl(blk, nvar, neqn, nnz, x.data(), r.data(), nullptr, nullptr, nullptr, ng,
+                   nullptr, nullptr, ws, &flag, mode, &error);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(mode, -1);
+  }
+  kesttest::destroy_block(b);
+}
+
 // ---- initial values ---------------------------------------------------------
 
 class FlangeInit : public Flange {
