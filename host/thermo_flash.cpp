@@ -35,6 +35,8 @@ bool enthalpy_temperature(const int64_t& water_comp, const int64_t& count, const
 bool fraction_state(int64_t count, const int64_t* ids, const double* z, double v, bool find_t,
                     double& t, double& p);
 bool g_ratio_fixed = false;
+bool g_enthalpy_fixed = false;
+double g_enthalpy = 0.0;
 double g_ratio = 0.0;
 
 constexpr double kGas = 8314.462618;  // J/(kmol K)
@@ -180,6 +182,7 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
     w5[0] = g_ratio_fixed ? g_ratio
                           : (first.has_vapour_pressure() ? first.vapour_pressure(t) * 1e3 / p : 0.0);
   }
+  if (g_enthalpy_fixed) w1[2] = w2[2] = g_enthalpy;
   // Fifth value of each area: the molar entropy, 0 for each pure ideal gas
   // at kTref and one atmosphere; the vapour's falls with R ln P/P0, both
   // rise by the entropy of ideal mixing, and the liquid's lies below by the
@@ -395,6 +398,11 @@ void thermo_fix_ratio(double ratio) {
   g_ratio = ratio;
 }
 void thermo_ratio_free() { g_ratio_fixed = false; }
+void thermo_fix_enthalpy(double enthalpy) {
+  g_enthalpy_fixed = true;
+  g_enthalpy = enthalpy;
+}
+void thermo_enthalpy_free() { g_enthalpy_fixed = false; }
 }  // namespace kesthost
 
 namespace {

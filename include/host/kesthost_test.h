@@ -229,6 +229,11 @@ KESTHOST_API void xflash_write_back(bool on, double temp = 0.0, double pres = 0.
 // array) instead of the computed one; thermo_ratio_free goes back.
 KESTHOST_API void thermo_fix_ratio(double ratio);
 KESTHOST_API void thermo_ratio_free();
+// SARQ_THERMO gives this molar enthalpy (value 3 of its first two arrays)
+// whatever the temperature: an enthalpy that does not move; thermo_enthalpy_free
+// goes back.
+KESTHOST_API void thermo_fix_enthalpy(double enthalpy);
+KESTHOST_API void thermo_enthalpy_free();
 // Calls of SARQ_DUPNAME: the count received and each duplicate found, as
 // (first position, later position) from 1, in increasing order.
 struct DupnameCall {

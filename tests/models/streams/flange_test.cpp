@@ -544,6 +544,25 @@ TEST_F(FlangeInit, EstimateReadsTheTableByStreamPosition) {
   EXPECT_GT(v["KEST_MVOL"], 0.0);
 }
 
+// An enthalpy that does not move with the temperature: the secant step has
+// nothing to go by, and K temp keeps the estimate.
+TEST_F(FlangeInit, FlatEnthalpyKeepsTheEstimate) {
+  make("MODEL TYPE = NUVAREL\nOUTLET PHASE = VAPOR\nSTREAM COMPONENTS = PROPANE METHANE\n");
+  const double estimate = (SARQ_CRITPROP[650] + 20.0) / 1.8;
+  kesttest::BlockVars v = vars();
+  v["NUVAREL_C3H8_FLOW"] = 1.0;
+  v["NUVAREL_CH4_FLOW"] = 0.0;
+  v["NUVAREL_FLOW"] = 1.0;
+  v["NUVAREL_PRES"] = 101325.0;
+  v["NUVAREL_ENTH"] = 5000.0;
+  kesthost::thermo_fix_enthalpy(-2000.0);
+  const int64_t status = init();
+  kesthost::thermo_enthalpy_free();
+  EXPECT_EQ(status, 0) << err();
+  EXPECT_DOUBLE_EQ(v["KEST_TEMP"], estimate);
+  EXPECT_GT(v["KEST_MVOL"], 0.0);
+}
+
 TEST_F(FlangeInit, FractionInletWithoutVolumeUnitWritesMassOnly) {
   make("MODEL TYPE = NUVAREL\nNUVAREL STREAM TYPE = FRACTION\nSTREAM COMPONENTS = METHANE ETHANE\n");
   kesttest::BlockVars v = vars();
