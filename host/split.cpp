@@ -7,7 +7,7 @@
 // the TRUE inlet (first substream) when the options ask for one; then per
 // outlet in file order: the outlet totals (several substreams: MASS,
 // [VOLUME], [STDVOL], MOLES), per substream MASS, [VOLUME], [STDVOL] and its
-// stream block, the specification variables of its slots, the ratios of its
+// stream block, the split variables of its slots, the ratios of its
 // slots. A slot is a substream with element 5 of the option vector set, else
 // the outlet as a whole.
 //
@@ -39,7 +39,7 @@ int64_t g_nz_offset = 0;
 int64_t option(const int64_t* options, int k) { return options ? options[k - 1] : 0; }
 int64_t b2i(bool b) { return b ? 1 : 0; }
 
-// Whether a specification code adds a variable (and an equation) of its own.
+// Whether a split code adds a variable (and an equation) of its own.
 bool adds_variable(int64_t code) {
   switch (code) {
     case 2: case 4: case 5: case 6: case 8: case 9: case 10: case 12: case 13: case 14:
@@ -115,7 +115,7 @@ struct Split {
   }
 };
 
-// Non-zeroes of outlet k's specification equation of one slot.
+// Non-zeroes of outlet k's split equation of one slot.
 int64_t spec_nonzeros(const Split& sp, int64_t k, int64_t slot, const int64_t* member_counts,
                       int64_t groups_known) {
   const int64_t code = sp.code(k, slot);
@@ -132,7 +132,7 @@ int64_t spec_nonzeros(const Split& sp, int64_t k, int64_t slot, const int64_t* m
       if (sp.lower(i, k) && (sp.ranks[i - 1] > 0 || sp.code(i, slot) != 2)) ++n;
     return n;
   }
-  // Key codes: the specification variable, then per substream holding
+  // Key codes: the split variable, then per substream holding
   // members its total moles and the members.
   n = 1;
   const int64_t e = sp.entry(k, slot);

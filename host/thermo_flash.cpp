@@ -231,7 +231,7 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   // The record of calls is for tests; a long run keeps only the latest.
   if (g_xflash_calls.size() >= 256) g_xflash_calls.erase(g_xflash_calls.begin());
   g_xflash_calls.push_back({spec_code, spec_mode, spec_value, temp, pres});
-  // Specification 3 in mode 1: the temperature at which the feed, flashed at
+  // Code 3 in mode 1: the temperature at which the feed, flashed at
   // the given pressure, has the enthalpy spec_value; written back.
   if (spec_code == 3 && spec_mode == 1) {
     double t = 0.0;

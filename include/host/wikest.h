@@ -465,7 +465,7 @@ KESTHOST_C void SARQ_MIXERRPT(
     int64_t title_len, int64_t names_len, int64_t general_len, int64_t thermo_len);
 // Splitter sizing (heat or work when element 2 of the option vector is not
 // 0): arguments substream count, substream set, outlets, component counts,
-// volume unit, option record, option vector, specification codes, key-group
+// volume unit, option record, option vector, split codes, key-group
 // numbers, key-group member counts, starts, member data, outlet ranks; then
 // variables, equations and non-zeroes out. The inlet-mixer section is not
 // counted (SARQ_IMIX1NMZ).
@@ -483,7 +483,7 @@ KESTHOST_C void SARQ_SPLITNMZ(const int64_t& nsub, const int64_t& subset, const 
 // inlet, 29-34 inlet substream MOLES..MVOL and first component, 36-39 outlet
 // totals (MASS, VOLUME, STDVOL, MOLES; 40-43 with one substream), 40-48 outlet
 // substream MASS, VOLUME, STDVOL, MOLES, TEMP, PRES, ENTH, MVOL, first
-// component, 49 its ratio, 50 its specification variable (an absent one
+// component, 49 its ratio, 50 its split variable (an absent one
 // points at MOLES).
 KESTHOST_C void SARQ_SPLITIDX(int64_t& nvar, const int64_t& nsub, const int64_t& subset,
                               const int64_t& outlets, const int64_t* counts,
@@ -893,9 +893,12 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // real, then spec_code and spec_mode) is taken as given; temperature and
 // pressure are passed by reference, so a flash that fixes another quantity
 // (a vapour fraction) can write the temperature or pressure it finds back.
-// Specification 3 in mode 1 (an enthalpy, spec_value) flashes at the given
-// pressure to that enthalpy and writes the temperature found back; any
-// other specification is an isothermal flash at temp and pres.
+// Code 3 in mode 1 (an enthalpy, spec_value) flashes at the given pressure
+// to that enthalpy and writes the temperature found back; code -3 in mode 1
+// (a vapour fraction) writes back the temperature at the given pressure (1:
+// the dew point); mode 2 (a vapour fraction) writes back the pressure at the
+// given temperature (0: the bubble point). Anything else is an isothermal
+// flash at temp and pres.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,

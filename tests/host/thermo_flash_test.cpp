@@ -55,7 +55,7 @@ class IdealThermo : public ::testing::Test {
                 zero, zero, zero, zero, f.status);
     return f;
   }
-  // A flash by specification (code, mode, value) from t and p; the state it
+  // A flash by code, mode and value from t and p; the state it
   // writes back replaces them.
   Flash spec_flash(const std::vector<double>& z, double& t, double& p, int64_t code, int64_t mode,
                    double value) {
@@ -219,7 +219,7 @@ TEST_F(IdealThermo, FlashBracketsBubbleAndDewPoints) {
 // A vapour fraction given: at a pressure the temperature comes back (1 the
 // dew point, 0 the bubble point, a half in between), at a temperature the
 // pressure (0 the bubble point); the flash then splits the feed so.
-TEST_F(IdealThermo, VapourFractionSpecificationsWriteTheStateBack) {
+TEST_F(IdealThermo, VapourFractionFlashesWriteTheStateBack) {
   use({"PROPANE", "NBUTANE"});
   const std::vector<double> z = {0.4, 0.6};
   struct Case {

@@ -70,7 +70,7 @@ bool properties(int64_t* thermo, int64_t n, const int64_t* ids, const double* z,
 }
 
 // A flash initialisation of the exhaust flash at the exhaust stream's state,
-// by specification code and value (the pressure given, the temperature
+// by flash code and value (the pressure given, the temperature
 // found). No free water reaches a two-phase turbine: its nine places are
 // scratch.
 template <typename X>

@@ -77,6 +77,6 @@ extern "C" void nuv_split_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, in
                               int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
                               int64_t& mode, int64_t* error);
 // Starting values of the outlets from the inlet (one-substream material
-// splitters without mixer section, TRUE inlet or specification variables;
+// splitters without mixer section, TRUE inlet or split variables;
 // nothing for any other layout). Status 1 without a value array.
 extern "C" void nuv_split_init(int64_t& block, int64_t& mode, int64_t& status);

@@ -1,5 +1,5 @@
 // The splitter's structure: a heat or work splitter's flows and ratios, or
-// the material splitter's inlet, outlet streams, specifications, ratios and
+// the material splitter's inlet, outlet streams, split equations, ratios and
 // mole balance at the positions the host's layout gives.
 #include <algorithm>
 #include <cstdlib>
@@ -57,7 +57,8 @@ std::string text_at(const char* t, int64_t k) {
   return std::string(text::trim(text::view(t + (k - 1) * kText, kText)));
 }
 
-// Specification codes: variable label, physical type, equation label.
+// Split codes (how an outlet's share is fixed): variable label, physical
+// type, equation label.
 struct Code {
   const char* var;
   int64_t type;
@@ -407,10 +408,10 @@ class Material {
         b_.nz(FT, e, idx(34) + j - 1);
       }
     }
-    for (int64_t slot : slots_) specification(k, slot, root);
+    for (int64_t slot : slots_) split_equation(k, slot, root);
   }
 
-  void specification(int64_t k, int64_t slot, const std::string& root) {
+  void split_equation(int64_t k, int64_t slot, const std::string& root) {
     const int64_t cd_code = code(k, slot);
     Code cd;
     if (!find_code(cd_code, cd)) return;

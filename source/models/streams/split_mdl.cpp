@@ -116,7 +116,7 @@ extern "C" void nuv_split_init(int64_t& block, int64_t&, int64_t& status) {
   }
   status = 0;
   // Only the layout every configuration file gives: one material substream,
-  // no mixer section, no TRUE inlet, no specification variables.
+  // no mixer section, no TRUE inlet, no split variables.
   const int64_t* vector = iw(block, kVector);
   const int64_t* options =
       word(block, rec::kOptions) != 0 ? rec::iarray(block, rec::kOptions) : nullptr;

@@ -273,7 +273,7 @@ TEST_F(Split, SizingAndBuilderAgree) {
     EXPECT_NE(b, 0) << history() << kesthost::config_err_text();
     if (b != 0) kesttest::destroy_block(b);
   }
-  // Each specification code, with ranks that make lower-ranked outlets.
+  // Each split code, with ranks that make lower-ranked outlets.
   for (int64_t code : {2, 3, 5, 6, 9, 10, 13, 14, 17, 18, 20}) {
     SCOPED_TRACE(code);
     SplitArgs a;
