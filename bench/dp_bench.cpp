@@ -4,6 +4,7 @@
 // Jacobian non-zero ("per_nz").
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
 #include "dp_case.h"
 
 namespace {
@@ -24,53 +25,15 @@ struct Run {
   bool ok;
 };
 
-void per_nonzero(benchmark::State& state, int64_t nnz) {
-  state.counters["nonzeros"] = static_cast<double>(nnz);
-  state.counters["per_nz"] = benchmark::Counter(
-      static_cast<double>(nnz), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
-}
-
 void BM_TrayCreateDestroy(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  int64_t nnz = 0;
-  for (auto _ : state) {
-    const int64_t block = run.tray.create();
-    if (block == 0) {
-      state.SkipWithError("no block");
-      break;
-    }
-    nnz = kestbench::nonzeros(block);
-    kestbench::destroy(block);
-    kestbench::forget_host_records();
-  }
-  per_nonzero(state, nnz);
+  if (run.ok) kestbench::time_create_destroy(state, [&] { return run.tray.create(); });
 }
 BENCHMARK(BM_TrayCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_TrayResiduals(benchmark::State& state) {
   Run run(state);
-  if (!run.ok) return;
-  const int64_t block = run.tray.create();
-  if (block == 0) {
-    state.SkipWithError("no block");
-    return;
-  }
-  kestbench::forget_host_records();
-  kestbench::PlacedBlock placed(block);
-  if (!placed.ok()) {
-    state.SkipWithError("not placed");
-    return;
-  }
-  for (auto _ : state) {
-    if (placed.residuals() != 0) {
-      state.SkipWithError("residual request failed");
-      break;
-    }
-    kestbench::forget_host_records();
-  }
-  per_nonzero(state, kestbench::nonzeros(block));
+  if (run.ok) kestbench::time_residuals(state, [&] { return run.tray.create(); });
 }
 BENCHMARK(BM_TrayResiduals)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 

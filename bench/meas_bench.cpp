@@ -5,6 +5,7 @@
 // non-zero ("per_nz").
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
 #include "meas_case.h"
 
 namespace {
@@ -14,53 +15,15 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"measurements"});
 }
 
-void per_nonzero(benchmark::State& state, int64_t nnz) {
-  state.counters["nonzeros"] = static_cast<double>(nnz);
-  state.counters["per_nz"] = benchmark::Counter(
-      static_cast<double>(nnz), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
-}
-
 void BM_MeasCreateDestroy(benchmark::State& state) {
   kestbench::MeasCase c(state.range(0));
-  int64_t nnz = 0;
-  for (auto _ : state) {
-    const int64_t block = c.create();
-    if (block == 0) {
-      state.SkipWithError("no block");
-      break;
-    }
-    nnz = kestbench::nonzeros(block);
-    kestbench::destroy(block);
-    kestbench::forget_host_records();
-  }
-  per_nonzero(state, nnz);
+  kestbench::time_create_destroy(state, [&] { return c.create(); });
 }
 BENCHMARK(BM_MeasCreateDestroy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasResidual(benchmark::State& state) {
   kestbench::MeasCase c(state.range(0));
-  const int64_t block = c.create();
-  if (block == 0) {
-    state.SkipWithError("no block");
-    return;
-  }
-  const int64_t nnz = kestbench::nonzeros(block);
-  kestbench::PlacedBlock placed(block);
-  if (!placed.ok()) {
-    state.SkipWithError("placing the block failed");
-    return;
-  }
-  for (auto _ : state) {
-    const int64_t error = placed.residuals();
-    benchmark::DoNotOptimize(error);
-    kestbench::forget_host_records();
-    if (error != 0) {
-      state.SkipWithError("residual request failed");
-      break;
-    }
-  }
-  per_nonzero(state, nnz);
+  kestbench::time_residuals(state, [&] { return c.create(); });
 }
 BENCHMARK(BM_MeasResidual)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
