@@ -11,6 +11,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "support/destroy_block.h"
+#include "support/registration_check.h"
 #include "support/lyx_block.h"
 
 extern "C" void NUV_LYX_REG_MTHDS_F(const int64_t& block);
@@ -26,38 +27,8 @@ const char* kGains = "MODEL TYPE = LYX\nMV LABELS = A B\nCV LABELS = X\n";
 class LyxGroup : public kesttest::LyxHostTest {};
 
 TEST_F(LyxGroup, RegistrationWithAndWithoutAMethodTableAndForBlockZero) {
-  for (bool absent : {false, true}) {
-    SCOPED_TRACE(absent);
-    kesthost::set_method_table_absent(absent);
-    const int64_t block = kestblk_base_create(69, "G", 1, 1, 1);
-    ASSERT_NE(block, 0);
-    auto* table = rec::pointer_word<nuv_method_t>(block, rec::kMethods);
-    const nuv_method_t slot8 = table ? table[NUV_SLOT_DESTROY] : nullptr;
-    NUV_LYX_REG_MTHDS_F(block);
-    const int64_t init = rec::word(block, rec::kInitCb), mdl = rec::word(block, rec::kModelCb);
-    EXPECT_NE(init, 0);
-    EXPECT_NE(mdl, 0);
-    if (table != nullptr) {
-      EXPECT_NE(table[NUV_SLOT_DESTROY], slot8);
-    }
-    rec::word(block, rec::kInitCb) = rec::word(block, rec::kModelCb) = 0;
-    nuv_lyx_reg_mthds(block);
-    EXPECT_EQ(rec::word(block, rec::kInitCb), init);
-    EXPECT_EQ(rec::word(block, rec::kModelCb), mdl);
-    kestblk_base_destroy(block);
-  }
-  kesthost::set_method_table_absent(false);
-  const int64_t block = kestblk_base_create(69, "G", 1, 1, 1);
-  const std::vector<int64_t> before(&rec::word(block, 0), &rec::word(block, 0) + 69);
-  kesthost::history_clear();
-  const int64_t zero = 0;
-  NUV_LYX_REG_MTHDS_F(zero);
-  nuv_lyx_reg_mthds(0);
-  EXPECT_EQ(history(),
-            "!! nuv_lyx_reg_mthds: Invalid block pointer\n"
-            "!! nuv_lyx_reg_mthds: Invalid block pointer\n");
-  EXPECT_EQ(std::vector<int64_t>(&rec::word(block, 0), &rec::word(block, 0) + 69), before);
-  kestblk_base_destroy(block);
+  kesttest::expect_registration(NUV_LYX_REG_MTHDS_F, nuv_lyx_reg_mthds, "nuv_lyx_reg_mthds",
+                                69);
 }
 
 // The buffers KESTBLK_Create hands a wrapper: 47 blank-padded directory

@@ -12,6 +12,7 @@
 #include "kestlink/record.h"
 #include "kesttext/fixed_text.h"
 #include "support/destroy_block.h"
+#include "support/registration_check.h"
 #include "support/meas_block.h"
 
 extern "C" void NUV_MEAS_REG_MTHDS_F(const int64_t& block);
@@ -27,38 +28,8 @@ const char* kFlow = "MODEL TYPE = MEASUREMENT\nDESCRIPTION = Flow\n";
 class MeasGroup : public kesttest::MeasHostTest {};
 
 TEST_F(MeasGroup, RegistrationWithAndWithoutAMethodTableAndForBlockZero) {
-  for (bool absent : {false, true}) {
-    SCOPED_TRACE(absent);
-    kesthost::set_method_table_absent(absent);
-    const int64_t block = kestblk_base_create(80, "M", 1, 1, 1);
-    ASSERT_NE(block, 0);
-    auto* table = rec::pointer_word<nuv_method_t>(block, rec::kMethods);
-    const nuv_method_t slot8 = table ? table[NUV_SLOT_DESTROY] : nullptr;
-    NUV_MEAS_REG_MTHDS_F(block);
-    const int64_t init = rec::word(block, rec::kInitCb), mdl = rec::word(block, rec::kModelCb);
-    EXPECT_NE(init, 0);
-    EXPECT_NE(mdl, 0);
-    if (table != nullptr) {
-      EXPECT_NE(table[NUV_SLOT_DESTROY], slot8);
-    }
-    rec::word(block, rec::kInitCb) = rec::word(block, rec::kModelCb) = 0;
-    nuv_meas_reg_mthds(block);
-    EXPECT_EQ(rec::word(block, rec::kInitCb), init);
-    EXPECT_EQ(rec::word(block, rec::kModelCb), mdl);
-    kestblk_base_destroy(block);
-  }
-  kesthost::set_method_table_absent(false);
-  const int64_t block = kestblk_base_create(80, "M", 1, 1, 1);
-  const std::vector<int64_t> before(&rec::word(block, 0), &rec::word(block, 0) + 80);
-  kesthost::history_clear();
-  const int64_t zero = 0;
-  NUV_MEAS_REG_MTHDS_F(zero);
-  nuv_meas_reg_mthds(0);
-  EXPECT_EQ(history(),
-            "!! nuv_meas_reg_mthds: Invalid block pointer\n"
-            "!! nuv_meas_reg_mthds: Invalid block pointer\n");
-  EXPECT_EQ(std::vector<int64_t>(&rec::word(block, 0), &rec::word(block, 0) + 80), before);
-  kestblk_base_destroy(block);
+  kesttest::expect_registration(NUV_MEAS_REG_MTHDS_F, nuv_meas_reg_mthds, "nuv_meas_reg_mthds",
+                                80);
 }
 
 // The wrapper's value is not used: the same block whatever it is; a missing
