@@ -9,7 +9,8 @@ namespace kesttest {
 
 int64_t sweep_allocation_failures(const std::function<int64_t()>& create, int64_t limit,
                                   const std::function<void(int64_t)>& after_failure) {
-  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live();
+  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live(),
+                ports = kesthost::ports_live();
   for (int64_t k = 1; k <= limit; ++k) {
     kesthost::history_clear();
     kesthost::store_fail_nth(k);
@@ -21,6 +22,7 @@ int64_t sweep_allocation_failures(const std::function<int64_t()>& create, int64_
     }
     EXPECT_EQ(kesthost::store_live_total(), live) << "allocation " << k;
     EXPECT_EQ(kesthost::blocks_live(), blocks) << "allocation " << k;
+    EXPECT_EQ(kesthost::ports_live(), ports) << "allocation " << k;
     EXPECT_EQ(kesthost::config_open_units(), 0) << "allocation " << k;
     if (after_failure) after_failure(k);
   }

@@ -9,6 +9,7 @@
 #include "host/kesthost_test.h"
 #include "kestlink/record.h"
 #include "models/economics/globalparam.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/economics_args.h"
 #include "support/family_block.h"
@@ -92,21 +93,13 @@ TEST_F(GlobalParam, WithoutATableNoBlock) {
 
 TEST_F(GlobalParam, EveryAllocationFailedInTurnLeavesNothing) {
   ASSERT_TRUE(kesthost::globalparam_table_set(3, {{1, 0}, {2, 0}}));
-  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live();
-  int64_t k = 1;
-  for (; k < 100; ++k) {
-    kesthost::store_fail_nth(k);
-    GlobalParamArgs a;
-    a.count = 2;
-    const int64_t b = a.create();
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live) << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks) << k;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [] {
+        GlobalParamArgs a;
+        a.count = 2;
+        return a.create();
+      },
+      99);
   EXPECT_LT(k, 100);
   EXPECT_GT(k, 1);
 }

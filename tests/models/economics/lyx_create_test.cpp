@@ -13,6 +13,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 #include "models/economics/lyx.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/lyx_block.h"
 
@@ -29,24 +30,13 @@ class LyxCreate : public kesttest::LyxHostTest {};
 // that failed.
 TEST_F(LyxCreate, EveryAllocationFailedInTurnLeavesNothing) {
   bool read_seen = false, ports_seen = false;
-  int64_t k = 1;
-  for (; k < 200; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = from_file("ALLOC", kTwoByTwo);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    EXPECT_EQ(kesthost::ports_live(), 0) << "allocation " << k;
-    const std::string h = messages();
-    if (h == "!! nuv_lyx_create_cfg:\n   Error while reading the CFG file.\n") read_seen = true;
-    if (h.find("!! nuv_lyx_base_create:\n   Error while creating ports.\n") != std::string::npos)
-      ports_seen = true;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return from_file("ALLOC", kTwoByTwo); }, 199, [&](int64_t) {
+        const std::string h = messages();
+        if (h == "!! nuv_lyx_create_cfg:\n   Error while reading the CFG file.\n") read_seen = true;
+        if (h.find("!! nuv_lyx_base_create:\n   Error while creating ports.\n") != std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 200);
   EXPECT_GT(k, 8);
   EXPECT_TRUE(read_seen);

@@ -15,6 +15,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 #include "models/economics/math.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/math_block.h"
 
@@ -475,24 +476,13 @@ TEST_F(MathModel, FailuresAndOtherModes) {
 
 TEST_F(MathTest, EveryAllocationFailedInTurnLeavesNothing) {
   bool read_seen = false, ports_seen = false;
-  int64_t k = 1;
-  for (; k < 300; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = from_file("ALLOC", kChained);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    EXPECT_EQ(kesthost::ports_live(), 0) << "allocation " << k;
-    const std::string h = messages();
-    if (h == kFailed) read_seen = true;
-    if (h.find("!! nuv_math_base_create:\n   Error while creating ports.\n") != std::string::npos)
-      ports_seen = true;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return from_file("ALLOC", kChained); }, 299, [&](int64_t) {
+        const std::string h = messages();
+        if (h == kFailed) read_seen = true;
+        if (h.find("!! nuv_math_base_create:\n   Error while creating ports.\n") != std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 300);
   EXPECT_GT(k, 15);
   EXPECT_TRUE(read_seen);

@@ -15,6 +15,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 #include "models/economics/meas.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/meas_block.h"
 
@@ -242,24 +243,13 @@ TEST_F(MeasCreate, EveryAllocationFailedInTurnLeavesNothing) {
   const std::string text = kHead + "NUMBER OF MEASUREMENTS = 2\nNUMBER OF DATA SOURCES = 2\n"
                                    "TAGNAME (1,2) = FI1\nWEIGHTED ERROR (2) = YES\n";
   bool read_seen = false, ports_seen = false;
-  int64_t k = 1;
-  for (; k < 300; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = make("ALLOC", text);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    EXPECT_EQ(kesthost::ports_live(), 0) << "allocation " << k;
-    const std::string h = messages();
-    if (h == "!! nuv_meas_create_cfg:\n   Error while reading the CFG file.\n") read_seen = true;
-    if (h.find("!! nuv_meas_base_create:\n   Error while creating ports.\n") != std::string::npos)
-      ports_seen = true;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return make("ALLOC", text); }, 299, [&](int64_t) {
+        const std::string h = messages();
+        if (h == "!! nuv_meas_create_cfg:\n   Error while reading the CFG file.\n") read_seen = true;
+        if (h.find("!! nuv_meas_base_create:\n   Error while creating ports.\n") != std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 300);
   EXPECT_GT(k, 20);
   EXPECT_TRUE(read_seen);

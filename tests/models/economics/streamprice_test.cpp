@@ -14,6 +14,7 @@
 #include "kestlink/record.h"
 #include "kesttext/fixed_text.h"
 #include "models/economics/streamprice.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/economics_args.h"
 #include "support/family_block.h"
@@ -163,18 +164,7 @@ TEST_F(StreamPrice, RefusedCountsAndAnEmptyBlock) {
 
 TEST_F(StreamPrice, EveryAllocationFailedInTurnLeavesNothing) {
   const StreamPriceArgs a = args({{2, 1, {1, 2}}, {4, 2, {3}}});
-  int64_t k = 1;
-  for (; k < 200; ++k) {
-    kesthost::store_fail_nth(k);
-    const int64_t b = a.create();
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << k;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures([&] { return a.create(); }, 199);
   EXPECT_LT(k, 200);
   EXPECT_GT(k, 5);
 }

@@ -14,6 +14,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 #include "models/economics/tier.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/family_block.h"
 
@@ -140,23 +141,12 @@ TEST_F(Tier, AllErrorsOfTheFileAreReported) {
 // that failed, the ports included.
 TEST_F(Tier, EveryAllocationFailedInTurnLeavesNothing) {
   bool ports_seen = false;
-  int64_t k = 1;
-  for (; k < 200; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = from_file("ALLOC", kThree);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    EXPECT_EQ(kesthost::ports_live(), 0) << "allocation " << k;
-    if (messages().find("!! nuv_tier_base_create:\n   Error while creating ports.\n") !=
-        std::string::npos)
-      ports_seen = true;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return from_file("ALLOC", kThree); }, 199, [&](int64_t) {
+        if (messages().find("!! nuv_tier_base_create:\n   Error while creating ports.\n") !=
+            std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 200);
   EXPECT_GT(k, 4);
   EXPECT_TRUE(ports_seen);
