@@ -18,6 +18,7 @@
 #include "kestlink/record.h"
 #include "models/analyzer/humid.h"
 #include "models/common/common.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 
 extern "C" void NUV_HUMID_REG_MTHDS_F(const int64_t& block);
@@ -90,26 +91,16 @@ TEST_F(HumidCreate, ThreeComponentsWithWaterSecondFillTheRecord) {
 // own lines.
 TEST_F(HumidCreate, EveryAllocationFailureLeavesNothing) {
   bool lists_seen = false, ports_seen = false;
-  int64_t k = 1;
-  for (; k < 100; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = create("AIR", kAir);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    EXPECT_EQ(kesthost::config_open_units(), 0);
-    const std::string h = history();
-    if (h.find("!! nuv_humid_create_cfg:\n   Unable to allocate the data structure\n") !=
-        std::string::npos)
-      lists_seen = true;
-    if (h.find("!! nuv_humid_base_create:\n   Error while creating ports.\n") != std::string::npos)
-      ports_seen = true;
-  }
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] { return create("AIR", kAir); }, 99, [&](int64_t) {
+        const std::string h = history();
+        if (h.find("!! nuv_humid_create_cfg:\n   Unable to allocate the data structure\n") !=
+            std::string::npos)
+          lists_seen = true;
+        if (h.find("!! nuv_humid_base_create:\n   Error while creating ports.\n") !=
+            std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 100);
   EXPECT_TRUE(lists_seen);
   EXPECT_TRUE(ports_seen);

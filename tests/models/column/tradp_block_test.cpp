@@ -8,6 +8,7 @@
 #include "kestlink/record.h"
 #include "models/column/tradp_fixture.h"
 #include "models/common/common.h"
+#include "support/allocation_sweep.h"
 #include "support/mixer_block.h"
 
 namespace kesttest {
@@ -272,19 +273,8 @@ TEST_F(TradpTest, SkewedSizingGivesTheBoxAndNoBlock) {
 }
 
 TEST_F(TradpTest, EveryFailedAllocationLeavesNothing) {
-  const int64_t live = kesthost::store_live_total();
-  int64_t k = 1;
-  for (; k < 500; ++k) {
-    kesthost::store_fail_nth(k);
-    const int64_t b = create("VAL", kValveFile);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      int64_t block = b;
-      nuv_tradp_destroy(block);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live) << k;
-  }
+  const int64_t k =
+      kesttest::sweep_allocation_failures([&] { return create("VAL", kValveFile); }, 499);
   EXPECT_GT(k, 60);  // record, its arrays, the zone's copies, grouping, ports
   EXPECT_LT(k, 500);
 }

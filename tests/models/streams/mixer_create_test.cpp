@@ -11,6 +11,7 @@
 #include "host/wikest.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "support/allocation_sweep.h"
 #include "support/mixer_block.h"
 
 namespace {
@@ -93,22 +94,12 @@ TEST_F(MixerCreate, EveryAllocationFailureLeavesNothing) {
   for (int route = 0; route < 2; ++route) {
     SCOPED_TRACE(route == 0 ? "file" : "host code");
     bool ports_seen = false;
-    int64_t k = 1;
-    for (; k < 200; ++k) {
-      kesthost::history_clear();
-      kesthost::store_fail_nth(k);
-      const int64_t b = route == 0 ? by_file() : by_host();
-      kesthost::store_fail_nth(0);
-      if (b != 0) {
-        kesttest::destroy_block(b);
-        break;
-      }
-      EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-      EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-      if (history().find("!! nuv_mixer_base_create:\n   Error while creating ports.\n") !=
-          std::string::npos)
-        ports_seen = true;
-    }
+    const int64_t k = kesttest::sweep_allocation_failures(
+        [&] { return route == 0 ? by_file() : by_host(); }, 199, [&](int64_t) {
+          if (history().find("!! nuv_mixer_base_create:\n   Error while creating ports.\n") !=
+              std::string::npos)
+            ports_seen = true;
+        });
     EXPECT_LT(k, 200);
     EXPECT_TRUE(ports_seen);
   }
