@@ -200,8 +200,16 @@ KESTHOST_API int64_t SARQ_CMPNAME[2] = {0, kesthost::comp::kTableSize};
 
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len) {
+  // The list and the rows looked up once: a stream's names ask for every
+  // component of every substream.
+  const auto& list = kesthost::comp::active();
+  const auto& rows = kesthost::comp::rows();
+  const auto n = static_cast<int64_t>(list.size());
   for (int64_t i = 0; i < count; ++i) {
-    const kesthost::comp::Component* c = ids ? kesthost::comp::by_id(ids[i]) : nullptr;
+    const int64_t id = ids ? ids[i] : 0;
+    const kesthost::comp::Component* c =
+        id >= 1 && id <= n ? &rows[static_cast<size_t>(list[static_cast<size_t>(id - 1)])]
+                           : nullptr;
     // An unknown identifier is counted; the word is never written otherwise,
     // since callers hand their own error count here.
     if (c == nullptr) status += 1;

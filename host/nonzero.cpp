@@ -1,6 +1,8 @@
 // The non-zero recorder of the model-equation library: every non-zero of a
 // block's pattern passes through here, from the builders (SARQ_NEXT_NZ) and
 // from the host's own submodels.
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "host/kesthost_test.h"
@@ -20,11 +22,12 @@ struct Logged {
   bool written;
 };
 
-// The capacity found for a list last time: valid while the store has made and
-// released nothing since, so a block's run of non-zeroes looks its two lists
-// up once.
+// The writable length found for the last pair of lists: valid while the
+// store has made and released nothing since, so a block's run of non-zeroes
+// looks its two lists up once and then costs a comparison per entry.
 struct Capacity {
-  const int64_t* list = nullptr;
+  const int64_t* eqns = nullptr;
+  const int64_t* vars = nullptr;
   uint64_t generation = 0;
   int64_t elements = 0;
 };
@@ -32,7 +35,7 @@ struct Capacity {
 struct NzState {
   std::vector<Logged> log;
   int64_t overflow = 0;
-  Capacity known[2];
+  Capacity known;
 };
 
 NzState& nz_state() {
@@ -57,12 +60,21 @@ int64_t list_capacity(const int64_t* list) {
   return n > 0 ? n : 0;
 }
 
-bool fits(Capacity& known, const int64_t* list, int64_t element) {
-  if (list == nullptr || element < 1) return false;
+// Elements both lists can take: a list outside the store is not limited.
+int64_t pair_capacity(const int64_t* eqns, const int64_t* vars) {
+  const int64_t unlimited = std::numeric_limits<int64_t>::max();
+  int64_t n = unlimited;
+  for (const int64_t* list : {eqns, vars})
+    if (const int64_t c = list_capacity(list); c >= 0) n = std::min(n, c);
+  return n;
+}
+
+bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int64_t element) {
+  if (eqns == nullptr || vars == nullptr || element < 1) return false;
   const uint64_t generation = kesthost::detail::store_generation();
-  if (known.list != list || known.generation != generation)
-    known = Capacity{list, generation, list_capacity(list)};
-  return known.elements < 0 || element <= known.elements;
+  if (known.eqns != eqns || known.vars != vars || known.generation != generation)
+    known = Capacity{eqns, vars, generation, pair_capacity(eqns, vars)};
+  return element <= known.elements;
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int6
                     int64_t var) {
   NzState& s = nz_state();
   const int64_t k = ++counter;
-  const bool write = fits(s.known[0], nz_eqns, k) && fits(s.known[1], nz_vars, k);
+  const bool write = fits(s.known, nz_eqns, nz_vars, k);
   if (write) {
     nz_eqns[k - 1] = eqn;
     nz_vars[k - 1] = var;

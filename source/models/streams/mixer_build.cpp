@@ -302,7 +302,14 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
       auto& w = where[k];
       const int64_t* kids = sl.ids(k, s);
       for (int64_t i = 1; i <= sl.count(k, s); ++i) w.emplace_back(kids[i - 1], i);
-      if (!std::is_sorted(w.begin(), w.end())) std::sort(w.begin(), w.end());
+      // Lists usually come as one ascending run, or two (a rotated list):
+      // those merge in one pass.
+      const auto run = std::is_sorted_until(w.begin(), w.end());
+      if (run == w.end()) continue;
+      if (std::is_sorted(run, w.end()))
+        std::inplace_merge(w.begin(), run, w.end());
+      else
+        std::sort(w.begin(), w.end());
     }
     std::vector<std::size_t> cursor(static_cast<std::size_t>(n + 1), 0);
     for (int64_t ci = 1; ci <= ds; ++ci) {
