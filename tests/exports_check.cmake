@@ -54,7 +54,8 @@ set(internal
   nuv_split_read_cfg nuv_split_build nuv_split_create_cfg nuv_split_destroy nuv_split_mdl
   nuv_split_init nuv_dupl_build nuv_dupl_mdl nuv_dupl_init nuv_dupl_destroy
   nuv_flange_read_cfg nuv_flange_create_cfg nuv_flange_destroy nuv_flange_build nuv_flange_init
-  nuv_flange_mdl)
+  nuv_flange_mdl
+  nuv_htxch_read_side_keyword nuv_htxch_init_side)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")
