@@ -1,7 +1,7 @@
-// The registration groups of the tier-rate, stream-price and global-parameter
-// blocks: installation and block 0 for each; type 12 reaches the tier
-// creation through KESTBLK_Create, while type 25 (stream price, made by host
-// code only) still makes no block.
+// The registration groups of the tier-rate, utility, stream-price and
+// global-parameter blocks: installation and block 0 for each; type 12
+// reaches the tier creation through KESTBLK_Create, while types 24 and 25
+// (utility and stream price, made by host code only) still make no block.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,8 @@ extern "C" void NUV_STREAMPRICE_REG_MTHDS_F(const int64_t& block);
 extern "C" void nuv_streamprice_reg_mthds(int64_t block);
 extern "C" void NUV_GLOBALPARAM_REG_MTHDS_F(const int64_t& block);
 extern "C" void nuv_globalparam_reg_mthds(int64_t block);
+extern "C" void NUV_UTILITY_REG_MTHDS_F(const int64_t& block);
+extern "C" void nuv_utility_reg_mthds(int64_t block);
 
 namespace {
 
@@ -39,6 +41,7 @@ TEST_F(EconomicsGroups, InstallationAndBlockZero) {
       {"tier", NUV_TIER_REG_MTHDS_F, nuv_tier_reg_mthds},
       {"streamprice", NUV_STREAMPRICE_REG_MTHDS_F, nuv_streamprice_reg_mthds},
       {"globalparam", NUV_GLOBALPARAM_REG_MTHDS_F, nuv_globalparam_reg_mthds},
+      {"utility", NUV_UTILITY_REG_MTHDS_F, nuv_utility_reg_mthds},
   };
   for (const Group& g : groups) {
     SCOPED_TRACE(g.word);
@@ -62,15 +65,19 @@ TEST_F(EconomicsGroups, InstallationAndBlockZero) {
   }
 }
 
-TEST_F(EconomicsGroups, TypeTwelveIsBuiltAndTypeTwentyFiveIsNot) {
+TEST_F(EconomicsGroups, TypeTwelveIsBuiltAndTypesTwentyFourAndTwentyFiveAreNot) {
   const int64_t b = from_file("TIER", "MODEL TYPE = TIER\nTIER RATES = 2\n");
   ASSERT_NE(b, 0) << history() << err();
   EXPECT_EQ(rec::word(b, rec::kModel), 16);
   kesttest::destroy_block(b);
   tree_.write("PRICE.CFG", "MODEL TYPE = TIER\nTIER RATES = 2\n");
-  char keyword[] = "eostrpri";
-  EXPECT_EQ(KESTBLK_Create(keyword, "PRICE", tree_.dir().c_str()), 0);
-  EXPECT_EQ(kesthost::store_live_total(), live_);
+  for (const char* type : {"eoutility", "eostrpri"}) {
+    SCOPED_TRACE(type);
+    std::string keyword = type;
+    EXPECT_EQ(KESTBLK_Create(keyword.data(), "PRICE", tree_.dir().c_str()), 0);
+    EXPECT_EQ(kesthost::store_live_total(), live_);
+    EXPECT_EQ(kesthost::blocks_live(), blocks_);
+  }
 }
 
 }  // namespace
