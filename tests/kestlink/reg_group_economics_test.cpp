@@ -12,6 +12,7 @@
 #include "kestlink/record.h"
 #include "support/destroy_block.h"
 #include "support/family_block.h"
+#include "support/registration_check.h"
 
 extern "C" void NUV_TIER_REG_MTHDS_F(const int64_t& block);
 extern "C" void nuv_tier_reg_mthds(int64_t block);
@@ -31,7 +32,7 @@ class EconomicsGroups : public kesttest::FamilyHostTest {
   EconomicsGroups() : FamilyHostTest("eotier") {}
 };
 
-TEST_F(EconomicsGroups, InstallationAndBlockZero) {
+TEST_F(EconomicsGroups, RegistrationWithAndWithoutAMethodTableAndForBlockZero) {
   struct Group {
     const char* word;
     void (*by_ref)(const int64_t&);
@@ -45,23 +46,8 @@ TEST_F(EconomicsGroups, InstallationAndBlockZero) {
   };
   for (const Group& g : groups) {
     SCOPED_TRACE(g.word);
-    const int64_t block = kestblk_base_create(69, "G", 1, 1, 1);
-    ASSERT_NE(block, 0);
-    g.by_ref(block);
-    const int64_t init = rec::word(block, rec::kInitCb), mdl = rec::word(block, rec::kModelCb);
-    EXPECT_NE(init, 0);
-    EXPECT_NE(mdl, 0);
-    rec::word(block, rec::kInitCb) = rec::word(block, rec::kModelCb) = 0;
-    g.by_value(block);
-    EXPECT_EQ(rec::word(block, rec::kInitCb), init);
-    EXPECT_EQ(rec::word(block, rec::kModelCb), mdl);
-    kestblk_base_destroy(block);
-    kesthost::history_clear();
-    const int64_t zero = 0;
-    g.by_ref(zero);
-    g.by_value(0);
-    const std::string line = std::string("!! nuv_") + g.word + "_reg_mthds: Invalid block pointer\n";
-    EXPECT_EQ(history(), line + line);
+    kesttest::expect_registration(g.by_ref, g.by_value, std::string("nuv_") + g.word + "_reg_mthds",
+                                  75);
   }
 }
 

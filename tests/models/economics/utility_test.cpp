@@ -138,6 +138,35 @@ TEST_F(Utility, StructureByEmissionOption) {
   }
 }
 
+// The host's sizing and the builder agree whatever the option, basis and
+// number of consumers (a disagreement gives the box and no block); no
+// consumers still make the totals, prices and their equations, and a
+// negative count is refused by the record's creation.
+TEST_F(Utility, HostSizingAndBuilderAgree) {
+  const int64_t err = SARQ_INT("err", 3);
+  for (int64_t option : {0, 1, 2, 5})
+    for (int64_t basis : {1, 2, 3, 4})
+      for (int64_t n : {0, 1, 3}) {
+        SCOPED_TRACE(std::to_string(option) + " " + std::to_string(basis) + " " +
+                     std::to_string(n));
+        kesthost::unit_clear(err);
+        UtilityArgs a = args(std::vector<std::string>(static_cast<std::size_t>(n), "K"), option);
+        a.basis = basis;
+        const int64_t b = a.create();
+        ASSERT_NE(b, 0) << kesthost::unit_text(err);
+        if (n == 0) {
+          EXPECT_EQ(FamilyView{b}.eqn_names()[0], "TOTAL_USAGE");
+          EXPECT_EQ(FamilyView{b}.nonzeroes().front(), (Nz{1, 1}));
+        }
+        kesttest::destroy_block(b);
+      }
+  UtilityArgs negative = args({"A"});
+  negative.count_given = true;
+  negative.count = -1;
+  EXPECT_EQ(negative.create(), 0);
+  expect_clean();
+}
+
 // What the host's inquiries answer changes letters, types and names: a price
 // by mass, a generated utility, blank and long consumer names.
 TEST_F(Utility, InquiryAnswersShapeTheVariables) {
