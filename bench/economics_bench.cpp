@@ -2,7 +2,10 @@
 // block of 10 to 1,000 streams of mass and standard-volume bases with 5
 // components each (creation and destruction together, and one residual
 // request through the block's method table, both per Jacobian non-zero), and
-// a global-parameter block of 10 to 1,000 parameters (creation per variable).
+// a global-parameter block of 10 to 1,000 parameters (creation per variable),
+// and a utility of 10 to 999 consumers with emissions from a mass composition
+// (one residual request per Jacobian non-zero, and creation with destruction,
+// which grows faster: the host groups its three totals over every consumer).
 #include <benchmark/benchmark.h>
 
 #include "bench_case.h"
@@ -59,5 +62,24 @@ void BM_GlobalParamCreateDestroy(benchmark::State& state) {
   kesthost::globalparam_table_clear();
 }
 BENCHMARK(BM_GlobalParamCreateDestroy)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void consumers(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {10, 100, 999}) b->Arg(n);
+  b->ArgNames({"consumers"});
+}
+
+void BM_UtilityResidual(benchmark::State& state) {
+  const kesttest::UtilityArgs a = kesttest::utility_consumers(state.range(0));
+  kestbench::time_residuals(state, [&] { return a.create(); });
+  kesthost::utility_clear();
+}
+BENCHMARK(BM_UtilityResidual)->Apply(consumers)->Unit(benchmark::kMicrosecond);
+
+void BM_UtilityCreateDestroy(benchmark::State& state) {
+  const kesttest::UtilityArgs a = kesttest::utility_consumers(state.range(0));
+  kestbench::time_create_destroy(state, [&] { return a.create(); });
+  kesthost::utility_clear();
+}
+BENCHMARK(BM_UtilityCreateDestroy)->Apply(consumers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -52,6 +52,7 @@ struct KESTHOST_API Component {
   double vp_a, vp_b, vp_c;
   double cp_a, cp_b, cp_c, cp_d;
   double vliq;
+  double co2 = 0.0;
 
   bool has_vapour_pressure() const { return vp_b != 0.0; }
   // Vapour pressure in kPa at t kelvin; 0 without vapour pressure.
@@ -77,6 +78,9 @@ KESTHOST_API int64_t id_of(std::string_view name);
 KESTHOST_API int64_t water_id();
 // Refills the per-identifier tables of SARQ_CRITPROP from the list.
 void publish_critprop();
+// Remakes the per-component tables that DMS_IPOFF1 and DMS_IPOFF4 point
+// into from the list.
+void publish_offsets();
 
 // Test rows (kesthost::components_add_pseudo): appended after the fixed
 // table and to the end of the simulation's list; their texts must outlive

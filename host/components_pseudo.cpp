@@ -54,6 +54,7 @@ comp::Component cut(double cn, const char* name, const char* abbreviation, const
   c.cp_d = (5.305e-8 + 1.189e-8 * extra) * 1e3;
   // Liquid density from 630 kg/m3 (C5) towards 850 kg/m3 (heavy cuts).
   c.vliq = c.mw / (850.0 - 1100.0 / cn);
+  c.co2 = 44.0095 * cn / c.mw;
   return c;
 }
 

@@ -66,6 +66,8 @@ struct State {
   Arena chars;
   std::map<int64_t, Live> word_allocs;
   std::map<int64_t, Live> char_allocs;
+  std::map<int64_t, int64_t> host_words;  // host-kept space: start -> positions
+  std::map<int64_t, int64_t> host_chars;
   int64_t live[3] = {0, 0, 0};
   int64_t live_bytes = 0;
   int64_t fail_countdown = 0;
@@ -331,6 +333,38 @@ uint64_t store_allocation_serial(Store store, int64_t offset) {
 }
 
 uint64_t store_generation() { return state().generation; }
+
+int64_t store_host_take(Store store, int64_t count) {
+  State& s = state();
+  const bool chars = store == Store::Char;
+  Arena& a = chars ? s.chars : s.words;
+  const int64_t n = span(chars, count);
+  const int64_t start = take(a, n, s.reuse);
+  if (start == 0) return 0;
+  ++s.generation;
+  zero(a, start, n);
+  (chars ? s.host_chars : s.host_words)[start] = n;
+  return start;
+}
+
+void store_host_give_back(Store store, int64_t offset) {
+  if (offset == 0) return;
+  State& s = state();
+  const bool chars = store == Store::Char;
+  auto& kept = chars ? s.host_chars : s.host_words;
+  const auto it = kept.find(offset);
+  if (it == kept.end()) bad_free("host give-back of unknown space", offset);
+  Arena& a = chars ? s.chars : s.words;
+  const int64_t n = it->second;
+  kept.erase(it);
+  ++s.generation;
+  if (s.reuse) {
+    give_back(a, offset, n);
+  } else {
+    hand_pages_back(a, offset, n);
+    a.set_aside.emplace_back(offset, n);
+  }
+}
 }  // namespace detail
 
 }  // namespace kesthost

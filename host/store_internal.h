@@ -14,4 +14,11 @@ uint64_t store_allocation_serial(Store store, int64_t offset);
 // Changes with every allocation and release: what was learnt about the
 // store's allocations holds while it stays the same.
 uint64_t store_generation();
+// Store space the host keeps for its own data (the component tables its
+// offset tables point into): taken from the store like any allocation and
+// zero-filled, but neither counted among the live allocations nor subject
+// to failure injection, since no block owns it. 0 when the store is full.
+int64_t store_host_take(Store store, int64_t count);
+// Gives such space back; 0 is nothing to give back.
+void store_host_give_back(Store store, int64_t offset);
 }  // namespace kesthost::detail

@@ -23,6 +23,7 @@ set(required
   NUV_TIER_REG_MTHDS_F nuv_tier_reg_mthds nuv_tier_create_c
   NUV_GLOBALPARAM_REG_MTHDS_F nuv_globalparam_reg_mthds NUV_GLOBALPARAM_BASE_CREATE
   NUV_STREAMPRICE_REG_MTHDS_F nuv_streamprice_reg_mthds NUV_STREAMPRICE_BASE_CREATE
+  NUV_UTILITY_REG_MTHDS_F nuv_utility_reg_mthds NUV_UTILITY_BASE_CREATE
   NUV_MATH_REG_MTHDS_F nuv_math_reg_mthds nuv_math_create_c
   NUV_UAMTD_BASE_CREATE NUV_UAMTD_REG_MTHDS_F nuv_uamtd_reg_mthds nuv_uamtd_create_c
   NUV_SPLIT_REG_MTHDS_F nuv_split_reg_mthds nuv_split_create_c NUV_SPLIT_BASE_CREATE
@@ -55,7 +56,8 @@ set(internal
   nuv_split_init nuv_dupl_build nuv_dupl_mdl nuv_dupl_init nuv_dupl_destroy
   nuv_flange_read_cfg nuv_flange_create_cfg nuv_flange_destroy nuv_flange_build nuv_flange_init
   nuv_flange_mdl
-  nuv_htxch_read_side_keyword nuv_htxch_init_side)
+  nuv_htxch_read_side_keyword nuv_htxch_init_side
+  nuv_utility_build nuv_utility_mdl nuv_utility_init nuv_utility_destroy)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -266,6 +266,24 @@ struct GlobalParameter {
 };
 KESTHOST_API bool globalparam_table_set(int64_t length, const std::vector<GlobalParameter>& entries);
 KESTHOST_API void globalparam_table_clear();
+// Utilities VELLBLK_GET_BLOCK_BEAD_F finds by their two identifiers, for
+// the utility inquiries: generation type, price type and consumer names in
+// consumer order (a name may be blank). utility_add gives the handle (a
+// second add under the same identifiers replaces the first); the clear
+// forgets them all. Every inquiry is logged (call_log).
+struct UtilityData {
+  int64_t generation_type = 0;
+  int64_t price_type = 0;
+  std::vector<std::string> consumers;
+};
+KESTHOST_API int64_t utility_add(int64_t id1, int64_t id2, const UtilityData& data);
+KESTHOST_API void utility_clear();
+// Added to the non-zero count SARQ_UTILITYNMZ returns (a sizing that is off).
+KESTHOST_API void utility_nmz_offset(int64_t delta);
+// The next DMS_ALLOCR refuses (handle and offset 0); allocr_live counts what
+// DMS_ALLOCR gave and DMS_ATFREE has not yet released.
+KESTHOST_API void allocr_fail_next(bool fail = true);
+KESTHOST_API int64_t allocr_live();
 // Hierarchy names VELLHIER_GETNAME_F answers with, by identifier; the clear
 // forgets them all.
 KESTHOST_API void hier_name_set(int64_t id, const std::string& name);

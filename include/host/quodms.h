@@ -106,3 +106,34 @@ KESTHOST_C int64_t DMS_NCOMP();
 // The name of component `id` (1..DMS_NCOMP()) in `name`, blank-padded to
 // name_len characters (10 in use); blank for an unknown identifier.
 KESTHOST_C void DMS_COMPNAME(const int64_t& id, char* name, int64_t name_len);
+
+// ---- component data and short-lived reals ---------------------------------------
+//
+// Offset tables of the host's component data, entries numbered from 1 (entry
+// 0 unused). Made with the component list and remade whenever it changes,
+// never per evaluation; an entry of 0 means the host holds no such data.
+//   DMS_IPOFF1[306]  real-store position of the components' mole weights
+//                    (element k of component k: b0[position + k - 1])
+//   DMS_IPOFF1[457]  the same for their standard liquid molar volumes
+//   DMS_IPOFF4[1]    integer-store position of their identifiers, two words
+//                    per component (component k: ib0[position + 2k - 2] and
+//                    the word after it), eight characters packed per word
+extern "C" {
+KESTHOST_API extern int64_t DMS_IPOFF1[1000];
+KESTHOST_API extern int64_t DMS_IPOFF4[100];
+}
+
+// An identifier packed in two words as text: ten leading characters, then
+// the identifier from the 11th character on, blank-padded to text_len.
+KESTHOST_C void DMS_INT2CS(const int64_t* words, char* text, int64_t text_len);
+
+// n reals of short life (at least one), zero-filled, in the real store:
+// `handle` names the allocation for DMS_ATFREE and element k is
+// b0[offset + k - 1]. The offset table says which of the host's tables the
+// offset belongs to; the reference host's offsets all count from the store
+// base. Handle and offset 0 when the store refuses.
+KESTHOST_C void DMS_ALLOCR(const int64_t& n, int64_t& handle, int64_t& offset,
+                           const int64_t* offset_table);
+// Releases what DMS_ALLOCR gave under that handle; 0 or an unknown handle
+// is nothing to release.
+KESTHOST_C void DMS_ATFREE(const int64_t& handle);

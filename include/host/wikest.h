@@ -820,6 +820,48 @@ KESTHOST_C void SARQ_STREAMPRICEJAC(const char* id, const int64_t& nvar, const i
                                     const int64_t& mu2, int64_t& error,
                                     const int64_t* component_counts,
                                     const int64_t* component_numbers, int64_t id_len);
+// Utility sizing of n consumers with emission option `option` (1 given
+// factor, 2 factor from the composition, other: no emissions), c = 1 for
+// options 1 and 2, n_c = DMS_NCOMP() for option 2 (else 0): variables
+// 3n + 5 + c(n + 3) + n_c, equations 2n + 3 + c(n + 1) + [option 2],
+// non-zeroes 8n + 5 + c(5n + 1) + [option 2](n_c + 1). The option record is
+// not read.
+KESTHOST_C void SARQ_UTILITYNMZ(const int64_t* options, const int64_t& n, int64_t& nvar,
+                                int64_t& neq, int64_t& nnz, const int64_t& option);
+// Utility evaluation over the variable order of the sizing above: DUTY(n),
+// USAGE(n), TOTAL_USAGE, H_C_VALUE, PRICE_MASS, PRICE_ENERGY, COST(n),
+// TOTAL_COST, then for options 1 and 2 CO2FACTOR, EFFICIENCY, CO2(n),
+// CO2RATE and for option 2 one composition fraction per component. Residuals:
+// USAGE k H_C_VALUE - DUTY k; the usage total; PRICE_MASS - PRICE_ENERGY
+// H_C_VALUE; COST k - DUTY k PRICE_ENERGY; the cost total; CO2 k EFFICIENCY -
+// DUTY k CO2FACTOR; the CO2 total; sum of fraction k times e_k - CO2FACTOR,
+// e_k the emission factor of component k per kg on basis 2, per kmol (times
+// the mole weight) on basis 1, per m3 of liquid (times the mole weight over
+// the standard liquid molar volume) on basis 3. The component arrays are
+// those of DMS_IPOFF1 entries 306 and 457 (null: their terms are 0); the two
+// integers, two reals and word 64 are not used. Each call is recorded
+// (kesthost::eval_calls); kesthost::eval_fail_next makes the next one set
+// the error flag to 1 without writing anything.
+KESTHOST_C void SARQ_UTILITYRES(const char* id, const double* x, double* f, const int64_t& ncomp,
+                                const double* mole_weights, const double* std_volumes,
+                                const double* emission_factors, const int64_t& n,
+                                const int64_t& option, const int64_t& basis, const double& real1,
+                                const double& real2, const int64_t& int1, const int64_t& int2,
+                                const int64_t* options, const int64_t& word64,
+                                const int64_t& mu1, const int64_t& mu2, int64_t& error,
+                                int64_t id_len);
+KESTHOST_C void SARQ_UTILITYJAC(const char* id, const int64_t& nvar, const int64_t& neq,
+                                const double* x, const double* f, const int64_t& ncomp,
+                                const double* mole_weights, const double* std_volumes,
+                                const double* emission_factors, double* bj,
+                                const int64_t* row_ptr, const int64_t* columns,
+                                const int64_t& ngroups, const int64_t* groups,
+                                int64_t& zero_flag, double* work, const int64_t& work_size,
+                                const int64_t& constant, const int64_t& n, const int64_t& option,
+                                const int64_t& basis, const double& real1, const double& real2,
+                                const int64_t& int1, const int64_t& int2, const int64_t* options,
+                                const int64_t& word64, const int64_t& mu1, const int64_t& mu2,
+                                int64_t& error, int64_t id_len);
 // Turbine sizing from the equation list: the numbers of variables, equations
 // and non-zeroes of a turbine block with the given option record, phase code,
 // free-water flag, five option flags and n components (ids not read). The

@@ -6,6 +6,7 @@
 #include "host/quodms.h"
 #include "models/economics/globalparam.h"
 #include "models/economics/streamprice.h"
+#include "models/economics/utility.h"
 
 namespace kesttest {
 
@@ -65,6 +66,31 @@ StreamPriceArgs priced_streams(int64_t n, int64_t ncomp) {
   for (int64_t j = 1; j <= ncomp; ++j) comps.push_back(j);
   for (int64_t i = 1; i <= n; ++i) a.streams.push_back({i % 2 == 1 ? 2 : 4, i, comps});
   a.name_streams();
+  return a;
+}
+
+void UtilityArgs::publish() const {
+  kesthost::utility_add(id1, id2, {generation_type, price_type, consumers});
+}
+
+int64_t UtilityArgs::create() const {
+  const std::string nm = fixed(name, 32), d = fixed(directory, 48), t = fixed(title, 80),
+                    g = fixed(text, 8);
+  const int64_t unused = 0,
+                n = count_given ? count : static_cast<int64_t>(consumers.size());
+  int64_t block = -1;
+  NUV_UTILITY_BASE_CREATE(words, id2, n, nm.data(), d.data(), t.data(), g.data(), int1, int2,
+                          real1, real2, real3, options, unused, block, usage_type, id1,
+                          co2_option, basis, 32, 48, 80, 8);
+  return block;
+}
+
+UtilityArgs utility_consumers(int64_t n) {
+  UtilityArgs a;
+  for (int64_t j = 1; j <= n; ++j) a.consumers.push_back("C" + std::to_string(j));
+  a.co2_option = 2;
+  a.basis = 2;
+  a.publish();
   return a;
 }
 

@@ -1,6 +1,6 @@
 // The arguments of the economics blocks that host code creates
-// (NUV_GLOBALPARAM_BASE_CREATE, NUV_STREAMPRICE_BASE_CREATE), with plain
-// defaults. Free of the test framework, so that the benchmarks build these
+// (NUV_GLOBALPARAM_BASE_CREATE, NUV_STREAMPRICE_BASE_CREATE,
+// NUV_UTILITY_BASE_CREATE), with plain defaults. Free of the test framework, so that the benchmarks build these
 // blocks with it too.
 #pragma once
 #include <cstdint>
@@ -48,5 +48,30 @@ struct StreamPriceArgs : HostCodeTexts {
 // n streams of alternating mass and standard-volume bases with `ncomp`
 // components each (1 .. ncomp), identifiers from 1, named in the hierarchy.
 StreamPriceArgs priced_streams(int64_t n, int64_t ncomp);
+
+// A utility and its consumers: the host's utility data (found by the two
+// identifiers) and the creation's own arguments.
+struct UtilityArgs : HostCodeTexts {
+  int64_t words = 0;  // the record gets at least 75
+  int64_t id1 = 7, id2 = 3;
+  int64_t generation_type = 1, price_type = 2;
+  std::vector<std::string> consumers;  // names as the host gives them
+  int64_t int1 = 11, int2 = 12;
+  double real1 = 1.5, real2 = 2.5, real3 = 3.5;
+  int64_t usage_type = 10;
+  int64_t co2_option = 0;
+  int64_t basis = 1;
+  // Passed as n instead of the consumers' number when set.
+  bool count_given = false;
+  int64_t count = 0;
+  // Makes the host's utility data under the two identifiers.
+  void publish() const;
+  // The block index NUV_UTILITY_BASE_CREATE returned (after publish()).
+  int64_t create() const;
+};
+
+// A utility of n consumers named "C<j>", emissions with the factor from a
+// mass composition.
+UtilityArgs utility_consumers(int64_t n);
 
 }  // namespace kesttest
