@@ -37,6 +37,28 @@ int64_t unit_code(const char* name) {
   return code;
 }
 
+void read_pass(kest::anlzr::Config& c, int64_t pass) {
+  c.pass = pass;
+  const int64_t one = 1, group = pass == 1 ? 16 : 1;
+  nuv_anlzr_read_cfg(
+      c.directory, c.model, c.title, c.pass, c.comp_names, c.sub_ncomp, c.comp_idx, c.comp_order,
+      c.nmax, c.thermo_len, c.thermo_opts, c.phase, c.free_water, c.thermchk_flag, c.ext_flash,
+      c.comp_units, c.comp_units_text, c.mass_flow_unit, c.vol_flow_unit, c.density_unit,
+      c.hv_unit, c.volat_type, c.mass_flow_factor, c.vol_flow_factor, c.density_factor,
+      c.hv_factor, c.comp_units_factor, c.thermo_text, c.gen_text, c.comp_mw, c.comp_sg,
+      c.comp_lmv, c.comp_nbp, c.spgr_sw, c.api_sw, c.density_sw, c.hhv_sw, c.lhv_sw, c.volat_sw,
+      c.rvp_sw, c.rvp_ncomp, c.rvp_list_a, c.rvp_list_b, c.nair, c.air_idx, c.air_frac,
+      c.flashpt_sw, c.flashpt_class, c.nsum, c.sum_ptr, c.sum_comps, c.sum_names, c.sum_cap,
+      c.sum_ncomp_cap, c.nratio, c.ratio_ptr, c.ratio_split, c.ratio_comps, c.ratio_names,
+      c.ratio_cap, c.ratio_ncomp_cap, c.tbp_sw, c.d2887_sw, c.d86_sw, c.d1160_sw, c.d86_cracking,
+      c.tbp_unit, c.d2887_unit, c.d86_unit, c.d1160_unit, c.rvp_unit, c.water_idx, c.cut_cap,
+      c.tbp_cuts, c.tbp_ncut, c.d2887_cuts, c.d2887_ncut, c.d86_cuts, c.d86_ncut, c.d86_method,
+      c.d1160_cuts, c.d1160_ncut, c.assay_opt, c.end_points, c.bp_tol, c.assay_method,
+      c.interp_order, c.interp_window, c.visc_sw, c.visc_units, c.surf_sw, c.surf_units,
+      c.tcond_sw, c.tcond_units, c.real_opt, c.options, c.options_len, c.std_unit, c.err_unit,
+      c.errors, 48, 32, 80, one, 16, 80, 8, group, group);
+}
+
 void AnalyzerTest::SetUp() {
   HostTest::SetUp();
   ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "WATER", "NITROGEN",

@@ -26,6 +26,10 @@ int64_t comp_id(const char* name);
 // The host's code of a named unit.
 int64_t unit_code(const char* name);
 
+// One reader call on a configuration's own items (as the loader makes it),
+// with the name lengths the loader passes.
+void read_pass(kest::anlzr::Config& c, int64_t pass);
+
 // Components METHANE, ETHANE, PROPANE, WATER, NITROGEN, OXYGEN, CO2, H2S, H2,
 // CO, ARGON and NBUTANE, ids 1..12 in that order.
 class AnalyzerTest : public kest::test::HostTest {

@@ -3,6 +3,7 @@
 // the file (defaults, mapping, air, flash-point classes, factors).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -590,6 +591,52 @@ TEST_F(AnalyzerReader, GroupWiderThanTheComponentLimit) {
     EXPECT_NE(err().find(ours), std::string::npos) << err();
     EXPECT_EQ(l->config().errors, 1);
   }
+}
+
+// Value reads on lists narrower than the file's groups: the group counts go
+// on, nothing is written past a list; and a sizing read never touches the
+// group lists it is handed.
+TEST_F(AnalyzerReader, GroupsBeyondTheirLists) {
+  const auto l = load("CAPS", kHead + "SUM A = METHANE\nSUM B = ETHANE\nRATIO C = METHANE ETHANE\n"
+                                      "RATIO D = ETHANE METHANE\n");
+  ASSERT_EQ(l->config().errors, 0) << err();
+  kest::anlzr::Config c = l->config();
+  c.sum_cap = 1;
+  c.ratio_cap = 1;
+  kesthost::config_err_clear();
+  anlzrtest::read_pass(c, 2);
+  EXPECT_EQ(err(), anlzrtest::boxes("CAPS", {{"  Too many component SUMs specified on line      4",
+                                              field("SUM B = ETHANE"),
+                                              "  The maximum number of summations is      1.",
+                                              "  This can be increased in ANLZR."},
+                                             {"  Too many component RATIOs specified on line      6",
+                                              field("RATIO D = ETHANE METHANE"),
+                                              "  The maximum number of ratios is      1.",
+                                              "  This can be increased in ANLZR."}}));
+  EXPECT_EQ(c.errors, 2);
+  EXPECT_EQ(c.nsum, 2);
+  EXPECT_EQ(c.nratio, 2);
+  EXPECT_EQ(name16(c.sum_names, 1), "A");
+  EXPECT_EQ(name16(c.sum_names, 2), "B");  // the loader's second slot, untouched
+
+  int64_t ints[5] = {7, 7, 7, 7, 7};
+  char texts[2][16];
+  std::fill(&texts[0][0], &texts[0][0] + 32, 'x');
+  c = l->config();
+  c.sum_ptr = &ints[0];
+  c.sum_comps = &ints[1];
+  c.ratio_ptr = &ints[2];
+  c.ratio_split = &ints[3];
+  c.ratio_comps = &ints[4];
+  c.sum_names = texts[0];
+  c.ratio_names = texts[1];
+  c.sum_cap = c.ratio_cap = 0;
+  anlzrtest::read_pass(c, 1);
+  EXPECT_EQ(c.errors, 0);
+  EXPECT_EQ(std::vector<int64_t>(ints, ints + 5), std::vector<int64_t>(5, 7));
+  EXPECT_EQ(std::string(&texts[0][0], 32), std::string(32, 'x'));
+  EXPECT_EQ(c.sum_ncomp_cap, 2);
+  EXPECT_EQ(c.ratio_ncomp_cap, 4);
 }
 
 // More than 100 errors end the statement loop: later statements are not read.
