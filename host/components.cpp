@@ -48,6 +48,14 @@ constexpr Component row(const char* name, const char* alias, const char* abbrevi
                    co2};
 }
 
+// Heating values on a mass basis, BTU/LB: higher, then lower. Rows without
+// them hold 0 (nothing burns).
+constexpr Component burns(Component c, double hhv, double lhv) {
+  c.hhv = hhv;
+  c.lhv = lhv;
+  return c;
+}
+
 constexpr Component water(Component c) {
   c.water = true;
   return c;
@@ -56,27 +64,31 @@ constexpr Component water(Component c) {
 // clang-format off
 const Component kTable[] = {
   //  name       alias             abbreviation             formula   mw       type           tb      tc      pc      omega   ln mmHg A  B        C       cp a    cp b       cp c        cp d       vliq     kg CO2/kg
-  row("METHANE",  "C1",             "CH4",                   "CH4",    16.043,  kConventional, 111.66, 190.56, 4599.,  0.011,  15.2243, 897.84,  -7.16,  19.25,  5.213e-2,  1.197e-5,  -1.132e-8, 0.0380, 2.7432),
-  row("ETHANE",   "C2",             "C2H6",                  "C2H6",   30.070,  kConventional, 184.55, 305.32, 4872.,  0.099,  15.6637, 1511.42, -17.16, 5.409,  1.781e-1,  -6.938e-5, 8.713e-9,  0.0553, 2.9271),
-  row("PROPANE",  "C3",             "C3H8",                  "C3H8",   44.097,  kConventional, 231.02, 369.83, 4248.,  0.152,  15.7260, 1872.46, -25.16, -4.224, 3.063e-1,  -1.586e-4, 3.215e-8,  0.0759, 2.9940),
-  row("NBUTANE",  "NC4",            "NC4",                   "C4H10",  58.123,  kConventional, 272.66, 425.12, 3796.,  0.200,  15.6782, 2154.90, -34.42, 9.487,  3.313e-1,  -1.108e-4, -2.822e-9, 0.0965, 3.0287),
-  row("IBUTANE",  "IC4",            "IC4",                   "C4H10",  58.123,  kConventional, 261.34, 407.80, 3640.,  0.184,  15.5381, 2032.73, -33.15, -1.390, 3.847e-1,  -1.846e-4, 2.895e-8,  0.0979, 3.0287),
-  row("NPENTANE", "NC5",            "NC5",                   "C5H12",  72.150,  kConventional, 309.22, 469.70, 3370.,  0.252,  15.8333, 2477.07, -39.94, -3.626, 4.873e-1,  -2.580e-4, 5.305e-8,  0.1162, 3.0499),
-  row("NHEXANE",  "NC6",            "NC6",                   "C6H14",  86.177,  kConventional, 341.88, 507.60, 3025.,  0.300,  15.8366, 2697.55, -48.78, -4.413, 5.820e-1,  -3.119e-4, 6.494e-8,  0.1316, 3.0641),
-  row("BENZENE",  "C6H6",           "C6H6",                  "C6H6",   78.114,  kConventional, 353.24, 562.05, 4895.,  0.210,  15.9008, 2788.51, -52.36, -33.92, 4.739e-1,  -3.017e-4, 7.130e-8,  0.0894, 3.3804),
-  row("TOLUENE",  "C7H8",           "C7H8",                  "C7H8",   92.141,  kConventional, 383.79, 591.75, 4108.,  0.264,  16.0137, 3096.52, -53.67, -24.35, 5.125e-1,  -2.765e-4, 4.911e-8,  0.1069, 3.3434),
+  burns(row("METHANE",  "C1",             "CH4",                   "CH4",    16.043,  kConventional, 111.66, 190.56, 4599.,  0.011,  15.2243, 897.84,  -7.16,  19.25,  5.213e-2,  1.197e-5,  -1.132e-8, 0.0380, 2.7432), 23875, 21495),
+  burns(row("ETHANE",   "C2",             "C2H6",                  "C2H6",   30.070,  kConventional, 184.55, 305.32, 4872.,  0.099,  15.6637, 1511.42, -17.16, 5.409,  1.781e-1,  -6.938e-5, 8.713e-9,  0.0553, 2.9271), 22323, 20418),
+  burns(row("PROPANE",  "C3",             "C3H8",                  "C3H8",   44.097,  kConventional, 231.02, 369.83, 4248.,  0.152,  15.7260, 1872.46, -25.16, -4.224, 3.063e-1,  -1.586e-4, 3.215e-8,  0.0759, 2.9940), 21669, 19937),
+  burns(row("NBUTANE",  "NC4",            "NC4",                   "C4H10",  58.123,  kConventional, 272.66, 425.12, 3796.,  0.200,  15.6782, 2154.90, -34.42, 9.487,  3.313e-1,  -1.108e-4, -2.822e-9, 0.0965, 3.0287), 21321, 19678),
+  burns(row("IBUTANE",  "IC4",            "IC4",                   "C4H10",  58.123,  kConventional, 261.34, 407.80, 3640.,  0.184,  15.5381, 2032.73, -33.15, -1.390, 3.847e-1,  -1.846e-4, 2.895e-8,  0.0979, 3.0287), 21271, 19628),
+  burns(row("NPENTANE", "NC5",            "NC5",                   "C5H12",  72.150,  kConventional, 309.22, 469.70, 3370.,  0.252,  15.8333, 2477.07, -39.94, -3.626, 4.873e-1,  -2.580e-4, 5.305e-8,  0.1162, 3.0499), 21095, 19507),
+  burns(row("NHEXANE",  "NC6",            "NC6",                   "C6H14",  86.177,  kConventional, 341.88, 507.60, 3025.,  0.300,  15.8366, 2697.55, -48.78, -4.413, 5.820e-1,  -3.119e-4, 6.494e-8,  0.1316, 3.0641), 20966, 19415),
+  burns(row("BENZENE",  "C6H6",           "C6H6",                  "C6H6",   78.114,  kConventional, 353.24, 562.05, 4895.,  0.210,  15.9008, 2788.51, -52.36, -33.92, 4.739e-1,  -3.017e-4, 7.130e-8,  0.0894, 3.3804), 18184, 17451),
+  burns(row("TOLUENE",  "C7H8",           "C7H8",                  "C7H8",   92.141,  kConventional, 383.79, 591.75, 4108.,  0.264,  16.0137, 3096.52, -53.67, -24.35, 5.125e-1,  -2.765e-4, 4.911e-8,  0.1069, 3.3434), 18501, 17601),
   water(
   row("WATER",    "H2O",            "H2O",                   "H2O",    18.015,  kConventional, 373.15, 647.10, 22064., 0.345,  18.3036, 3816.44, -46.13, 32.24,  1.924e-3,  1.055e-5,  -3.596e-9, 0.01807, 0.0)),
   row("N2",       "NITROGEN",       "N2",                    "N2",     28.014,  kConventional, 77.35,  126.20, 3398.,  0.037,  14.9542, 588.72,  -6.60,  31.15,  -1.357e-2, 2.680e-5,  -1.168e-8, 0.0348, 0.0),
   row("O2",       "OXYGEN",         "O2",                    "O2",     31.999,  kConventional, 90.17,  154.58, 5043.,  0.022,  15.4075, 734.55,  -6.45,  28.11,  -3.680e-6, 1.746e-5,  -1.065e-8, 0.0280, 0.0),
   row("CO2",      "CARBON-DIOXIDE", "CO2",                   "CO2",    44.010,  kConventional, 194.70, 304.21, 7383.,  0.224,  22.5898, 3103.39, -0.16,  19.80,  7.344e-2,  -5.602e-5, 1.715e-8,  0.0374, 1.0),
-  row("H2S",      "HYDROGEN-SULFIDE", "H2S",                 "H2S",    34.081,  kConventional, 212.84, 373.50, 8963.,  0.090,  16.1040, 1768.69, -26.06, 31.94,  1.436e-3,  2.432e-5,  -1.176e-8, 0.0343, 0.0),
-  row("H2",       "HYDROGEN",       "H2",                    "H2",     2.016,   kConventional, 20.39,  33.19,  1313.,  -0.216, 13.6333, 164.90,  3.19,   27.14,  9.274e-3,  -1.381e-5, 7.645e-9,  0.0285, 0.0),
+  burns(row("H2S",      "HYDROGEN-SULFIDE", "H2S",                 "H2S",    34.081,  kConventional, 212.84, 373.50, 8963.,  0.090,  16.1040, 1768.69, -26.06, 31.94,  1.436e-3,  2.432e-5,  -1.176e-8, 0.0343, 0.0), 7094, 6537),
+  burns(row("H2",       "HYDROGEN",       "H2",                    "H2",     2.016,   kConventional, 20.39,  33.19,  1313.,  -0.216, 13.6333, 164.90,  3.19,   27.14,  9.274e-3,  -1.381e-5, 7.645e-9,  0.0285, 0.0), 61095, 51623),
   // An abbreviation longer than 16 characters: names built from it are cut.
-  row("OXYLENE",  "O-XYLENE",       "ORTHO-DIMETHYLBENZENE", "C8H10",  106.167, kConventional, 417.58, 630.30, 3732.,  0.310,  16.1156, 3395.57, -59.46, -15.85, 5.962e-1,  -3.443e-4, 7.528e-8,  0.1212, 3.3162),
+  burns(row("OXYLENE",  "O-XYLENE",       "ORTHO-DIMETHYLBENZENE", "C8H10",  106.167, kConventional, 417.58, 630.30, 3732.,  0.310,  16.1156, 3395.57, -59.46, -15.85, 5.962e-1,  -3.443e-4, 7.528e-8,  0.1212, 3.3162), 18663, 17760),
   row("NACL",     "SALT",           "NACL",                  "NaCl",   58.443,  kNonVolatile,  1738.0, 0.0,    0.0,    0.0,    0.0,     0.0,     0.0,    50.50,  0.0,       0.0,       0.0,       0.0270, 0.0),
   row("SAND",     "SIO2",           "SIO2",                  "SiO2",   60.084,  kInertSolid,   0.0,    0.0,    0.0,    0.0,    0.0,     0.0,     0.0,    33.00,  3.900e-2,  0.0,       0.0,       0.02267, 0.0),
   row("HELIUM",   "HE",             "HE",                    "He",     4.003,   kNonCondensable, 4.22,  5.19,   227.,   -0.390, 0.0,     0.0,     0.0,    20.786, 0.0,       0.0,       0.0,       0.0320, 0.0),
+  // Appended after the rows above so that their identifiers stay as they were.
+  // Monatomic like helium: carried as a light gas without equilibrium of its own.
+  row("ARGON",    "AR",             "AR",                    "AR",     39.948,  kNonCondensable, 87.30, 150.86, 4898., -0.002, 0.0,     0.0,     0.0,    20.786, 0.0,       0.0,       0.0,       0.0290, 0.0),
+  burns(row("CO",       "CARBON-MONOXIDE", "CO",                   "CO",     28.010,  kConventional, 81.66,  132.92, 3499.,  0.048,  14.3686, 530.22,  -13.15, 30.87,  -1.285e-2, 2.789e-5,  -1.272e-8, 0.0351, 1.5712), 4347, 4347),
 };
 // clang-format on
 

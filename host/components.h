@@ -16,6 +16,7 @@
 //   cp_*    heat capacity, J/(kmol K) = cp_a + cp_b T + cp_c T^2 + cp_d T^3,
 //           T in K: ideal gas for volatile components, the condensed phase
 //           otherwise
+//   hhv, lhv higher and lower heating value, BTU/LB, 0 where nothing burns
 //   vliq    liquid molar volume in m3/kmol, at 298.15 K for components that
 //           are liquid there, else at the normal boiling point (solids: the
 //           solid's molar volume)
@@ -52,7 +53,9 @@ struct KESTHOST_API Component {
   double vp_a, vp_b, vp_c;
   double cp_a, cp_b, cp_c, cp_d;
   double vliq;
-  double co2 = 0.0;
+  double co2 = 0.0;  // kg of CO2 per kg burnt
+  // Heating values, mass basis, BTU/LB (0 where nothing burns).
+  double hhv = 0.0, lhv = 0.0;
 
   bool has_vapour_pressure() const { return vp_b != 0.0; }
   // Vapour pressure in kPa at t kelvin; 0 without vapour pressure.

@@ -23,6 +23,7 @@ namespace {
 struct Files {
   std::map<int64_t, OpenFile> open;
   bool fail_next_close = false;
+  int64_t opened = 0;  // SARQ_OPEN calls, for tests
   int64_t last_unit = 0;
 };
 
@@ -188,6 +189,7 @@ KESTHOST_C void SARQ_OPEN(const int64_t& unit, const char* directory, const char
                           int64_t directory_len, int64_t name_len, int64_t extension_len,
                           int64_t mode_len) {
   namespace t = kest::text;
+  files().opened += 1;
   const std::string dir(t::trim_left(t::view(directory, directory_len)));
   const std::string file(t::trim_left(t::view(name, name_len)));
   const std::string ext(t::trim_left(t::view(extension, extension_len)));
@@ -229,6 +231,7 @@ KESTHOST_C void SARQ_CLOSE(const int64_t& unit, const char* mode, int64_t& statu
 namespace kesthost {
 
 int64_t config_open_units() { return static_cast<int64_t>(cfg::files().open.size()); }
+int64_t config_open_calls() { return cfg::files().opened; }
 void config_fail_next_close() { cfg::files().fail_next_close = true; }
 std::string config_err_text() { return unit_text(cfg::host_err_unit()); }
 void config_err_clear() { unit_clear(cfg::host_err_unit()); }

@@ -125,6 +125,8 @@ constexpr Unit kUnits[] = {
     {24, "PA-S", 2402, kSi, 1.0, 0.0},
     {25, "BTU/H-FT-F", 2501, kEnglish, kBtu / kHour / kFt / kRankine, 0.0},
     {25, "W/M-K", 2502, kSi, 1.0, 0.0},
+    // Written with blanks and Rankine degrees: the same size in a gradient.
+    {25, "BTU/H FT R", 2501, kOther, kBtu / kHour / kFt / kRankine, 0.0},
     {26, "DYNE/CM", 2601, kEnglish, 1e-3, 0.0},
     {26, "N/M", 2602, kSi, 1.0, 0.0},
     {26, "DYN/CM", 2601, kOther, 1e-3, 0.0},

@@ -51,9 +51,10 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
 
 std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
                                          const std::vector<std::string>& reasons,
-                                         BoxKind kind) {
+                                         BoxKind kind, int reading_indent) {
   std::vector<std::string> body;
-  body.push_back("  " + std::string(verb(action)) + " \"" + std::string(name) +
+  body.push_back(std::string(static_cast<std::size_t>(reading_indent < 0 ? 0 : reading_indent), ' ') +
+                 std::string(verb(action)) + " \"" + std::string(name) +
                  "\" configuration file.");
   if (!reasons.empty()) {
     body.emplace_back();

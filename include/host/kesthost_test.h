@@ -67,6 +67,8 @@ KESTHOST_API void device_destroy(NuvDevice* device);
 // Configuration files: units open now; make the next SARQ_CLOSE report a
 // failure (the file is closed all the same).
 KESTHOST_API int64_t config_open_units();
+// Calls of SARQ_OPEN since the library was loaded (successful or not).
+KESTHOST_API int64_t config_open_calls();
 KESTHOST_API void config_fail_next_close();
 // Boxes the host's configuration services wrote to the error channel.
 KESTHOST_API std::string config_err_text();
@@ -308,6 +310,9 @@ KESTHOST_API void flange_nmz_offset(int64_t delta);
 // The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,
 // SARQ_COMPLMV, SARQ_COMPNBP) adds 1 to its error counter, whatever the ids.
 KESTHOST_API void compdata_fail_next(bool fail = true);
+// SARQ_SPCIDX2 finds no component of this formula, not even in the
+// simulation's list (a lookup by name follows); empty for none.
+KESTHOST_API void spcidx2_hide_formula(const std::string& formula);
 // ---- ports and component lists ----------------------------------------------
 
 // Calls of SARQ_COMPINDX: the name as read and the flag.

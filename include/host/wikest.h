@@ -108,6 +108,26 @@ KESTHOST_C void SARQ_COMPNAME(const int64_t& count, const int64_t* ids, char* na
                               int64_t& status, int64_t names_len);
 // The position (from 1) of water among count identifiers; 0 when absent.
 KESTHOST_C void SARQ_WATERNDX(const int64_t& count, const int64_t* ids, int64_t& position);
+// The first position (from 1) among count identifiers whose component has the
+// formula (trimmed, any case; "CO" never matches CO2); 0 when none has.
+KESTHOST_C void SARQ_SPCIDX(const int64_t& count, const int64_t* ids, const char* formula,
+                            int64_t& position, int64_t formula_len);
+// As SARQ_SPCIDX; when the list lacks the formula but the simulation's
+// component list holds it, minus that component's identifier.
+KESTHOST_C void SARQ_SPCIDX2(const int64_t& count, const int64_t* ids, const char* formula,
+                             int64_t& position, int64_t formula_len);
+// Positions 1..count ordered by ascending boiling point (equal ones keep their
+// order).
+KESTHOST_C void SARQ_ANLZRSRT(const double* nbp, int64_t* order, const int64_t& count);
+// Ascending order, in place.
+KESTHOST_C void SARQ_DBLESORT(double* values, const int64_t& count);
+// The stream's list with air: the air components (air_idx, nair of them) the
+// stream lacks, in air order, then the stream's count components in order,
+// merged in all; list_b holds each one's air position (1..nair), 0 when it is
+// no air component. Both lists need room for count + nair.
+KESTHOST_C void SARQ_AIRMERG(const int64_t& count, const int64_t* ids, const int64_t& nair,
+                             const int64_t* air_idx, int64_t& merged, int64_t* list_b,
+                             int64_t* list_a);
 
 // ---- structure services (non-zeroes, substreams) ----------------------------
 

@@ -25,6 +25,16 @@ TEST(ErrorBox, ReadingBoxWithReasonsKeepsTheirTrailingBlanks) {
             want);
 }
 
+// A reader may line the Reading line up with reasons of its own indentation.
+TEST(ErrorBox, ReadingLineIndentation) {
+  for (int indent : {0, 1, 2}) {
+    const auto lines =
+        error_box_lines(BoxAction::Reading, "A", {"x"}, kest::text::BoxKind::Error, indent);
+    EXPECT_EQ(lines[3], "     " + std::string(static_cast<std::size_t>(indent), ' ') +
+                            "Reading \"A\" configuration file.");
+  }
+}
+
 TEST(ErrorBox, OpenAndCloseBoxesHaveNoReasonBlock) {
   for (auto [action, verb] : {std::pair{BoxAction::Opening, "Opening"},
                               std::pair{BoxAction::Closing, "Closing"}}) {

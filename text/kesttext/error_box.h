@@ -39,9 +39,10 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
 enum class BoxAction { Reading, Opening, Closing };
 
 // The lines of one box (without line ends). Reasons are written from column 6
-// exactly as given, trailing blanks included.
+// exactly as given, trailing blanks included. The Reading line is indented by
+// `reading_indent` blanks (two unless a reader lines it up with its reasons).
 std::vector<std::string> error_box_lines(BoxAction action, std::string_view name,
                                          const std::vector<std::string>& reasons,
-                                         BoxKind kind = BoxKind::Error);
+                                         BoxKind kind = BoxKind::Error, int reading_indent = 2);
 
 }  // namespace kest::text

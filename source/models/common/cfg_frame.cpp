@@ -19,8 +19,8 @@ constexpr std::string_view kCloseMode = "STATUS=KEEP";
 
 void write_box(int64_t unit, text::BoxAction action, std::string_view name,
                const std::vector<std::string>& reasons,
-               text::BoxKind kind = text::BoxKind::Error) {
-  for (const auto& l : text::error_box_lines(action, name, reasons, kind))
+               text::BoxKind kind = text::BoxKind::Error, int reading_indent = 2) {
+  for (const auto& l : text::error_box_lines(action, name, reasons, kind, reading_indent))
     SARQ_WRITELN(unit, l.data(), static_cast<int64_t>(l.size()));
 }
 
@@ -67,8 +67,9 @@ std::string Reader::upper_value() const {
 std::string Reader::on_line() const { return " on line " + text::int_field(line_no_, 6); }
 std::string Reader::field() const { return "  in field \"" + statement() + "\"."; }
 
-void Reader::box(const std::vector<std::string>& reasons) const {
-  write_box(args_.err_unit, text::BoxAction::Reading, model_name(), reasons);
+void Reader::box(const std::vector<std::string>& reasons, int reading_indent) const {
+  write_box(args_.err_unit, text::BoxAction::Reading, model_name(), reasons,
+            text::BoxKind::Error, reading_indent);
 }
 
 void Reader::warning(const std::vector<std::string>& reasons) const {
@@ -84,6 +85,11 @@ void Reader::info(const std::vector<std::string>& reasons) const {
 void Reader::error(const std::vector<std::string>& reasons) {
   errors() += 1;
   box(reasons);
+}
+
+void Reader::error(const std::vector<std::string>& reasons, int reading_indent) {
+  errors() += 1;
+  box(reasons, reading_indent);
 }
 
 void Reader::yes_no(bool& item, std::string_view what) {
@@ -134,6 +140,24 @@ void Reader::unit(int64_t& code, std::initializer_list<std::size_t> refs, std::s
     return;
   }
   code = found;
+}
+
+void Reader::unit(int64_t& code, std::size_t ref, const std::vector<std::string>& reasons,
+                  bool keep_defined) {
+  char name[kUnitTextWidth];
+  SARQ_RDPAREN(line_, line_no_, paren_first_, paren_last_, name, 1, errors(), kLineWidth,
+               kUnitTextWidth);
+  if (text::length(name, kUnitTextWidth) == 0) {
+    code = reference(ref).code;
+    return;
+  }
+  char work[kUnitTextWidth];
+  int64_t found = code, cls = 0, status = 0;
+  SARQ_EUCDEF(name, work, found, status, kUnitTextWidth, kUnitTextWidth);
+  if (status == 0) SARQ_EUCCLASS(found, cls, status);
+  const bool ok = status == 0 && cls == reference(ref).cls;
+  if (ok || keep_defined) code = found;
+  if (!ok) error(reasons);
 }
 
 std::string Reader::paren_text() {

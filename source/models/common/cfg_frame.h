@@ -170,8 +170,10 @@ class Reader {
   // One error: the counter goes up by one and a "Reading" box with the
   // reasons is written.
   void error(const std::vector<std::string>& reasons);
+  // The same with the Reading line indented by `reading_indent` blanks.
+  void error(const std::vector<std::string>& reasons, int reading_indent);
   // A box without counting.
-  void box(const std::vector<std::string>& reasons) const;
+  void box(const std::vector<std::string>& reasons, int reading_indent = 2) const;
   // The same under a WARNING border; nothing is counted.
   void warning(const std::vector<std::string>& reasons) const;
   // An INFORMATION box: no fault, nothing counted.
@@ -204,6 +206,13 @@ class Reader {
   void unit(int64_t& code, std::size_t ref, std::string_view what, bool from_value) {
     unit(code, {ref}, what, from_value, BlankUnit::Reference);
   }
+  // A unit in the keyword part's parentheses of the class of reference unit
+  // `ref`; a blank text gives the reference's code. An unknown unit or another
+  // class is one error with the caller's reasons. With `keep_defined` the
+  // item takes whatever code SARQ_EUCDEF gave, also when the class is wrong;
+  // without it the item stays as it was on any fault.
+  void unit(int64_t& code, std::size_t ref, const std::vector<std::string>& reasons,
+            bool keep_defined);
   // The text in the keyword part's parentheses (SARQ_RDPAREN), trimmed;
   // empty when there is none.
   std::string paren_text();
