@@ -58,6 +58,7 @@ KESTHOST_C void SARQ_GETPHASE(const char* text, int64_t& phase, int64_t& status,
   static constexpr Word kWords[] = {
       {"VAPOR", 1},  {"VAPOUR", 1},         {"LIQUID", -1}, {"VL", 0},  {"VAPOR-LIQUID", 0},
       {"LL", -2},    {"LIQUID-LIQUID", -2}, {"VLL", 3},     {"NONE", 2},
+      {"2PHASE", 0}, {"MIXED", 0},
   };
   const std::string w = t::upper(t::trim_left(t::view(text, text_len)));
   for (const auto& k : kWords)

@@ -126,4 +126,8 @@ KESTHOST_C void SARQ_THERMCHK(const char* model, const char* /*names*/, const in
     }
   }
   check = errors == before ? 1 : 0;
+  // The distributing range the record now holds goes back in the two words:
+  // readers that resolve a first and last component take it from there.
+  thermo_words[0] = word(thermo, kNonCondensable);
+  thermo_words[1] = word(thermo, kVolatile);
 }

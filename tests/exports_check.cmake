@@ -28,7 +28,8 @@ set(required
   NUV_UAMTD_BASE_CREATE NUV_UAMTD_REG_MTHDS_F nuv_uamtd_reg_mthds nuv_uamtd_create_c
   NUV_SPLIT_REG_MTHDS_F nuv_split_reg_mthds nuv_split_create_c NUV_SPLIT_BASE_CREATE
   NUV_DUPL_REG_MTHDS_F nuv_dupl_reg_mthds NUV_DUPL_BASE_CREATE
-  NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c)
+  NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c
+  NUV_CSPLT_BASE_CREATE NUV_CSPLIT_REG_MTHDS_F nuv_csplit_reg_mthds nuv_csplit_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -57,7 +58,9 @@ set(internal
   nuv_flange_read_cfg nuv_flange_create_cfg nuv_flange_destroy nuv_flange_build nuv_flange_init
   nuv_flange_mdl
   nuv_htxch_read_side_keyword nuv_htxch_init_side
-  nuv_utility_build nuv_utility_mdl nuv_utility_init nuv_utility_destroy)
+  nuv_utility_build nuv_utility_mdl nuv_utility_init nuv_utility_destroy
+  nuv_csplt_read_cfg nuv_csplt_create_cfg nuv_csplt_destroy nuv_csplt_build nuv_csplt_init
+  nuv_csplt_init_work nuv_csplt_mdl)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -292,6 +292,8 @@ KESTHOST_API void hier_name_set(int64_t id, const std::string& name);
 KESTHOST_API void hier_names_clear();
 // Added to every non-zero count SARQ_MIXERNMZ returns (a sizing that is off).
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_CSPLTNMZ returns (a sizing that is off).
+KESTHOST_API void csplt_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_PUMPNMZ returns.
 KESTHOST_API void pump_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_CLCHNGNMZ returns.

@@ -343,7 +343,7 @@ KESTHOST_C void SARQ_IMIX1IDX1(const int64_t& k, const int64_t& s);
 // ---- configuration reading ---------------------------------------------------
 
 // The phase code of a phase word, any case: VAPOR/VAPOUR 1, LIQUID -1,
-// VL/VAPOR-LIQUID 0, LL/LIQUID-LIQUID -2, VLL 3, NONE 2. Another word adds 1
+// VL/VAPOR-LIQUID/2PHASE/MIXED 0, LL/LIQUID-LIQUID -2, VLL 3, NONE 2. Another word adds 1
 // to the status and leaves the code as it was.
 KESTHOST_C void SARQ_GETPHASE(const char* text, int64_t& phase, int64_t& status,
                               int64_t text_len);
@@ -395,8 +395,9 @@ KESTHOST_C void SARQ_THERMCFG(const char* model, int64_t& taken, const char* lin
 // first of the two integer words) where they hold -1. A free-water flag of 1
 // or more becomes water's position in the list (SARQ_WATERNDX); without water
 // in the list 1 is added to the error counter and a box goes to the error
-// channel. The check flag is 1 when nothing was added, else 0. The record holds
-// at least 70 words.
+// channel. The check flag is 1 when nothing was added, else 0. Afterwards the
+// two integer words hold record words 13 and 14. The record holds at least 70
+// words.
 KESTHOST_C void SARQ_THERMCHK(const char* model, const char* names, const int64_t& count,
                               const int64_t* ids, int64_t* thermo, const int64_t& phase,
                               int64_t& free_water, int64_t* thermo_words, int64_t& check,
@@ -1480,3 +1481,111 @@ KESTHOST_C void SARQ_MEASRPT(const char* id, const char* title, const double* x,
                              int64_t& status, int64_t id_len, int64_t title_len,
                              int64_t desc_len, int64_t tag_len, int64_t plant_len,
                              int64_t model_len, int64_t general_len);
+
+// ---- component splitter ------------------------------------------------------
+
+// Component-splitter layout: CSPLT_IDX[w] for the words below (absolute
+// positions, 0 = absent). Stream 0 (the call with k = 0, count in 0): the
+// inlet-mixer section from position 1 (option word 21), then 1 = 7 the feed's
+// MOLES (7 its true-species copy when the feed has one, after the feed),
+// feed substreams one after another without flow bases, then the heat group
+// 19 first heat inlet, 20 Heat Duty, 21 Net Duty, 22 Outlet Heat (option word
+// 30 = 1; with 30 = 0 only 21, when option words 11 and 12 are above 0).
+// Outlet k (from count + 1): 23 = 31 MASS of substream 1, 32 its VOLUME (31
+// without a volume unit), 33-38 = 25-30 MOLES, TEMP, PRES, ENTH, MVOL, first
+// component (31-38 on the true-species copy when the outlet has one), 47
+// Delta temp, 48 Delta pres, 52 the split fractions in list order, 53 the
+// flash section (its variables reserved), then 51 flow-specification, 50
+// mass-fraction and 49 substream-specification variables. The count comes
+// back as the end of the stream laid out. Arrays of outlet k are given from
+// outlet k's first element (counts and lists from stream k's column); for
+// k = 0 the per-outlet arguments are not read. Appended to the library's
+// argument list: outlet k's flow bases, mass-fraction switches (ncmax per
+// substream) and substream specifications (one per substream), then the
+// feed's counts and lists (stream 0's column), which match the outlet's
+// components to feed positions.
+extern "C" {
+KESTHOST_API extern int64_t CSPLT_IDX[101];
+}
+KESTHOST_C void SARQ_CSPLTIDX(int64_t& count, const int64_t& k, const int64_t& nss,
+                              const int64_t& strm_class, const int64_t* counts,
+                              const int64_t* lists, const int64_t* in_counts,
+                              const int64_t* in_lists, const int64_t& ncmax,
+                              const int64_t* thermo, const int64_t& phase,
+                              const int64_t& free_water, const int64_t& chem_flag,
+                              const int64_t& chem_rec, const int64_t* options,
+                              const int64_t& volume_unit, const int64_t& ndist,
+                              const int64_t& has_flow_spec, const int64_t& has_mass_frac,
+                              const int64_t& has_ss_spec, const int64_t* flow_basis,
+                              const int64_t* mass_frac, const int64_t* ss_spec,
+                              const int64_t* feed_counts, const int64_t* feed_lists);
+// Feed substream s: 13 MOLES, 14 TEMP, 15 PRES, 16 ENTH, 17 MVOL, 18 first
+// component, from word 1 (counts and lists of the feed).
+KESTHOST_C void SARQ_CSPLTIDX1(const int64_t& s, const int64_t& nss, const int64_t& strm_class,
+                               const int64_t* counts, const int64_t* lists,
+                               const int64_t& ncmax);
+// Outlet substream s of the outlet laid out last: 39 MASS, 40 VOLUME, 41-45
+// MOLES..MVOL, 46 first component, from word 23 (counts and lists of the
+// outlet).
+KESTHOST_C void SARQ_CSPLTIDX2(const int64_t& s, const int64_t& nss, const int64_t& strm_class,
+                               const int64_t* counts, const int64_t* lists,
+                               const int64_t& ncmax, const int64_t* options,
+                               const int64_t& volume_unit);
+// Component-splitter sizing from its equation list (the inlet mixer is
+// SARQ_IMIX1NMZ's). Per-outlet arrays from outlet 1, counts (nss + 1 per
+// stream) and lists (ncmax x (nss + 1) per stream) from the feed, dist_type
+// ncmax per substream. Appended: the flow bases and mass-fraction switches
+// (ncmax x nss per outlet) and has_ss_spec (one per outlet).
+KESTHOST_C void SARQ_CSPLTNMZ(const int64_t* options, const int64_t* thermo,
+                              const int64_t* phase, const int64_t* free_water,
+                              const int64_t* chem_flag, const int64_t* chem_rec,
+                              const int64_t& nout, const int64_t& nss, const int64_t& strm_class,
+                              const int64_t* counts, const int64_t* lists, const int64_t& ncmax,
+                              const int64_t* dist_type, const int64_t* ndist,
+                              const int64_t* has_flow_spec, const int64_t* has_mass_frac,
+                              const int64_t* ss_spec, const int64_t& volume_unit, int64_t& nvar,
+                              int64_t& neqn, int64_t& nnz, const int64_t* flow_basis,
+                              const int64_t* mass_frac, const int64_t* has_ss_spec);
+// Component-splitter evaluation on the recorder: a residual per equation of
+// the sizing of the arguments, a Jacobian value per non-zero of the row
+// pointers, a report line per outlet.
+KESTHOST_C void SARQ_CSPLTRES(
+    const char* id, const double* values, double* residuals, const int64_t& nout,
+    const int64_t& nss, const int64_t& strm_class, const int64_t* counts, const int64_t* lists,
+    const int64_t* in_counts, const int64_t* in_lists, const int64_t& ncmax,
+    const int64_t* dist_type, const int64_t* ndist, const int64_t* has_flow_spec,
+    const int64_t* flow_basis, const int64_t* has_mass_frac, const int64_t* mass_frac,
+    const int64_t* has_ss_spec, const int64_t* ss_spec, const int64_t* thermo,
+    const int64_t* phase, const int64_t* free_water, const int64_t* chem_flag,
+    const int64_t* chem_rec, const int64_t& thermo_check, const int64_t& extended,
+    const int64_t* options, const int64_t& volume_unit, const double& mass_factor,
+    const double& volume_factor, const double& energy_factor, int64_t* int_scratch, double* w1,
+    double* w2, double* w3, double* w4, double* w5, double* w6, double* w7, double* w8,
+    double* real_scratch, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len);
+KESTHOST_C void SARQ_CSPLTJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& zero_word, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t& nout, const int64_t& nss,
+    const int64_t& strm_class, const int64_t* counts, const int64_t* lists,
+    const int64_t* in_counts, const int64_t* in_lists, const int64_t& ncmax,
+    const int64_t* dist_type, const int64_t* ndist, const int64_t* has_flow_spec,
+    const int64_t* flow_basis, const int64_t* has_mass_frac, const int64_t* mass_frac,
+    const int64_t* has_ss_spec, const int64_t* ss_spec, const int64_t* thermo,
+    const int64_t* phase, const int64_t* free_water, const int64_t* chem_flag,
+    const int64_t* chem_rec, const int64_t& thermo_check, const int64_t& extended,
+    const int64_t* options, const int64_t& volume_unit, const double& mass_factor,
+    const double& volume_factor, const double& energy_factor, int64_t* int_scratch, double* w1,
+    double* w2, double* w3, double* w4, double* w5, double* w6, double* w7, double* w8,
+    double* real_scratch, const int64_t& chem_len, const int64_t& mu1, const int64_t& mu2,
+    int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_CSPLTRPT(
+    const char* id, const char* title, const int64_t& nout, const int64_t* counts,
+    const int64_t* lists, const int64_t* dist_type, const int64_t* ndist, const int64_t& ncmax,
+    const int64_t& maxout, char* text_area, const int64_t* phase, const int64_t* free_water,
+    const double* values, const char* general_text, const char* thermo_text,
+    const int64_t* options, const int64_t& mass_unit, const int64_t& volume_unit,
+    const double& mass_factor, double* report_area, const int64_t& mu1,
+    const int64_t& report_unit, int64_t& status, int64_t id_len, int64_t title_len,
+    int64_t text_len, int64_t general_len, int64_t thermo_len);

@@ -19,6 +19,7 @@ extern "C" int64_t nuv_meas_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_split_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_flange_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_csplit_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -28,7 +29,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_split_create_c,  // 2 eosplit
       &nuv_mixer_create_c,  // 3 eomixer
       nullptr,  // 4 eocompr: nuv_ccomp_create_c
-      nullptr,  // 5 eocsplit: nuv_csplit_create_c
+      &nuv_csplit_create_c,  // 5 eocsplit
       &nuv_meas_create_c,  // 6 eomeas
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
       &nuv_math_create_c,  // 8 eocalc

@@ -67,7 +67,7 @@ TEST(TextConvert, PhaseWords) {
   };
   const Case valid[] = {{"VAPOR", 1},          {"vapour", 1}, {"Liquid", -1}, {"VL", 0},
                         {"vapor-liquid", 0},   {"LL", -2},    {"LIQUID-LIQUID", -2},
-                        {"  vll  ", 3},        {"None", 2}};
+                        {"  vll  ", 3},        {"None", 2},   {"2PHASE", 0},  {"mixed", 0}};
   for (const auto& c : valid) {
     int64_t phase = 99, status = 0;
     SARQ_GETPHASE(c.word, phase, status, static_cast<int64_t>(std::strlen(c.word)));

@@ -55,6 +55,11 @@ TEST_F(ThermoCheck, FillsUnsetWordsAndPlacesFreeWater) {
   EXPECT_EQ(plain.thermo[13], 2);
   EXPECT_EQ(plain.free_water, 0);  // no free water asked: nothing looked up
   EXPECT_EQ(plain.check, 1);
+  // The two words come back holding record words 13 and 14.
+  EXPECT_EQ(c.words[0], 1);
+  EXPECT_EQ(c.words[1], 2);
+  EXPECT_EQ(plain.words[0], 3);
+  EXPECT_EQ(plain.words[1], 2);
 }
 
 TEST_F(ThermoCheck, FreeWaterWithoutWaterIsAnError) {

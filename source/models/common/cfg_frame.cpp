@@ -227,7 +227,7 @@ bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_w
     }
     box({"  Invalid component name \"" + std::string(text::view(name, kNameWidth)) +
              "\" specified.",
-         "  Check the SARQ property file for valid components ", "  and correct spellings."});
+         std::string(desc_.unknown_name_line), "  and correct spellings."});
   }
   if (!duplicates || before != 0 || errors() != before) return true;
   // Each position against the first later one holding the same component:

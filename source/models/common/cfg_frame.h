@@ -28,7 +28,7 @@ constexpr int64_t kGeneralTextWidth = 8;
 constexpr int64_t kUnitTextWidth = 16;
 constexpr int64_t kNameWidth = 32;
 constexpr int64_t kOptionWords = 100;
-constexpr int64_t kMaxWords = 5;
+constexpr int64_t kMaxWords = 6;
 // More errors than this end the statement loop.
 constexpr int64_t kErrorLimit = 100;
 
@@ -76,7 +76,7 @@ struct Description {
   std::vector<std::string> extra_type_lines;     // further reason lines of that box
   TypeText type_text = TypeText::UpperValue;
   bool type_line_blank = true;                   // the quoted line of that box ends in a blank
-  int word_count = 3;                            // 3, 4 or 5 keyword words
+  int word_count = 3;                            // 3 to 6 keyword words
   bool two_pass = false;                         // pass 1 reads sizes only
   KestInit kestinit = KestInit::None;
   bool thermcfg = false;                         // unknown statements also go to SARQ_THERMCFG
@@ -88,6 +88,8 @@ struct Description {
   int64_t thermo_preset = 0;                     // words of the thermodynamic record preset to -1
   std::vector<std::string_view> reference_units; // unit names checked against
   std::span<const Row> rows;                     // the family's statements, in order
+  // The second line of the box of a component name the host does not know.
+  std::string_view unknown_name_line = "  Check the SARQ property file for valid components ";
   Handler presets = nullptr;                     // family presets at the start of a call
   Handler after_setup = nullptr;                 // family presets that need the reference units
   Handler after_file = nullptr;                  // family checks after the file is closed
