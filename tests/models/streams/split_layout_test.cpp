@@ -124,6 +124,41 @@ TEST_F(SplitLayout, SizingLayoutAndBuilderAgree) {
          a.lists({{comp_id("METHANE"), comp_id("ETHANE")}, {}, {comp_id("WATER")}});
          return a;
        }},
+      {"key codes over two substreams, one code per outlet",
+       [] {
+         SplitArgs a = two_substreams(false);
+         a.codes = {4, 12, 16};
+         a.key_numbers = {1, 2, 3};
+         a.key_groups = {1, 2, 1};
+         a.ranks = {2, -1, 3};
+         a.volume_unit = 1;
+         a.option(10) = 1;
+         // Group 1: MIXED members 2 and 3, CISOLID member 1; group 2: MIXED
+         // member 1 only. Members run from each group's start.
+         a.group_count = 2;
+         a.member_counts = {2, 1, 1, 0};
+         a.starts = {1, 4};
+         a.member_count = 4;
+         a.members = {2, 3, 1, 1};
+         a.member_data = {0, 0, 0, 0};
+         return a;
+       }},
+      {"key codes per substream",
+       [] {
+         SplitArgs a = two_substreams(true);
+         a.codes = {8, 4, 1, 8, 12, 1};
+         a.key_numbers = {1, 1, 0, 2, 1, 0};
+         // Group 1 (members 1 and 3) only on MIXED slots, group 2 (member 1)
+         // also on CISOLID ones.
+         a.key_groups = {1, 2, 0, 2, 1, 0};
+         a.group_count = 2;
+         a.member_counts = {2, 1};
+         a.starts = {1, 3};
+         a.member_count = 3;
+         a.members = {1, 3, 1};
+         a.member_data = {0, 0, 0};
+         return a;
+       }},
       {"TRUE inlet",
        [] {
          SplitArgs a;
@@ -164,6 +199,30 @@ TEST_F(SplitLayout, SizingLayoutAndBuilderAgree) {
     expect_every_position_named(b);
     kesttest::destroy_block(b);
   }
+  expect_nothing_left();
+}
+
+// A key-group member outside the components of the substream it is read
+// for adds no term: the structure falls short of the sizing, no block.
+TEST_F(SplitLayout, KeyMemberOutsideItsSubstreamMakesNoBlock) {
+  SplitArgs a = two_substreams(true);
+  a.codes = {1, 8, 1, 1, 1, 1};  // outlet 1's CISOLID slot: one component
+  a.key_numbers = {0, 1, 0, 0, 0, 0};
+  a.key_groups = {0, 1, 0, 0, 0, 0};
+  a.group_count = 1;
+  a.member_counts = {1};
+  a.starts = {1};
+  a.member_count = 1;
+  a.members = {3};
+  a.member_data = {0};
+  EXPECT_EQ(a.create(), 0);
+  EXPECT_NE(kesthost::config_err_text().find("Sparsity generated does not match"),
+            std::string::npos);
+  a.subset = kesthost::substream_set_create(kesthost::stream_class_add({"MIXED", "CISOLID"}));
+  a.members = {1};
+  const int64_t b = a.create();
+  EXPECT_NE(b, 0) << history() << kesthost::config_err_text();
+  if (b != 0) kesttest::destroy_block(b);
   expect_nothing_left();
 }
 
