@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ using kesttest::SplitArgs;
 class SplitLayout : public kesttest::MixerHostTest {
  protected:
   void TearDown() override {
+    kesthost::split_nmz_offset(0);
     kesthost::stream_classes_reset();
     MixerHostTest::TearDown();
   }
@@ -324,6 +326,27 @@ TEST_F(SplitLayout, MixerSectionPrecedesTheInlet) {
     EXPECT_EQ(v.port(v.var("STRM_4 ratio")), 3 + port + 3);
     kesttest::destroy_block(b);
   }
+  expect_nothing_left();
+}
+
+// A sizing one non-zero short of a splitter with a mixer section and its
+// flash: the box compares the layout's variable count, the section's
+// included, with the sizing's, and no block is left.
+TEST_F(SplitLayout, SizingShortWithAMixerSection) {
+  SplitArgs a = mixer(3, true);
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  SARQ_SPLITNMZ(a.nsub, a.subset, a.outlets, a.counts.data(), a.volume_unit, a.options, a.vector,
+                a.codes.data(), a.key_groups.data(), nullptr, nullptr, nullptr, a.ranks.data(),
+                nvar, neqn, nnz);
+  SARQ_IMIX1NMZ(a.nsub, a.subset, int64_t{1}, a.mix_counts.data(), a.mix_ids.data(), a.limit,
+                a.thermo, a.options, nvar, neqn, nnz);
+  kesthost::split_nmz_offset(-1);
+  EXPECT_EQ(a.create(), 0);
+  char line[64];
+  std::snprintf(line, sizeof line, "Variables = %7lld should be %7lld",
+                static_cast<long long>(nvar), static_cast<long long>(nvar));
+  EXPECT_NE(kesthost::config_err_text().find(line), std::string::npos)
+      << line << "\n" << kesthost::config_err_text();
   expect_nothing_left();
 }
 
