@@ -2,14 +2,17 @@
 // splitter's equation list, independently of the library's builder, so that
 // the builder's self-check compares two separate derivations.
 //
-// Material form, variables in this order: the inlet stream (every substream
-// with components: MOLES, TEMP, PRES, ENTH, MVOL, fractions) from position 1;
-// the TRUE inlet (first substream) when the options ask for one; then per
-// outlet in file order: the outlet totals (several substreams: MASS,
-// [VOLUME], [STDVOL], MOLES), per substream MASS, [VOLUME], [STDVOL] and its
-// stream block, the split variables of its slots, the ratios of its
-// slots. A slot is a substream with element 5 of the option vector set, else
-// the outlet as a whole.
+// Material form, variables in this order: the inlet-mixer section with its
+// flash when option word 21 asks for one (as the inlet mixer sizes it; its
+// mixed stream is the splitter's inlet); the inlet totals when the inlet has
+// several substreams with components (MASS, [VOLUME], [STDVOL], MOLES, as an
+// outlet's); the inlet stream (every substream with components: MOLES, TEMP,
+// PRES, ENTH, MVOL, fractions); the TRUE inlet (first substream) when the
+// options ask for one; then per outlet in file order: the outlet totals
+// (several substreams: MASS, [VOLUME], [STDVOL], MOLES), per substream MASS,
+// [VOLUME], [STDVOL] and its stream block, the split variables of its slots,
+// the ratios of its slots. A slot is a substream with element 5 of the option
+// vector set, else the outlet as a whole.
 //
 // Heat or work form: [NH inlets], the total inlet, per outlet its flow and
 // [ratio].
@@ -170,6 +173,16 @@ kesthost::Counts material_counts(const Split& sp, const int64_t* member_counts,
   if (sp.true_inlet && sp.active(1)) c.variables += sp.c(1) + 5;
   const auto slots = sp.slots();
   const int64_t bases = 1 + sp.v + sp.t;
+  if (S > 1) {
+    // Inlet totals: MASS and STDVOL on each substream's moles and
+    // fractions, VOLUME on its moles and molar volume, MOLES on its moles.
+    int64_t terms = 0;
+    for (int64_t s = 1; s <= sp.nsub; ++s)
+      if (sp.active(s)) terms += 1 + sp.c(s);
+    c.variables += bases + 1;
+    c.equations += bases + 1;
+    c.nonzeros += (1 + terms) + sp.v * (1 + 2 * S) + sp.t * (1 + terms) + (1 + S);
+  }
   for (int64_t k = 1; k <= sp.outlets; ++k) {
     if (S > 1) {
       c.variables += bases + 1;
@@ -210,10 +223,32 @@ struct Layout {
 
 Layout g_layout;
 
-Layout lay_out(const Split& sp, int64_t first) {
+// Lays the block out after the `before` variables of the inlet-mixer
+// section.
+Layout lay_out(const Split& sp, int64_t before) {
   Layout l;
   l.sp = sp;
-  int64_t pos = first - 1;
+  int64_t pos = before;
+  if (sp.active_count() > 1) {
+    SPLIT_IDX[1] = 1;
+    SPLIT_IDX[5] = ++pos;
+    if (sp.v) {
+      SPLIT_IDX[2] = 1;
+      SPLIT_IDX[6] = ++pos;
+    }
+    if (sp.t) {
+      SPLIT_IDX[3] = 1;
+      SPLIT_IDX[7] = ++pos;
+    }
+    SPLIT_IDX[4] = 1;
+    SPLIT_IDX[8] = ++pos;
+    // An absent total points at the total moles, as an outlet's does.
+    for (int e : {6, 7})
+      if (SPLIT_IDX[e] == 0) SPLIT_IDX[e] = SPLIT_IDX[8];
+  }
+  SPLIT_IDX[9] = pos + 1;
+  if (sp.active_count() <= 1)
+    for (int e = 5; e <= 8; ++e) SPLIT_IDX[e] = SPLIT_IDX[9];
   l.inlet_start.assign(static_cast<size_t>(sp.nsub + 1), 0);
   for (int64_t s = 1; s <= sp.nsub; ++s) {
     if (!sp.active(s)) continue;
@@ -317,17 +352,21 @@ KESTHOST_C void SARQ_SPLITNMZ(const int64_t& nsub, const int64_t&, const int64_t
   nnz += g_nz_offset;
 }
 
-KESTHOST_C void SARQ_SPLITIDX(int64_t& nvar, const int64_t& nsub, const int64_t&,
-                              const int64_t& outlets, const int64_t* counts, const int64_t*,
-                              const int64_t*, const int64_t&, const int64_t*,
+KESTHOST_C void SARQ_SPLITIDX(int64_t& nvar, const int64_t& nsub, const int64_t& subset,
+                              const int64_t& outlets, const int64_t* counts,
+                              const int64_t* mix_counts, const int64_t* mix_ids,
+                              const int64_t& limit, const int64_t* thermo,
                               const int64_t* options, const int64_t& volume_unit,
                               const int64_t* vector, const int64_t* codes) {
   std::fill(std::begin(SPLIT_IDX), std::end(SPLIT_IDX), 0);
   const Split sp(nsub, outlets, counts, volume_unit, options, vector, codes, nullptr, nullptr);
-  const int64_t first = 1;
-  SPLIT_IDX[9] = first;
-  g_layout = lay_out(sp, first);
-  for (int e = 5; e <= 8; ++e) SPLIT_IDX[e] = SPLIT_IDX[9];
+  // The inlet-mixer section (nothing without option word 21) comes first:
+  // its inlets, their pressure drops, the minimum inlet pressure and the
+  // mixer's pressure drop, and its flash, as the inlet mixer counts them.
+  int64_t mixer_vars = 0, mixer_eqns = 0, mixer_nz = 0;
+  SARQ_IMIX1NMZ(nsub, subset, int64_t{1}, mix_counts, mix_ids, limit, thermo, options, mixer_vars,
+                mixer_eqns, mixer_nz);
+  g_layout = lay_out(sp, mixer_vars);
   point(g_layout, 1, 1);
   nvar = g_layout.nvar;
 }

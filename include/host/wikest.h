@@ -498,9 +498,11 @@ KESTHOST_C void SARQ_SPLITNMZ(const int64_t& nsub, const int64_t& subset, const 
                               const int64_t* member_data, const int64_t* ranks, int64_t& nvar,
                               int64_t& neqn, int64_t& nnz);
 // Splitter layout of a material splitter: SPLIT_IDX elements 1-50 for the
-// block (the variable count out), elements 29-34 at inlet substream 1 and
-// 36-50 at outlet 1, substream 1. Elements: 1-4 inlet-total flags, 5-8 their
-// positions (element 9 without them), 9 first inlet variable, 23 the TRUE
+// block (the variable count out, the inlet-mixer section of option word 21
+// included: it comes first), elements 29-34 at inlet substream 1 and 36-50
+// at outlet 1, substream 1. Elements: 1-4 inlet-total flags (an inlet of
+// several substreams has an outlet's totals), 5-8 their positions (element 9
+// without them), 9 first inlet variable, 23 the TRUE
 // inlet, 29-34 inlet substream MOLES..MVOL and first component, 36-39 outlet
 // totals (MASS, VOLUME, STDVOL, MOLES; 40-43 with one substream), 40-48 outlet
 // substream MASS, VOLUME, STDVOL, MOLES, TEMP, PRES, ENTH, MVOL, first

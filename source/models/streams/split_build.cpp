@@ -135,15 +135,28 @@ void heat_splitter(Builder& b, const BuildInput& in) {
     b.nz(FF, e, total);
     for (int64_t v : inlets) b.nz(FF, e, v);
   }
+  // The host's table keeps the total inlet (element 9) and, while the
+  // equations are made, the outlet's flow (43) and ratio (49).
+  int64_t* at = SPLIT_IDX;
+  at[9] = total;
   if (ratios) {
-    for (int64_t k = 1; k <= n; ++k)
-      b.equation(label(k) + " Flow", FF, {total, total + 2 * k - 1, total + 2 * k});
+    for (int64_t k = 1; k <= n; ++k) {
+      at[43] = total + 2 * k - 1;
+      at[49] = total + 2 * k;
+      b.equation(label(k) + " Flow", FF, {at[9], at[43], at[49]});
+    }
     const int64_t e = b.equation(w + "  Ratio Summation");
-    for (int64_t k = 1; k <= n; ++k) b.nz(FF, e, total + 2 * k);
+    for (int64_t k = 1; k <= n; ++k) {
+      at[49] = total + 2 * k;
+      b.nz(FF, e, at[49]);
+    }
   } else {
     const int64_t e = b.equation(w + "  Flow Summation");
-    b.nz(FF, e, total);
-    for (int64_t k = 1; k <= n; ++k) b.nz(FF, e, total + k);
+    b.nz(FF, e, at[9]);
+    for (int64_t k = 1; k <= n; ++k) {
+      at[43] = total + k;
+      b.nz(FF, e, at[43]);
+    }
   }
 }
 

@@ -165,11 +165,24 @@ bool ports_in_range(int64_t outlets, const int64_t* options, const int64_t* vect
     p0 = options[27] >= 2 ? options[27] + 1 : 1;
     ceiling = 299;
   } else if (options[20] != 0) {
+    // The mixer section's inlets, and the phase streams of its flash (at
+    // most one per phase the phase code and the free-water component give),
+    // take the port numbers before the splitter's inlet.
     p0 = std::max<int64_t>(options[27], 0) + 1;
+    const int64_t phase = options[21], water = options[22];
+    if (SARQ_ISFLASH(phase, water, options[23]) != 0)
+      p0 += SARQ_ISVAPOR(phase) + SARQ_ISLIQUID(phase) + (water > 0 || phase == 3 ? 1 : 0);
   }
   const int64_t base = vector[1] != 0 ? 200 : 100;
   if (base + p0 + outlets > ceiling) return false;
   return !ratios || outlets + p0 + outlets <= kRatioCeiling;
+}
+
+// Whether the inlet-mixer section's inlets (option word 28) stay within the
+// mixer-inlet tables the block keeps: the section reads one column per inlet
+// and one for the mixed stream.
+bool mixer_in_range(const int64_t* options, const int64_t* vector, int64_t mix_inlets) {
+  return vector[1] != 0 || options[20] == 0 || options[27] <= mix_inlets;
 }
 
 }  // namespace
@@ -211,6 +224,11 @@ KEST_EXPORT void NUV_SPLIT_BASE_CREATE(
   if (!ports_in_range(outlets, options, vector) || nsub < 0 || limit < 0 || mix_inlets < 0 ||
       group_count < 0 || member_count < 0) {
     out::history("nuv_split_base_create", "outlet count or class out of range.");
+    release_handed();
+    return;
+  }
+  if (!mixer_in_range(options, vector, mix_inlets)) {
+    out::history("nuv_split_base_create", "mixer inlet count out of range.");
     release_handed();
     return;
   }
@@ -338,6 +356,13 @@ extern "C" void nuv_split_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   // Before the per-outlet lists are sized from it.
   if (!ports_in_range(outlets, options, vector)) {
     out::history("nuv_split_base_create", "outlet count or class out of range.");
+    free_chemistry(options);
+    KESTBLK_SETDEFAULTUNITS_F(two, errors);
+    return;
+  }
+  // A file can ask for a mixer section (OPTION 21) but gives one inlet table.
+  if (!mixer_in_range(options, vector, 1)) {
+    out::history("nuv_split_base_create", "mixer inlet count out of range.");
     free_chemistry(options);
     KESTBLK_SETDEFAULTUNITS_F(two, errors);
     return;

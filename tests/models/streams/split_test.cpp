@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,34 @@ TEST_F(Split, HeatSplitterWithTwoOutletsAndRatios) {
   kesttest::destroy_block(b);
 }
 
+// The heat or work builder leaves the host's table at its total inlet
+// (element 9) and the last outlet's flow (43) and ratio (49).
+TEST_F(Split, HeatOrWorkBuilderKeepsItsPositionsInTheHostTable) {
+  struct Case {
+    int64_t cls, inlets;
+    bool ratios;
+    int64_t total, flow, ratio;
+  };
+  const Case cases[] = {
+      {1, 3, true, 4, 4 + 3, 4 + 4},
+      {2, 1, false, 1, 1 + 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls * 10 + c.inlets);
+    std::fill(std::begin(SPLIT_IDX), std::end(SPLIT_IDX), -1);
+    SplitArgs a = three(2);
+    a.vector[1] = c.cls;
+    a.vector[3] = c.ratios ? 1 : 0;
+    a.option(28) = c.inlets;
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << history();
+    EXPECT_EQ(SPLIT_IDX[9], c.total);
+    EXPECT_EQ(SPLIT_IDX[43], c.flow);
+    EXPECT_EQ(SPLIT_IDX[49], c.ratio);
+    kesttest::destroy_block(b);
+  }
+}
+
 // Every form below is sized by the host and built by the library: a block
 // is made only when both agree.
 TEST_F(Split, SizingAndBuilderAgree) {
@@ -262,7 +291,12 @@ TEST_F(Split, SizingAndBuilderAgree) {
       {"no ratios", [](SplitArgs& a) { a.vector[3] = 0; }},
       {"volume and stdvol", [](SplitArgs& a) { a.volume_unit = 1; a.option(10) = 1; }},
       {"heat, 3 inlets", [](SplitArgs& a) { a.vector[1] = 1; a.option(28) = 3; }},
+      {"heat, 1 inlet, no ratios",
+       [](SplitArgs& a) { a.vector[1] = 1; a.option(28) = 1; a.vector[3] = 0; }},
+      {"work, 3 inlets, no ratios",
+       [](SplitArgs& a) { a.vector[1] = 2; a.option(28) = 3; a.vector[3] = 0; }},
       {"work, no ratios", [](SplitArgs& a) { a.vector[1] = 2; a.option(28) = 1; a.vector[3] = 0; }},
+      {"work, 1 inlet, ratios", [](SplitArgs& a) { a.vector[1] = 2; a.option(28) = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +379,19 @@ TEST_F(Split, RefusalsAndHandedObjects) {
             std::string::npos)
       << history();
   expect_nothing_left();  // the handed set is released
+  // A mixer section of more inlets than the mixer-inlet tables hold: refused
+  // the same way. (The reference host's reader takes no OPTION 21 from a
+  // file.)
+  kesthost::history_clear();
+  a = three();
+  a.option(21) = 1;
+  a.option(28) = 3;
+  a.subset = kesthost::substream_set_create(0);
+  EXPECT_EQ(a.create(), 0);
+  EXPECT_NE(history().find("!! nuv_split_base_create:\n   mixer inlet count out of range.\n"),
+            std::string::npos)
+      << history();
+  expect_nothing_left();
 }
 
 // Every allocation from the record on is made to fail in turn, on both
@@ -399,6 +446,36 @@ TEST_F(Split, ChemistryIsTheBlocksOnlyWithWord24) {
   kesttest::destroy_block(b);
   EXPECT_EQ(kesthost::store_live_total(), before);
   NUV_IFREE(chem);
+}
+
+// With word 24 set the block owns the chemistry record word 25 names: it
+// goes on a refusal, a failed grouping and the destroy alike.
+TEST_F(Split, ChemistryRecordOwnedWithWord24GoesOnEveryPath) {
+  struct Case {
+    const char* name;
+    int64_t outlets;
+    bool group_fails;
+    bool made;
+  };
+  const Case cases[] = {
+      {"refused", 50, false, false},
+      {"grouping fails", 3, true, false},
+      {"made and destroyed", 3, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitArgs a = three(c.outlets);
+    a.option(24) = 1;
+    a.option(25) = NUV_IMALLOC(4);
+    ASSERT_NE(a.option(25), 0);
+    for (int64_t i = 1; i <= 4; ++i) rec::ielem(a.option(25), i) = 0;
+    kesthost::group_fail_after_reorder(c.group_fails);
+    const int64_t b = a.create();
+    kesthost::group_fail_after_reorder(false);
+    EXPECT_EQ(b != 0, c.made) << history();
+    if (b != 0) kesttest::destroy_block(b);
+    expect_nothing_left();
+  }
 }
 
 TEST_F(Split, ModelRoutineModes) {
