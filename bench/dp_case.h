@@ -1,8 +1,9 @@
-// A tray pressure-drop block of a chosen size, made the way a factory makes
-// it: from a configuration file generated in a scratch directory, with D
-// generated pseudo-components on valve trays with the downcomer and
-// hydraulic gradient groups. Shared by the benchmark and by the test that
-// watches how the cost grows with the size.
+// Pressure-drop blocks of a chosen size, made the way a factory makes them:
+// from a configuration file generated in a scratch directory, with D
+// generated pseudo-components. The tray block on valve trays with the
+// downcomer and hydraulic gradient groups; the packed block on dumped or
+// structured packing. Shared by the benchmark and by the test that watches
+// how the cost grows with the size.
 #pragma once
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench_case.h"
+#include "file_case.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
@@ -67,6 +69,18 @@ class TrayCase {
   int64_t d_;
   std::filesystem::path dir_;
   bool written_ = false;
+};
+
+class PackedCase : public FileCase {
+ public:
+  // `names`: the pseudo-components' names; the first `components` are used.
+  PackedCase(int64_t components, const std::vector<std::string>& names, bool structured)
+      : FileCase("eopackdp", "PACKBENCH",
+                 std::string("MODEL TYPE = PACKED DP\nPACKING TYPE = ") +
+                     (structured ? "STRUCTURED\n" : "DUMPED\n") +
+                     "COLUMN DIAMETER (M) = 1.5\nPACKED DEPTH (M) = 6\n" +
+                     component_statement(components, names),
+                 components) {}
 };
 
 }  // namespace kestbench

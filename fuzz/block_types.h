@@ -19,4 +19,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eosplit",
     "eoflange",
     "eocsplit",
+    "eopackdp",
 };

@@ -212,6 +212,18 @@ KESTHOST_API void thermcfg_takes_title(bool on);
 KESTHOST_API std::vector<int64_t> components_add_twins();
 // Added to the counts SARQ_TRADPNMZ returns (a sizing that is off).
 KESTHOST_API void tradp_nmz_offset(int64_t vars, int64_t eqns, int64_t nz);
+// Added to the counts SARQ_PACDPNMZ returns (a sizing that is off).
+KESTHOST_API void pacdp_nmz_offset(int64_t vars, int64_t eqns, int64_t nz);
+// Calls of SARQ_DPDUMP and SARQ_DPSTRUC: the routine and the flow and
+// capacity parameters received.
+struct DpGradientCall {
+  std::string routine;
+  double flow, capacity;
+};
+KESTHOST_API std::vector<DpGradientCall> dp_gradient_calls();
+KESTHOST_API void dp_gradient_calls_clear();
+// While on, both gradient correlations give this gradient.
+KESTHOST_API void dp_gradient_force(bool on, double gradient = 0.0);
 // The next SARQ_THERMO call reports status 1 and writes nothing.
 KESTHOST_API void thermo_fail_next(bool fail = true);
 // Calls of SARQ_XFLASH: the flash spec as received and the

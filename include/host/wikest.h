@@ -653,6 +653,57 @@ KESTHOST_C void SARQ_TRADPRPT(const char* id, const char* title, const double* v
                               int64_t& status, int64_t id_len, int64_t title_len,
                               int64_t option_len);
 
+// ---- packed-column pressure drop --------------------------------------------------
+
+// Packed-column pressure-drop sizing from the block's equation list: n
+// components and the packing type as configured (a real; rounded half away
+// from zero, 1 is dumped packing, any other value structured).
+KESTHOST_C void SARQ_PACDPNMZ(const int64_t& n, const double& packing_type, int64_t& nvar,
+                              int64_t& neqn, int64_t& nnz);
+// Packed-column pressure-drop evaluation, on the recorder (kesthost::eval_calls):
+// scalars n, the two message units and the id length (JAC: nvar, neqn,
+// ngroups, the zero word, the work size and the 20 first; RPT: n, the
+// packed-depth unit code, the report unit and the three text lengths); reals
+// the 18 conversion factors in the order received. RES writes 20 residuals,
+// JAC one value per non-zero of the row pointers, RPT one line on the report
+// unit with the title and option text read at 80 and 8 characters.
+KESTHOST_C void SARQ_PACDPRES(const char* id, const double* values, double* residuals,
+                              const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                              const double& f1, const double& f2, const double& f3,
+                              const double& f4, const double& f5, const double& f6,
+                              const double& f7, const double& f8, const double& f9,
+                              const double& f10, const double& f11, const double& f12,
+                              const double& f13, const double& f14, const double& f15,
+                              const double& f16, const double& f17, const double& f18, double* w1, double* w2, double* w3,
+                              double* w4, double* w5, double* w6, const int64_t& mu1,
+                              const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_PACDPJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                              const double* values, const double* residuals, double* jacobian,
+                              const int64_t* row_ptr, const int64_t* columns,
+                              const int64_t& ngroups, const int64_t* groups, int64_t& zero_word,
+                              double* work, const int64_t& work_size, const int64_t& twenty,
+                              const int64_t& n, const int64_t* ids, const int64_t* thermo,
+                              const double& f1, const double& f2, const double& f3,
+                              const double& f4, const double& f5, const double& f6,
+                              const double& f7, const double& f8, const double& f9,
+                              const double& f10, const double& f11, const double& f12,
+                              const double& f13, const double& f14, const double& f15,
+                              const double& f16, const double& f17, const double& f18, const int64_t* options, double* w1,
+                              double* w2, double* w3, double* w4, double* w5, double* w6,
+                              const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                              int64_t id_len);
+KESTHOST_C void SARQ_PACDPRPT(const char* id, const char* title, const double* values,
+                              const int64_t& n, const int64_t& depth_unit,
+                              const char* option_text, const int64_t& report_unit,
+                              int64_t& status, int64_t id_len, int64_t title_len,
+                              int64_t option_len);
+// Pressure-drop gradient of a packed bed from its flow parameter X and
+// capacity parameter C. Dumped packing: 0.4 C^2 / (1 + X) + 0.05; structured
+// packing: 0.25 C^2 / (1 + 0.5 X) + 0.02. Each call is logged
+// (kesthost::dp_gradient_calls); kesthost::dp_gradient_force fixes the result.
+KESTHOST_C void SARQ_DPDUMP(double& gradient, const double& flow, const double& capacity);
+KESTHOST_C void SARQ_DPSTRUC(double& gradient, const double& flow, const double& capacity);
+
 // Relative-humidity evaluation, on the same recorder: four residuals, a
 // Jacobian value per non-zero of the row pointers, a report line per variable
 // of a block of n components. kesthost::eval_fail_next makes the next call

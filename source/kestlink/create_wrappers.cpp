@@ -20,6 +20,7 @@ extern "C" int64_t nuv_uamtd_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_split_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_flange_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_csplit_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_pacdp_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -44,7 +45,7 @@ kest_create_wrapper_t* create_wrappers() {
       nullptr,  // 17 eocmap: nuv_cmap_create_c
       &nuv_flange_create_c,  // 18 eoflange
       &nuv_tradp_create_c,  // 19 eotraydp
-      nullptr,  // 20 eopackdp: nuv_pacdp_create_c
+      &nuv_pacdp_create_c,  // 20 eopackdp
       &nuv_spyro_create_c,  // 21 eospyro
       nullptr,  // 22 eorxr: nuv_rxr_create_c
       &nuv_lyx_create_c,  // 23 eolyx

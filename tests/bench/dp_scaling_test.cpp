@@ -1,5 +1,6 @@
-// How the cost of a tray pressure-drop block grows with its components: the
-// time per Jacobian non-zero at 200 components against that at 20. A ratio
+// How the cost of the pressure-drop blocks (trays; dumped and structured
+// packing) grows with their components: the time per Jacobian non-zero at 200
+// components against that at 20. A ratio
 // of two timings taken side by side, never an absolute time, so that it holds
 // on a slow, loaded or instrumented build.
 #include <gtest/gtest.h>
@@ -44,6 +45,41 @@ TEST_F(TrayScaling, CreateAndDestroyPerNonzeroStaysWithinTheFactor) {
 TEST_F(TrayScaling, ResidualRequestPerNonzeroStaysWithinTheFactor) {
   kestscale::expect_residuals_scale([&] { return make(small_); }, [&] { return make(large_); },
                                     kSizes);
+}
+
+// The packed block's non-zeroes grow about 7.3-fold from 20 to 200
+// components (8 per component over a fixed 69): the same reasoning, the same
+// factor.
+class PackedScaling : public kest::test::HostTest {
+ protected:
+  kestbench::PseudoComponents pseudo_{200};
+
+  int64_t make(kestbench::PackedCase& c) {
+    if (!pseudo_.use(c.components())) return 0;
+    const int64_t block = c.create();
+    if (block != 0) kestbench::forget_host_records();
+    return block;
+  }
+};
+
+TEST_F(PackedScaling, CreateAndDestroyPerNonzeroStaysWithinTheFactor) {
+  for (const bool structured : {false, true}) {
+    SCOPED_TRACE(structured ? "structured" : "dumped");
+    kestbench::PackedCase small(20, pseudo_.names(), structured),
+        large(200, pseudo_.names(), structured);
+    kestscale::expect_create_destroy_scales([&] { return make(small); },
+                                            [&] { return make(large); }, 4, kSizes);
+  }
+}
+
+TEST_F(PackedScaling, ResidualRequestPerNonzeroStaysWithinTheFactor) {
+  for (const bool structured : {false, true}) {
+    SCOPED_TRACE(structured ? "structured" : "dumped");
+    kestbench::PackedCase small(20, pseudo_.names(), structured),
+        large(200, pseudo_.names(), structured);
+    kestscale::expect_residuals_scale([&] { return make(small); }, [&] { return make(large); },
+                                      kSizes);
+  }
 }
 
 }  // namespace

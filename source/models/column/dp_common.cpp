@@ -29,7 +29,7 @@ void keyword_box(cfg::Reader& r) {
 }
 
 void number_with_unit(cfg::Reader& r, double& item, int64_t& code, Ref internal,
-                      std::string_view label) {
+                      std::string_view label, bool reciprocal) {
   char unit[cfg::kUnitTextWidth];
   r.paren_text(unit, cfg::kUnitTextWidth);
   const bool full = r.pass() == 2;
@@ -52,9 +52,14 @@ void number_with_unit(cfg::Reader& r, double& item, int64_t& code, Ref internal,
   if (count != 1 || status != 0) number_box(r, label);
   // Converted whatever went wrong before: the host counts a unit it cannot
   // convert from, so a unit of another class counts twice under one box.
-  double converted = item;
-  SARQ_EUCX(code, internal_code, item, converted, r.errors());
-  item = converted;
+  if (reciprocal && item == 0.0) {
+    code = internal_code;
+    return;
+  }
+  const double given = reciprocal ? 1.0 / item : item;
+  double converted = given;
+  SARQ_EUCX(code, internal_code, given, converted, r.errors());
+  item = reciprocal ? 1.0 / converted : converted;
   code = internal_code;
 }
 

@@ -26,8 +26,11 @@ enum Ref : std::size_t {
 // unit of reference `internal` (procedure A). In pass 2 the unit code ends as
 // the internal unit's code; a unit of another class or one the host does not
 // know is boxed and counted, and the conversion is tried in any case.
+// A reciprocal quantity (a value per length) is converted through its
+// inverse, so that a value per metre becomes a value per foot; exactly 0
+// stays 0.
 void number_with_unit(cfg::Reader& r, double& item, int64_t& code, Ref internal,
-                      std::string_view label);
+                      std::string_view label, bool reciprocal = false);
 // A number without unit (procedure B), real or whole.
 void number(cfg::Reader& r, double& item, std::string_view label);
 void whole_number(cfg::Reader& r, int64_t& item, std::string_view label);

@@ -1,0 +1,230 @@
+// Packed-column pressure-drop starting values: the inlet compositions
+// normalised, the properties at the pressure-drop conditions, missing packing
+// and column geometry completed, the flow and capacity parameters, and the
+// pressure drop from the host's correlation for the packing type.
+//
+// Constants are the exact double values the correlations use; several are
+// single-precision roundings of shorter decimals (0.8 appears as
+// 0.800000011920929) and are kept as such so that the starting point is the
+// one the evaluation routines expect.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/nuvmalloc.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kestlink/record.h"
+#include "models/column/pacdp.h"
+
+namespace kest::pacdp {
+namespace {
+
+using rec::word;
+
+// The block's values, 1..nvar; nothing outside is read or written.
+class Values {
+ public:
+  Values(double* x, int64_t n) : x_(x), n_(n) {}
+  double get(int64_t k) const { return k >= 1 && k <= n_ ? x_[k - 1] : 0.0; }
+  void set(int64_t k, double v) {
+    if (k >= 1 && k <= n_) x_[k - 1] = v;
+  }
+
+ private:
+  double* x_;
+  int64_t n_;
+};
+
+// The units of "std" and "err", kept for the type.
+int64_t g_std_unit = 0, g_err_unit = 0;
+
+}  // namespace
+}  // namespace kest::pacdp
+
+using namespace kest;
+using namespace kest::pacdp;
+
+extern "C" void nuv_pacdp_init_work(
+    const int64_t& nvar, double* values, const int64_t*, const int64_t& n_in, int64_t* thermo,
+    const int64_t* ids, double& depth, double& D, double& ptype, double& F, double& voids,
+    double& area, double& pd, double& material, double& h, double& B, double& side,
+    double& angle, const double& k81, const double& k82, const double& k83, const double&,
+    const double& k85, const double& k86, const double&, const double& k88, const double&,
+    const double& k90, const double& k91, const double& k92, const double& k93,
+    const double& k94, const double& k98, const double& k95, const double& k96,
+    const double& k97, const int64_t&, const int64_t&, int64_t& status) {
+  Values x(values, nvar);
+  const int64_t n = n_in > 0 ? n_in : 0;
+  const int64_t b = 2 * n + 10;
+  // Positions of this call: the packing group starts at b+28 either way.
+  const int64_t group = b + 28;
+
+  // 1-2. Packing type: anything but dumped or structured counts as dumped.
+  int64_t t = rounded_type(ptype);
+  if (t != kDumped && t != kStructured) ptype = 1.0;
+  x.set(b + 19, ptype);
+
+  // 3-4. Packed depth and material (threshold 0.1).
+  if (depth / k90 < 0.1) depth = 1.0;
+  x.set(b + 18, depth);
+  if (material < 0.1) material = 1.0;
+  x.set(b + 23, material);
+
+  // 5. Work array: element 1 unused, 2-21 liquid, 22-41 vapour properties,
+  // then four arrays of n. Never shorter than those.
+  const int64_t work_size = std::max(nvar + 3 * n + 41, 4 * n + 41);
+  const int64_t work = NUV_DMALLOC(work_size);
+  if (work == 0) {
+    status += 1;
+    return;
+  }
+  double* liq = &rec::delem(work, 2);
+  double* vap = &rec::delem(work, 22);
+  double* a1 = &rec::delem(work, 42);
+  double* a2 = a1 + n;
+  double* a3 = a2 + n;
+  double* a4 = a3 + n;
+
+  // 6. Compositions.
+  double sy = 0.0, sx = 0.0;
+  for (int64_t i = 1; i <= n; ++i) {
+    sy += x.get(5 + i);
+    sx += x.get(n + 10 + i);
+  }
+  if (sy != 0.0)
+    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, x.get(5 + i) / sy);
+  if (sx != 0.0)
+    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, x.get(n + 10 + i) / sx);
+  std::vector<double> y(static_cast<std::size_t>(n)), xl(static_cast<std::size_t>(n));
+  for (int64_t i = 1; i <= n; ++i) {
+    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
+    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
+  }
+
+  // 7. Molecular weights.
+  double mw = 0.0;
+  SARQ_STREAMMW(n, ids, y.data(), mw);
+  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
+  SARQ_STREAMMW(n, ids, xl.data(), mw);
+  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
+
+  // 8-9. Properties at the pressure-drop conditions.
+  const int64_t vapour = 1, liquid = -1;
+  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
+              a3, a4, status);
+  if (status != 0) {
+    NUV_DFREE(work);
+    return;
+  }
+  x.set(b + 1, vap[2]);
+  x.set(b + 2, vap[1]);
+  x.set(b + 12, x.get(5) - x.get(b + 2));
+  x.set(b + 11, x.get(4) - x.get(b + 1));
+  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
+              a1, a2, a3, a4, status);
+  if (status != 0) {
+    NUV_DFREE(work);
+    return;
+  }
+  x.set(b + 5, liq[2]);
+  x.set(b + 6, liq[1]);
+  x.set(b + 14, x.get(n + 10) - x.get(b + 6));
+  x.set(b + 13, x.get(n + 9) - x.get(b + 5));
+
+  // 10. Densities and liquid transport properties.
+  const double VmV = x.get(b + 2), VmL = x.get(b + 6);
+  x.set(b + 3, VmV != 0.0 ? x.get(b + 4) / (VmV * k82 * k83) : 1.0);
+  x.set(b + 7, VmL != 0.0 ? x.get(b + 8) / (VmL * k82 * k83) : 1.0);
+  x.set(b + 9, liq[9]);
+  x.set(b + 10, liq[11]);
+
+  // 11. Packing and column geometry. Tests are strict: a value equal to its
+  // threshold is kept, and one that is not a number never takes a default.
+  t = rounded_type(ptype);
+  if (t == kDumped) {
+    if (pd * k94 < 0.01) pd = 0.125 / k94;
+    x.set(group, pd);
+    if (D * k91 < 0.01) D = 25 * k94 * pd / k91;
+    x.set(b + 17, D);
+    if (voids < 0.01) voids = 0.800000011920929;
+    x.set(b + 22, voids);
+    if (area / k92 < 0.01) area = 37 * k92;
+    x.set(b + 21, area);
+    if (F / k93 < 0.01) F = k93 * (area / k92) / (voids * voids * voids);
+    x.set(b + 20, F);
+  } else {
+    if (D * k91 < 0.01) D = 10 / k91;
+    x.set(b + 17, D);
+    if (h * k95 < 0.01) h = 0.03999999910593033 / k95;
+    if (B * k96 < 0.01) B = 0.07999999821186066 / k96;
+    if (side * k97 < 0.01) side = std::sqrt((h * k95) * (h * k95) + 0.25 * (B * k96) * (B * k96));
+    if (angle < 0.01) angle = 0.7853981633974475;
+    x.set(group, h);
+    x.set(group + 1, B);
+    x.set(group + 2, side);
+    x.set(group + 3, angle);
+    if (F * k93 < 0.01) F = 15 / k93;
+    x.set(b + 20, F);
+  }
+
+  // 12. Cross-section and loads. The divisions by the vapour flow, by the
+  // density difference and by the area are not guarded: a block without
+  // vapour or with a liquid no denser than its vapour starts from what the
+  // formulas give.
+  const double G = x.get(1), L = x.get(n + 6);
+  const double MWV = x.get(b + 4), MWL = x.get(b + 8);
+  const double rV = x.get(b + 3), rL = x.get(b + 7), muL = x.get(b + 9);
+  const double A = 0.7853981633974475 * (D * k91) * (D * k91);
+  const double flow = (L / G) * (MWL / MWV) * std::sqrt(rV / rL);
+  x.set(b + 24, flow);
+  const double uV = k81 * k82 * G * VmV / (A * 3600);
+  x.set(b + 26, uV * std::sqrt(rV / (rL - rV)) / k85);
+  const double capacity = uV * std::sqrt(rV / (rL - rV)) * std::sqrt(k93 * F) *
+                          std::pow(62.43000030517578 * k86 * muL / (k83 * rL),
+                                   0.05000000074505806);
+  x.set(b + 25, capacity);
+  x.set(b + 27, k98 * L * VmL * k82 * k81 / A);
+
+  // 13-15. Gradient from the correlation of the packing type.
+  double g = 0.0, fp = flow, cp = capacity;
+  if (t == kDumped)
+    SARQ_DPDUMP(g, fp, cp);
+  else
+    SARQ_DPSTRUC(g, fp, cp);
+  const double per_height = g / 407.1894 * 14.696 / k88 * k90;
+  x.set(b + 16, per_height);
+  x.set(b + 15, per_height * x.get(b + 18));
+
+  // 16.
+  NUV_DFREE(work);
+}
+
+extern "C" void nuv_pacdp_init(int64_t& block, int64_t&, int64_t& status) {
+  g_std_unit = SARQ_INT("std", 3);
+  g_err_unit = SARQ_INT("err", 3);
+  if (block == 0 || word(block, rec::kInit) == 0) {
+    status = 1;
+    return;
+  }
+  // A record without its configuration copies has nothing to start from.
+  for (int k : {static_cast<int>(kIds), static_cast<int>(kThermo)})
+    if (word(block, k) == 0) {
+      status = 1;
+      return;
+    }
+  for (int k = kPackingType; k <= kLastReal; ++k)
+    if (word(block, k) == 0) {
+      status = 1;
+      return;
+    }
+  status = 0;
+  const int64_t b = block;
+  const auto r = [&](int k) -> double& { return rec::delem(word(b, k), 1); };
+  nuv_pacdp_init_work(word(b, rec::kNumVars), rec::darray(b, rec::kInit),
+                      rec::iarray(b, rec::kOptions), word(b, kCount), rec::iarray(b, kThermo),
+                      rec::iarray(b, kIds), r(70), r(71), r(69), r(72), r(73), r(74), r(75),
+                      r(76), r(77), r(78), r(79), r(80), r(81), r(82), r(83), r(84), r(85),
+                      r(86), r(87), r(88), r(89), r(90), r(91), r(92), r(93), r(94), r(98),
+                      r(95), r(96), r(97), g_std_unit, g_err_unit, status);
+}

@@ -1,0 +1,84 @@
+// The packed-column pressure-drop evaluation entry.
+#include <cstdint>
+
+#include "host/wikest.h"
+#include "kestlink/record.h"
+#include "models/column/pacdp.h"
+#include "models/common/common.h"
+
+namespace kest::pacdp {
+namespace {
+
+using rec::word;
+
+// The entry's own storage, kept from call to call for the type: ids, units,
+// the zero integer and the host routines' six work arrays.
+struct EntryState {
+  char id[32];
+  char dir[48];
+  int64_t report = 0, mu1 = 0, mu2 = 0;
+  int64_t zero = 0;
+  double w1[20], w2[20], w3[652], w4[652], w5[652], w6[652];
+};
+EntryState& state() {
+  static EntryState s;
+  return s;
+}
+
+const double& factor(int64_t block, int k) { return rec::delem(word(block, k), 1); }
+
+}  // namespace
+}  // namespace kest::pacdp
+
+using namespace kest;
+using namespace kest::pacdp;
+
+extern "C" void nuv_pacdp_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, int64_t&,
+                              double* values, double* residuals, double* jacobian,
+                              int64_t* row_ptr, int64_t* nz_var, int64_t& ngroups,
+                              int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
+                              int64_t& mode, int64_t* error) {
+  EntryState& s = state();
+  NUV_EXTRACT_NAMES(block, s.id, s.dir, *error, 32, 48);
+  nuv_get_luns(s.report, s.mu1, s.mu2);
+  const int64_t* options = rec::iarray(block, rec::kOptions);
+  *flag = options[4];
+  s.zero = 0;
+  if (mode != 2 && mode != 7 && mode != 5) return;
+
+  const int64_t b = block;
+  const int64_t* ids = rec::iarray(b, kIds);
+  const int64_t* thermo = rec::iarray(b, kThermo);
+  // The factors in the reader's order: the liquid volume-flow factor (word
+  // 98) between the packing-diameter factor (94) and the crimp factors
+  // (95-97).
+#define KEST_PACDP_FACTORS                                                                    \
+  factor(b, 81), factor(b, 82), factor(b, 83), factor(b, 84), factor(b, 85), factor(b, 86),   \
+      factor(b, 87), factor(b, 88), factor(b, 89), factor(b, 90), factor(b, 91),              \
+      factor(b, 92), factor(b, 93), factor(b, 94), factor(b, 98), factor(b, 95),              \
+      factor(b, 96), factor(b, 97)
+  int64_t& status = *error;
+  status = 0;
+  if (mode == 2) {
+    SARQ_PACDPRES(s.id, values, residuals, word(b, kCount), ids, thermo, KEST_PACDP_FACTORS,
+                  s.w1, s.w2, s.w3, s.w4, s.w5, s.w6, s.mu1, s.mu2, status, 32);
+  } else if (mode == 7) {
+    const int64_t twenty = 20;
+    SARQ_PACDPJAC(s.id, nvars, neqns, values, residuals, jacobian, row_ptr, nz_var, ngroups,
+                  groups, s.zero, work, work_size, twenty, word(b, kCount), ids, thermo,
+                  KEST_PACDP_FACTORS, options, s.w1, s.w2, s.w3, s.w4, s.w5, s.w6, s.mu1, s.mu2,
+                  status, 32);
+  } else {
+    // The packed-depth unit code by address; the title and option text with
+    // the lengths 1 and 1 (the host reads them at their record widths).
+    SARQ_PACDPRPT(s.id, rec::carray(b, rec::kTitle), values, word(b, kCount),
+                  word(b, kUnitCodeWords), rec::carray(b, kOptionText), s.report, status, 32, 1,
+                  1);
+  }
+#undef KEST_PACDP_FACTORS
+  if (status == 0) return;
+  // A failed residual or Jacobian evaluation reaches the host as flag 1; a
+  // failed report leaves the host's flag as it set it.
+  if (mode == 2 || mode == 7) status = 1;
+  mode = -1;
+}
