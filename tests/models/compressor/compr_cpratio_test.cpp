@@ -116,6 +116,7 @@ TEST_F(Cpratio, ChemistrySpeciesGetGroupsOnlyWithTheFlag) {
   int64_t n = nc;
   SARQ_INQ_CHEMISTRY(rec, &n);
   const int64_t S = CHEMISTRY_IDX[5];
+  ASSERT_GT(S, 0);
   const Section on = run("ENTR", -1, 0, 1, rec, nc);
   EXPECT_EQ(static_cast<int64_t>(on.vars.size()), 2 + S);
   // A species equation has the variable, temperature and pressure; the

@@ -267,7 +267,139 @@ TEST_F(Compr, SeededDrawAgrees) {
   expect_clean("draw");
 }
 
-// ---- the per-phase section alone ----------------------------------------------------------
+
+// ---- the sections' names and non-zeroes ----------------------------------------------------
+
+TEST_F(Compr, PolytropicExponentAndOutletRatio) {
+  struct PolyCase {
+    int64_t a, c, phase;
+    const char* exponent;
+    std::size_t exponent_nz;
+    bool outlet_groups;
+  };
+  const PolyCase cases[] = {{8, 1, 1, "Isen Exponent", 2, false},
+                            {2, 1, 1, "Poly Exponent", 3, false},
+                            {6, -2, 0, "Poly Exponent", 3, true}};
+  for (const PolyCase& c : cases) {
+    SCOPED_TRACE(c.exponent);
+    ComprArgs a;
+    a.a = c.a;
+    a.c = c.c;
+    a.phase = c.phase;
+    const int64_t b = made(a, c.exponent);
+    ASSERT_NE(b, 0);
+    const BlockView v{b};
+    ASSERT_NE(v.eqn(c.exponent), 0);
+    EXPECT_EQ(v.nz_of(v.eqn(c.exponent)).size(), c.exponent_nz);
+    if (c.outlet_groups) {
+      // The outlet's heat capacities come from "CPRA" groups on its flash.
+      EXPECT_NE(v.var("Out Vap CP"), 0);
+      EXPECT_EQ(v.var("Out Vap CV"), 0);
+      EXPECT_NE(v.eqn("Out CP_RATIO"), 0);
+      EXPECT_EQ(v.nz_of(v.eqn("Avg Cp Ratio")).size(), 3u);
+    }
+    kesttest::destroy_block(b);
+  }
+  expect_clean("poly");
+}
+
+TEST_F(Compr, IntervalPathOrderAndCounts) {
+  ComprArgs a;
+  a.a = 9;
+  a.d = 1;
+  int64_t b = made(a, "n 1");
+  ASSERT_NE(b, 0);
+  {
+    const BlockView v{b};
+    const int64_t first = v.eqn("In Z");
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(names_from(v, first, 11),
+              (std::vector<std::string>{"In Z", "In Z_Temp", "Out Z", "Out Z_Temp",
+                                        "Int 1 Delta Enth", "Int 1 Z_Temp_Avg", "Int 1 Head",
+                                        "Int 1 Efficiency", "Head Act", "Delta Enth",
+                                        "Gas Power"}));
+    EXPECT_EQ(v.nz_of(v.eqn("Head Act")).size(), 2u);
+    kesttest::destroy_block(b);
+  }
+  a.d = 3;
+  b = made(a, "n 3");
+  ASSERT_NE(b, 0);
+  {
+    const BlockView v{b};
+    EXPECT_EQ(v.nz_of(v.eqn("Int 1 Out Enth")).size(), 6u);
+    EXPECT_EQ(v.nz_of(v.eqn("Int 2 Z")).size(), 6u);
+    EXPECT_EQ(v.nz_of(v.eqn("Int 1 Delta Pres")).size(), 3u);
+    EXPECT_EQ(v.nz_of(v.eqn("Int 2 Delta Pres")).size(), 4u);
+    EXPECT_EQ(v.nz_of(v.eqn("Delta Enth")).size(), 4u);
+    EXPECT_NE(v.var("Int 2 Out Z_Temp"), 0);
+    EXPECT_NE(v.eqn("Int 2 Out_Z_Temp"), 0);
+    kesttest::destroy_block(b);
+  }
+  a.d = 12;
+  a.phase = -2;
+  b = made(a, "n 12 flashed");
+  ASSERT_NE(b, 0);
+  {
+    const BlockView v{b};
+    EXPECT_NE(v.var("Int 12 Out Z"), 0);
+    EXPECT_NE(v.var("Int 11 Out Mvol"), 0);
+    kesttest::destroy_block(b);
+  }
+  expect_clean("intervals");
+}
+
+TEST_F(Compr, DesignPointOrder) {
+  ComprArgs a;
+  a.a = 3;
+  a.b = 2;
+  curve(a.head, 1, 1, 1, 2, 0, 0);
+  const int64_t b = made(a, "design");
+  ASSERT_NE(b, 0);
+  const BlockView v{b};
+  const int64_t first = v.eqn("In Design Enth");
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(names_from(v, first, 9),
+            (std::vector<std::string>{"In Design Enth", "In Design Mvol", "In Design Entr",
+                                      "Design Temp", "Design Enth", "Design Mvol", "Design Entr",
+                                      "Design Delta Enth", "Head Curve Multiplier"}));
+  EXPECT_EQ(v.nz_of(first + 3),
+            (std::vector<int64_t>{v.var("Design Entr"), v.var("In Design Entr")}));
+  EXPECT_EQ(v.nz_of(first + 8).size(), 3u);
+  kesttest::destroy_block(b);
+  expect_clean("design");
+}
+
+// Chemistry on both sides: true-species sets, species groups on the flash
+// entries, in both flash formulations.
+TEST_F(Compr, ChemistryStatesAgree) {
+  for (int64_t method : {3, 5, 2, 9})
+    for (int64_t formulation : {0, 1}) {
+      SCOPED_TRACE(std::to_string(method) + "/" + std::to_string(formulation));
+      ComprArgs a;
+      a.ids = {1, 2, 3, 4};
+      a.NC = 4;
+      a.mixer(2);
+      a.a = method;
+      a.b = method == 3 ? 2 : 1;
+      a.c = -2;
+      a.d = 2;
+      a.phase = 0;
+      a.chem_flag = 1;
+      a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+      a.option(22) = 0;
+      a.option(24) = 1;
+      a.option(25) = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+      a.option(30) = formulation;
+      curve(a.head, 1, 1, 1, 2, 0, 0);
+      const int64_t b = made(a, "chemistry");
+      ASSERT_NE(b, 0);
+      const BlockView v{b};
+      EXPECT_NE(v.var("In True moles"), 0);
+      EXPECT_NE(v.var("Out True moles"), 0);
+      kesttest::destroy_block(b);
+    }
+  expect_clean("chemistry");
+}
 
 // ---- failures ----------------------------------------------------------------------------
 
