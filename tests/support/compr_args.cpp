@@ -68,7 +68,7 @@ ComprArgs ComprArgs::from_bytes(const unsigned char* data, std::size_t size) {
   x.a = next() % 12;
   x.b = next() % 4;
   x.c = pick({-2, -1, 0, 1, 2});
-  x.d = 1 + next() % 4;
+  x.d = 1 + next() % 12;
   if (next() % 8 == 0) x.d = 0;
   const auto curve = [&](int64_t* rec, bool head) {
     rec[0] = pick({0, 1, 2});

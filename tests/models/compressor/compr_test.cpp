@@ -259,6 +259,16 @@ TEST_F(Compr, SeededDrawAgrees) {
     for (auto& x : bytes) x = static_cast<unsigned char>(rng());
     ComprArgs a = ComprArgs::from_bytes(bytes.data(), bytes.size());
     if ((a.a == 9 || a.a == 10) && a.d < 1) a.d = 1;
+    if (rng() % 4 == 0) {
+      // Chemistry on both sides (the built-in chemistry has four components).
+      a.ids = {1, 2, 3, 4};
+      a.NC = 4;
+      a.mixer(a.m);
+      a.chem_flag = 1;
+      a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+      a.option(24) = 1;
+      a.option(25) = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+    }
     // Head and efficiency curves of form 3 are left unnamed by design.
     const int64_t b = made(a, "draw " + std::to_string(draw));
     if (b == 0) break;
