@@ -487,11 +487,11 @@ extern "C" void nuv_compr_build(
   {
     const int64_t w = kNameWidth;
 #define KEST_SECTION_TAIL_ARGS                                                                  \
-  abbr, state, eq_state, B.data(), bl, I.data(), il, O.data(), ol, init, lower, upper, aux,     \
+  abbr, state, eq_state, Bw.data(), bl, I.data(), il, O.data(), ol, init, lower, upper, aux,     \
       scales, var_names, eqn_names, class_letters, spec_letters, port_codes, quals, var_types, \
       neqn, nnz, nz_vars, nz_eqns, w, 16, 16, 32, 16, 32, 65, 65, 1, 1, 1
+    // The sections read the block prefix at its full width.
     const std::string Bw = text::fit(B, 32);
-    (void)Bw;
     if (b == 2)
       nuv_compr_build_design(nc, ids, NC, thermo, options, phase, water, chem, chem_rec, types,
                              KEST_SECTION_TAIL_ARGS);
