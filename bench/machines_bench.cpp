@@ -4,43 +4,19 @@
 // a configuration file naming the first d generated pseudo-components.
 #include <benchmark/benchmark.h>
 
-#include "bench_runs.h"
+#include "machines_runs.h"
 #include "turbine_case.h"
 #include "valve_case.h"
 
 namespace {
-
-constexpr int64_t kMaxComponents = 200;
 
 void sizes(benchmark::internal::Benchmark* b) {
   for (int64_t d : {5, 20, 50, 100, 200}) b->Arg(d);
   b->ArgNames({"comps"});
 }
 
-// A case of the benchmark's component count, its components in force (the
-// run is skipped when they cannot be installed).
-template <class Case>
-struct Run {
-  explicit Run(benchmark::State& state)
-      : c(state.range(0), pseudo.names()), ok(pseudo.use(c.components())) {
-    if (!ok) state.SkipWithError("cannot install the components");
-  }
-  kestbench::PseudoComponents pseudo{kMaxComponents};
-  Case c;
-  bool ok;
-};
-
-template <class Case>
-void create_destroy(benchmark::State& state) {
-  Run<Case> run(state);
-  if (run.ok) kestbench::time_create_destroy(state, [&] { return run.c.create(); });
-}
-
-template <class Case>
-void residuals(benchmark::State& state) {
-  Run<Case> run(state);
-  if (run.ok) kestbench::time_residuals(state, [&] { return run.c.create(); });
-}
+using kestbench::machines::create_destroy;
+using kestbench::machines::residuals;
 
 void BM_ValveCreateDestroy(benchmark::State& state) {
   create_destroy<kestbench::ValveCase>(state);

@@ -4,7 +4,8 @@
 // family's own reader, its builder, the record, grouping and ports) and
 // destroyed again. Afterwards nothing may be live in the store, no block,
 // port, component list or configuration unit may be left, and the store's
-// guard zone must be untouched; anything else aborts.
+// guard zone must be untouched; anything else aborts. The same input,
+// decoded into arguments, also makes each block type that host code creates.
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/economics/math.h"
+#include "support/compr_args.h"
 
 namespace {
 
@@ -107,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::strncpy(keyword, type, sizeof keyword - 1);
     const int64_t block = KESTBLK_Create(keyword, kModel, s.dir.c_str());
     if (block != 0 && std::strcmp(type, "eocalc") == 0) calculator_init(block);
+    if (block != 0) destroy(block);
+    if (!nothing_left()) std::abort();
+    forget_output();
+  }
+  // Blocks made by host code: the same bytes decoded into their arguments.
+  {
+    kesttest::ComprArgs args = kesttest::ComprArgs::from_bytes(data, size);
+    const int64_t block = args.create();
     if (block != 0) destroy(block);
     if (!nothing_left()) std::abort();
     forget_output();

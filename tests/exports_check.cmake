@@ -13,6 +13,7 @@ set(required
   _ZN12NUVKESTBlockC1EPcS0_S0_ _ZTV12NUVKESTBlock
   _ZTV14KESTBlkFactory _ZTV16KESTModelLibrary
   NUV_PUMP_BASE_CREATE NUV_PUMP_REG_MTHDS_F
+  NUV_COMPR_BASE_CREATE NUV_COMPR_REG_MTHDS_F
   NUV_STREAM_REG_MTHDS_F nuv_stream_reg_mthds nuv_stream_create_c nuv_stream_destroy_c
   NUV_STREAM_BASE_CREATE
   NUV_TRADP_REG_MTHDS_F nuv_tradp_reg_mthds nuv_tradp_create_c
@@ -45,6 +46,7 @@ set(internal
   nuv_motor_read_cfg nuv_motor_create_cfg nuv_motor_destroy nuv_motor_build nuv_motor_init
   nuv_motor_init_work nuv_motor_mdl
   nuv_pump_build nuv_pump_mdl nuv_pump_destroy
+  nuv_compr_build nuv_compr_mdl nuv_compr_destroy nuv_compr_build_cpratio nuv_compr_build_zavg
   nuv_humid_read_cfg nuv_humid_create_cfg nuv_humid_destroy nuv_humid_build nuv_humid_mdl
   nuv_humid_init
   nuv_valve_read_cfg nuv_valve_create_cfg nuv_valve_destroy nuv_valve_build nuv_valve_init

@@ -1087,6 +1087,68 @@ KESTHOST_C void SARQ_FLNGRPT(const char* id, const char* title, const double* va
                              const int64_t& mu2, int64_t& status, int64_t id_len,
                              int64_t title_len, int64_t general_len);
 
+// ---- curve-based compressor ----------------------------------------------------
+
+// Compressor layout: word k is COMPR_IDX[k], k = 1..160, a position within
+// the block (0: the group is absent), except the flags 16 and 32 (1: the
+// inlet or outlet state has property equations of its own, 2: it is flashed),
+// the counts 36, 37, 38 and 140 (the size of one interval flash entry).
+extern "C" {
+KESTHOST_API extern int64_t COMPR_IDX[161];
+}
+// Counts of the compressor's own structure added to the three counters (the
+// inlet mixer's come from SARQ_IMIX1NMZ): nc, component ids, thermodynamic
+// and option records, the block's phase code, free water, chemistry flag and
+// record, options a-d and the head, efficiency, surge and power-loss curve
+// records (8 words each).
+KESTHOST_C void SARQ_COMPRNMZ(const int64_t& nc, const int64_t* ids, const int64_t* thermo,
+                              const int64_t* options, const int64_t& phase,
+                              const int64_t& free_water, const int64_t& chem_flag,
+                              const int64_t& chem_rec, const int64_t& a, const int64_t& b,
+                              const int64_t& c, const int64_t& d, const int64_t* head,
+                              const int64_t* eff, const int64_t* surge, const int64_t* ploss,
+                              int64_t& nvar, int64_t& neqn, int64_t& nnz);
+// Fills COMPR_IDX for a block whose variables start after `vs`; NWI and NWO
+// come back as option words 13 and 14.
+KESTHOST_C void SARQ_COMPRIDX(const int64_t& vs, const int64_t* thermo, const int64_t* options,
+                              const int64_t& phase, const int64_t& free_water,
+                              const int64_t& chem_flag, const int64_t& chem_rec, int64_t& nwi,
+                              int64_t& nwo, const int64_t& nc, const int64_t* ids,
+                              const int64_t& NC, const int64_t* mix1, const int64_t* mix2,
+                              const int64_t& a, const int64_t& b, const int64_t& c,
+                              const int64_t& d, const int64_t* head, const int64_t* eff,
+                              const int64_t* surge, const int64_t* ploss);
+#define KEST_COMPR_RECORD_PARAMS                                                           \
+  const double *reals, double *w6, const int64_t *thermo, const int64_t *options,           \
+      const int64_t &phase, const int64_t &free_water, const int64_t &chem_flag,            \
+      const int64_t &chem_rec, const int64_t &a, const int64_t &b, const int64_t &c,        \
+      const int64_t &d, const int64_t &nc, const int64_t *ids, const int64_t &NC,           \
+      const int64_t *head, double *head1, double *head2, const int64_t *eff, double *eff1,  \
+      double *eff2, const int64_t *surge, double *surge1, double *surge2,                   \
+      const int64_t *ploss, double *ploss1, double *ploss2
+// Compressor evaluation, on the evaluation recorder: a residual per equation
+// of the two sizings over the arguments received, a Jacobian value per
+// non-zero of the row pointers; kesthost::eval_fail_next makes the next call
+// report status 1.
+KESTHOST_C void SARQ_COMPRRES(const char* id, const double* values, int64_t& flag1,
+                              double* residuals, int64_t& flag2, KEST_COMPR_RECORD_PARAMS,
+                              double* w20a, double* w20b, double* w20c, double* w650a,
+                              double* w650b, double* w650c, double* w650d, double* w650e,
+                              double* chem_work, const int64_t* mix1, const int64_t* mix2,
+                              const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                              int64_t id_len);
+KESTHOST_C void SARQ_COMPRJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                              double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+                              const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag,
+                              double* work, const int64_t& work_size, const int64_t& twenty,
+                              const double* values, int64_t& flag1, const double* residuals,
+                              int64_t& flag2, KEST_COMPR_RECORD_PARAMS, double* w20a,
+                              double* w20b, double* w20c, double* w650a, double* w650b,
+                              double* w650c, double* w650d, double* w650e, double* chem_work,
+                              const int64_t& chem_len, const int64_t* mix1, const int64_t* mix2,
+                              const int64_t& mu1, const int64_t& mu2, int64_t& status,
+                              int64_t id_len);
+
 // ---- pump -------------------------------------------------------------------
 
 // Pump layout: word k is PUMP_IDX[k], k = 1..99, a position within the block

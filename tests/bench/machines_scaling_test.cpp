@@ -1,11 +1,13 @@
 // How the cost of a control valve and of a turbine grows with their size:
 // the time per Jacobian non-zero of a vapour-liquid valve with a recovery
 // table and of a turbine with a vapour-liquid exhaust (two flash sections
-// each) of 200 pseudo-components against one of 20. A ratio of two timings
+// each), and of a curve-based compressor on its interval path (a flash per
+// interval), of 200 pseudo-components against one of 20. A ratio of two timings
 // taken side by side, never an absolute time, so that it holds on a slow,
 // loaded or instrumented build.
 #include <gtest/gtest.h>
 
+#include "../../bench/compr_case.h"
 #include "../../bench/turbine_case.h"
 #include "../../bench/valve_case.h"
 #include "scaling_checks.h"
@@ -33,7 +35,8 @@ class MachineScaling : public kest::test::HostTest {
   }
 };
 
-using Machines = ::testing::Types<kestbench::ValveCase, kestbench::TurbineCase>;
+using Machines =
+    ::testing::Types<kestbench::ValveCase, kestbench::TurbineCase, kestbench::ComprCase>;
 TYPED_TEST_SUITE(MachineScaling, Machines);
 
 TYPED_TEST(MachineScaling, CreateAndDestroyPerNonzeroStaysWithinTheFactor) {
