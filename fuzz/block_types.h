@@ -18,4 +18,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eouamtd",
     "eosplit",
     "eoflange",
+    "eoxntrxn",
 };

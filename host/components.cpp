@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/kesthost_test.h"
@@ -75,10 +76,15 @@ const Component kTable[] = {
   row("NACL",     "SALT",           "NACL",                  "NaCl",   58.443,  kNonVolatile,  1738.0, 0.0,    0.0,    0.0,    0.0,     0.0,     0.0,    50.50,  0.0,       0.0,       0.0,       0.0270),
   row("SAND",     "SIO2",           "SIO2",                  "SiO2",   60.084,  kInertSolid,   0.0,    0.0,    0.0,    0.0,    0.0,     0.0,     0.0,    33.00,  3.900e-2,  0.0,       0.0,       0.02267),
   row("HELIUM",   "HE",             "HE",                    "He",     4.003,   kNonCondensable, 4.22,  5.19,   227.,   -0.390, 0.0,     0.0,     0.0,    20.786, 0.0,       0.0,       0.0,       0.0320),
+  row("METHANOL", "CH3OH",          "CH3OH",                 "CH3OH",  32.042,  kConventional, 337.70, 512.60, 8097.,  0.565,  18.5875, 3626.55, -34.29, 21.15,  7.092e-2,  2.587e-5,  -2.852e-8, 0.0407),
+  row("AMMONIA",  "NH3",            "NH3",                   "NH3",    17.031,  kConventional, 239.72, 405.50, 11350., 0.250,  16.9481, 2132.50, -32.98, 27.31,  2.383e-2,  1.707e-5,  -1.185e-8, 0.0250),
 };
 // clang-format on
 
 constexpr int64_t kTableSize = static_cast<int64_t>(std::size(kTable));
+
+// Names that find a row besides its name and alias (upper case).
+constexpr std::pair<const char*, const char*> kFurtherNames[] = {{"CARBON DIOXIDE", "CO2"}};
 
 // The rows: the fixed table, then the test rows added at run time.
 std::vector<Component>& rows() {
@@ -122,6 +128,10 @@ const Index& current_index() {
     x.by_name.try_emplace(kest::text::upper(r[pos].name), pos);
     x.by_name.try_emplace(kest::text::upper(r[pos].alias), pos);
   }
+  // Further names beside the rows' own two.
+  for (const auto& [name, of] : kFurtherNames)
+    if (const auto it = x.by_name.find(of); it != x.by_name.end())
+      x.by_name.try_emplace(name, it->second);
   x.id_of_row.assign(r.size(), 0);
   const auto& list = active();
   for (std::size_t k = 0; k < list.size(); ++k)

@@ -27,7 +27,8 @@ set(required
   NUV_UAMTD_BASE_CREATE NUV_UAMTD_REG_MTHDS_F nuv_uamtd_reg_mthds nuv_uamtd_create_c
   NUV_SPLIT_REG_MTHDS_F nuv_split_reg_mthds nuv_split_create_c NUV_SPLIT_BASE_CREATE
   NUV_DUPL_REG_MTHDS_F nuv_dupl_reg_mthds NUV_DUPL_BASE_CREATE
-  NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c)
+  NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c
+  NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
