@@ -7,7 +7,8 @@ namespace kest::reactor {
 
 PropertyRows product_equations(build::Builder& b, const int64_t* idx, const ProductEntries& e,
                                const Substream& sub, bool volume, bool flash,
-                               bool mole_rate_and_components) {
+                               const std::function<void()>& mole_rows,
+                               const std::function<void()>& component_rows) {
   const int64_t n = sub.count;
   const auto at = [&](int k) { return idx[k]; };
   int64_t q = b.equation(sub.text + "MASS_RATE");
@@ -20,7 +21,9 @@ PropertyRows product_equations(build::Builder& b, const int64_t* idx, const Prod
     b.nz(kFF, q, at(e.moles));
     b.nz(kFF, q, at(e.mvol));
   }
-  if (mole_rate_and_components) {
+  if (mole_rows) {
+    mole_rows();
+  } else {
     q = b.equation(sub.text + "MOLE_RATE");
     b.nz(kTT, q, at(e.feed_moles));
     b.nz(kTT, q, at(e.moles));
@@ -48,7 +51,9 @@ PropertyRows product_equations(build::Builder& b, const int64_t* idx, const Prod
   };
   property("ENTHALPY", e.enth, rows.enthalpy);
   property("MOLAR_VOLUME", e.mvol, rows.volume);
-  if (mole_rate_and_components)
+  if (component_rows)
+    component_rows();
+  else
     for (int64_t k = 1; k <= n; ++k) {
       q = b.equation(sub.text + comp_part(sub.comp_names, k));
       b.nz(kFF, q, at(e.feed_moles));

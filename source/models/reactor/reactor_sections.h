@@ -43,9 +43,12 @@ struct Substream {
 struct PropertyRows {
   int64_t enthalpy = 0, volume = 0;
 };
+// A family with stages of its own gives `mole_rows` and `component_rows`,
+// which then take the places of MOLE_RATE and of the component balances.
 PropertyRows product_equations(build::Builder& b, const int64_t* idx, const ProductEntries& e,
                                const Substream& sub, bool volume, bool flash,
-                               bool mole_rate_and_components = true);
+                               const std::function<void()>& mole_rows = nullptr,
+                               const std::function<void()>& component_rows = nullptr);
 
 // The heat-stream section: with option word 30 at 1 and heat inlets (n_in)
 // or an outlet (has_out), "Heat stream balance" over the inlets, the heat

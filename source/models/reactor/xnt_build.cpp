@@ -327,44 +327,37 @@ void structure(const In& in, const build::Arrays& A, const build::Limits& lim, i
       }
       continue;
     }
-    // Series: the stage balances replace the mole rate and the component rows.
-    int64_t e = b.equation(sub.text + "MASS_RATE");
-    b.nz(kFT, e, idx[40]);
-    b.nz(kFF, e, idx[42]);
-    for (int64_t k = 0; k < sub.count; ++k) b.nz(kFF, e, idx[47] + k);
-    if (v) {
-      e = b.equation(sub.text + "VOLUME_RATE");
-      b.nz(kFT, e, idx[41]);
-      b.nz(kFF, e, idx[42]);
-      b.nz(kFF, e, idx[46]);
-    }
-    for (int64_t r = 1; r <= in.nrc; ++r) {
-      int64_t a = 0, bb = 0, c = 0, d = 0;
-      SARQ_XNT_SERIES_IDX(s, r, in.nrc, in.counts, a, bb, c, d);
-      e = b.equation("SERIES_RXN_" + in.snum(r) + "_" + part[s] + "MOLES");
-      b.nz(kTT, e, a);
-      b.nz(kTT, e, c);
-      for (int64_t k = 0; k < sub.count; ++k) b.nz(kTT, e, idx[58] + (r - 1) * sub.count + k);
-    }
-    reactor::Substream rest = sub;
-    const reactor::PropertyRows rows =
-        reactor::product_equations(b, idx, pe, rest, false, flash, false);
-    // (MASS_RATE above; product_equations wrote MASS_RATE again only when asked.)
+    // Series: the stage balances take the places of the mole rate and the
+    // component rows.
+    const auto stage_moles = [&] {
+      for (int64_t r = 1; r <= in.nrc; ++r) {
+        int64_t a = 0, bb = 0, c = 0, d = 0;
+        SARQ_XNT_SERIES_IDX(s, r, in.nrc, in.counts, a, bb, c, d);
+        const int64_t e = b.equation("SERIES_RXN_" + in.snum(r) + "_" + part[s] + "MOLES");
+        b.nz(kTT, e, a);
+        b.nz(kTT, e, c);
+        for (int64_t k = 0; k < sub.count; ++k) b.nz(kTT, e, idx[58] + (r - 1) * sub.count + k);
+      }
+    };
+    const auto stage_components = [&] {
+      for (int64_t r = 1; r <= in.nrc; ++r) {
+        int64_t a = 0, bb = 0, c = 0, d = 0;
+        SARQ_XNT_SERIES_IDX(s, r, in.nrc, in.counts, a, bb, c, d);
+        for (int64_t k = 1; k <= sub.count; ++k) {
+          const int64_t e = b.equation("SERIES_RXN_" + in.snum(r) + "_" + part[s] + comp(k));
+          b.nz(kTT, e, a);
+          b.nz(kTT, e, bb + k - 1);
+          b.nz(kTT, e, c);
+          b.nz(kTT, e, d + k - 1);
+          b.nz(kFF, e, idx[58] + (r - 1) * sub.count + k - 1);
+        }
+      }
+    };
+    const reactor::PropertyRows rows = reactor::product_equations(
+        b, idx, pe, sub, v, flash, stage_moles, stage_components);
     if (flash) {
       h_eqn = rows.enthalpy;
       v_eqn = rows.volume;
-    }
-    for (int64_t r = 1; r <= in.nrc; ++r) {
-      int64_t a = 0, bb = 0, c = 0, d = 0;
-      SARQ_XNT_SERIES_IDX(s, r, in.nrc, in.counts, a, bb, c, d);
-      for (int64_t k = 1; k <= sub.count; ++k) {
-        e = b.equation("SERIES_RXN_" + in.snum(r) + "_" + part[s] + comp(k));
-        b.nz(kTT, e, a);
-        b.nz(kTT, e, bb + k - 1);
-        b.nz(kTT, e, c);
-        b.nz(kTT, e, d + k - 1);
-        b.nz(kFF, e, idx[58] + (r - 1) * sub.count + k - 1);
-      }
     }
   }
 
