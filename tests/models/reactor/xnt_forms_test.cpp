@@ -134,6 +134,25 @@ TEST_F(XntForms, EachFormIsMadeEvaluatedAndDestroyed) {
   }
 }
 
+// Starting values are written for the layout of a file-made block only: a
+// block of two substreams keeps its initial values as they are.
+TEST_F(XntForms, InitOfALayoutItDoesNotHandleWritesNothing) {
+  XntArgs a = base();
+  a.subset = kesthost::substream_set_create(2);
+  a.substreams.push_back({4});
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, 23);
+  double* init = rec::darray(b, rec::kInit);
+  for (int64_t k = 0; k < nv; ++k) init[k] = 3.5;
+  int64_t blk = b, mode = 0, status = 9;
+  nuv_xnt_init(blk, mode, status);
+  EXPECT_EQ(status, 0);
+  for (int64_t k = 0; k < nv; ++k) EXPECT_EQ(init[k], 3.5) << k;
+  kesttest::destroy_block(b);
+  NUV_IFREE(a.subset);
+}
+
 TEST_F(XntForms, RecordSizeAndHeatWords) {
   struct Case {
     int64_t words, heat_option, expect_words;

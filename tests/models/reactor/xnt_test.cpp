@@ -287,4 +287,49 @@ TEST_F(Xnt, VapourInitCopiesTheFeedAndSetsTheMassFlow) {
   kesttest::destroy_block(b);
 }
 
+TEST_F(Xnt, JacobianGetsItsConstantsAndAChemistryAreaOfTheComponentCount) {
+  const int64_t b = make(head("METHANE O2 CO2 WATER") +
+                         "REACTION MECHANISM\nMETHANE : COMBUSTION\nREACTION MECHANISM\n");
+  ASSERT_NE(b, 0);
+  const int64_t nv = rec::word(b, 23), ne = rec::word(b, 24);
+  std::vector<double> x(static_cast<std::size_t>(nv), 1.0), f(static_cast<std::size_t>(ne), 0.0);
+  std::vector<int64_t> rows(static_cast<std::size_t>(ne + 1), 1);
+  double jac = 0, work = 0;
+  int64_t col = 1, grp = 1, blk = b, nnz = 0, ng = 1, ws = 1, flag = 0, m = 7, error = 0;
+  int64_t nvv = nv, nee = ne;
+  kesthost::eval_calls_clear();
+  nuv_xnt_mdl(blk, nvv, nee, nnz, x.data(), f.data(), &jac, rows.data(), &col, ng, &grp, &work,
+              ws, &flag, m, &error);
+  const auto calls = kesthost::eval_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].name, "SARQ_XNTJAC");
+  EXPECT_EQ(calls[0].scalars[3], 0);   // the work integer
+  EXPECT_EQ(calls[0].scalars[5], 20);
+  EXPECT_EQ(calls[0].scalars[22], rec::word(b, kNcomp));  // chemistry work length
+  kesttest::destroy_block(b);
+}
+
+TEST_F(Xnt, ThreePhaseInitKeepsTheProductsEnthalpyAndVolume) {
+  const int64_t b = make("MODEL TYPE = XNT\nOUTLET PHASE = VLL\n"
+                         "STREAM COMPONENTS = METHANE O2 CO2 WATER\n"
+                         "REACTION MECHANISM\nMETHANE : COMBUSTION\nREACTION MECHANISM\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t n = 4, nv = rec::word(b, 23), p = n + 8;
+  std::vector<double> x(static_cast<std::size_t>(nv), -7.0);
+  const double feed[] = {10.0, 400.0, 200.0, 0.0, 0.0, 0.25, 0.25, 0.25, 0.25};
+  std::copy(std::begin(feed), std::end(feed), x.begin());
+  int64_t status = 0;
+  nuv_xnt_init_work(nv, x.data(), rec::iarray(b, kCounts), rec::word(b, kNrc),
+                    rec::iarray(b, kThermo), rec::word(b, kPhase), rec::word(b, kFreeWater),
+                    rec::iarray(b, kLists), rec::word(b, kVolumeUnit),
+                    rec::delem(rec::word(b, kMassFactor), 1), rec::delem(rec::word(b, kVolumeFactor), 1),
+                    rec::iarray(b, rec::kOptions), 6, 6, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(x[p + 3], -7.0);
+  EXPECT_EQ(x[p + 4], -7.0);
+  EXPECT_EQ(x[p], 10.0);
+  EXPECT_GT(x[n + 7], 0.0);
+  kesttest::destroy_block(b);
+}
+
 }  // namespace
