@@ -13,6 +13,7 @@
 #include "host/wikest_xnt.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "models/common/common.h"
 #include "models/reactor/xnt.h"
 #include "support/destroy_block.h"
 #include "support/file_block.h"
@@ -330,6 +331,56 @@ TEST_F(Xnt, ThreePhaseInitKeepsTheProductsEnthalpyAndVolume) {
   EXPECT_EQ(x[p], 10.0);
   EXPECT_GT(x[n + 7], 0.0);
   kesttest::destroy_block(b);
+}
+
+// A filling pass whose file holds more than its sizing pass found (the file
+// changed in between) stores nothing past its arrays and reports the true
+// counts.
+TEST_F(Xnt, FillingPassWithSmallArraysStaysInsideThem) {
+  tree_.write("BIG.CFG", head("METHANE ETHANE PROPANE H2") +
+                             "REACTION MECHANISM\n"
+                             "PROPANE : PROPANE + 0.5 * H2 + 0.5 * H2 => METHANE + ETHANE\n"
+                             "PROPANE : PROPANE + H2 => METHANE + ETHANE\n"
+                             "REACTION MECHANISM\n");
+  constexpr int64_t kGuard = -777;
+  const int64_t cap = 2, rx = 1, nc = NUV_MAXCOMP();
+  // Each array with one guard element past its size.
+  std::vector<int64_t> counts(2 + 1, kGuard), lists(2 * nc + 1, kGuard), rptr(rx + 2, kGuard),
+      pptr(rx + 2, kGuard), rpos(cap + 1, kGuard), ppos(cap + 1, kGuard), keys(rx + 1, kGuard),
+      cptr(nc + 2, kGuard), crxn(cap + 1, kGuard), cent(cap + 1, kGuard), prptr(nc + 2, kGuard),
+      prxn(cap + 1, kGuard), pent(cap + 1, kGuard), codes(cap + 1, kGuard);
+  std::vector<double> rcoef(cap + 1, kGuard), pcoef(cap + 1, kGuard), kcoef(rx + 1, kGuard);
+  std::vector<char> names(32 * nc, ' '), texts(32 * cap + 1, '#');
+  std::string dir = tree_.dir(), model = "BIG";
+  dir.resize(48, ' ');
+  model.resize(32, ' ');
+  char title[80], general[8], ttext[80];
+  int64_t thermo[75], options[100] = {};
+  int64_t nrc = 0, allocated = rx, capacity = cap, sign = 0, phase = 0, water = 0, check = 0,
+          ext = 0, mu = 0, vu = 0, errors = 0;
+  double mf = 0, vf = 0, hf = 0;
+  const int64_t two = 2, seventy_five = 75, hundred = 100, su = SARQ_INT("std", 3),
+                eu = SARQ_INT("err", 3);
+  nuv_xnt_read_cfg(dir.data(), model.data(), title, two, nrc, counts.data(), nc, seventy_five,
+                   allocated, capacity, lists.data(), names.data(), sign, thermo, phase, water,
+                   check, ext, mu, vu, mf, vf, hf, ttext, general, options, hundred, rptr.data(),
+                   pptr.data(), rpos.data(), ppos.data(), rcoef.data(), pcoef.data(), keys.data(),
+                   kcoef.data(), cptr.data(), crxn.data(), cent.data(), prptr.data(), prxn.data(),
+                   pent.data(), codes.data(), texts.data(), su, eu, errors, 48, 32, 80, 1, 80, 8,
+                   1);
+  EXPECT_GT(errors, 0);
+  EXPECT_NE(err().find("  The number of  operands:     8"), std::string::npos) << err();
+  EXPECT_NE(err().find("  The number of reactions:     2"), std::string::npos);
+  EXPECT_EQ(rpos[cap], kGuard);
+  EXPECT_EQ(rcoef[cap], kGuard);
+  EXPECT_EQ(ppos[cap], kGuard);
+  EXPECT_EQ(rptr[rx + 1], kGuard);
+  EXPECT_EQ(keys[rx], kGuard);
+  EXPECT_EQ(kcoef[rx], kGuard);
+  EXPECT_EQ(crxn[cap], kGuard);
+  EXPECT_EQ(prxn[cap], kGuard);
+  EXPECT_EQ(codes[cap], kGuard);
+  EXPECT_EQ(texts[32 * cap], '#');
 }
 
 }  // namespace
