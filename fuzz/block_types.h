@@ -20,4 +20,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eoflange",
     "eocsplit",
     "eopackdp",
+    "eoxntrxn",
 };

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/kesthost_test.h"
@@ -89,10 +90,15 @@ const Component kTable[] = {
   // Monatomic like helium: carried as a light gas without equilibrium of its own.
   row("ARGON",    "AR",             "AR",                    "AR",     39.948,  kNonCondensable, 87.30, 150.86, 4898., -0.002, 0.0,     0.0,     0.0,    20.786, 0.0,       0.0,       0.0,       0.0290, 0.0),
   burns(row("CO",       "CARBON-MONOXIDE", "CO",                   "CO",     28.010,  kConventional, 81.66,  132.92, 3499.,  0.048,  14.3686, 530.22,  -13.15, 30.87,  -1.285e-2, 2.789e-5,  -1.272e-8, 0.0351, 1.5712), 4347, 4347),
+  burns(row("METHANOL", "CH3OH",          "CH3OH",                 "CH3OH",  32.042,  kConventional, 337.70, 512.60, 8097.,  0.565,  18.5875, 3626.55, -34.29, 21.15,  7.092e-2,  2.587e-5,  -2.852e-8, 0.0407, 1.3735), 9760, 8560),
+  burns(row("AMMONIA",  "NH3",            "NH3",                   "NH3",    17.031,  kConventional, 239.72, 405.50, 11350., 0.250,  16.9481, 2132.50, -32.98, 27.31,  2.383e-2,  1.707e-5,  -1.185e-8, 0.0250, 0.0), 9690, 8000),
 };
 // clang-format on
 
 constexpr int64_t kTableSize = static_cast<int64_t>(std::size(kTable));
+
+// Names that find a row besides its name and alias (upper case).
+constexpr std::pair<const char*, const char*> kFurtherNames[] = {{"CARBON DIOXIDE", "CO2"}};
 
 // The rows: the fixed table, then the test rows added at run time.
 std::vector<Component>& rows() {
@@ -136,6 +142,10 @@ const Index& current_index() {
     x.by_name.try_emplace(kest::text::upper(r[pos].name), pos);
     x.by_name.try_emplace(kest::text::upper(r[pos].alias), pos);
   }
+  // Further names beside the rows' own two.
+  for (const auto& [name, of] : kFurtherNames)
+    if (const auto it = x.by_name.find(of); it != x.by_name.end())
+      x.by_name.try_emplace(name, it->second);
   x.id_of_row.assign(r.size(), 0);
   const auto& list = active();
   for (std::size_t k = 0; k < list.size(); ++k)

@@ -31,7 +31,8 @@ set(required
   NUV_DUPL_REG_MTHDS_F nuv_dupl_reg_mthds NUV_DUPL_BASE_CREATE
   NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c
   NUV_CSPLT_BASE_CREATE NUV_CSPLIT_REG_MTHDS_F nuv_csplit_reg_mthds nuv_csplit_create_c
-  NUV_PACDP_REG_MTHDS_F nuv_pacdp_reg_mthds nuv_pacdp_create_c)
+  NUV_PACDP_REG_MTHDS_F nuv_pacdp_reg_mthds nuv_pacdp_create_c
+  NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")

@@ -21,6 +21,7 @@ extern "C" int64_t nuv_split_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_flange_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_csplit_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_pacdp_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_xnt_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -39,7 +40,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_humid_create_c,  // 11 eohumid
       &nuv_tier_create_c,  // 12 eotier
       &nuv_valve_create_c,  // 13 eovalve
-      nullptr,  // 14 eoxntrxn: nuv_xnt_create_c
+      &nuv_xnt_create_c,  // 14 eoxntrxn
       &nuv_msrc_create_c,  // 15 eomsrc
       &nuv_turbine_create_c,  // 16 eoturbin
       nullptr,  // 17 eocmap: nuv_cmap_create_c

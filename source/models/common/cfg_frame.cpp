@@ -354,7 +354,9 @@ void Reader::model_type() {
       "  The model type is specified as \"" +
           (desc_.type_text == TypeText::Statement ? statement() : v) + "\"" +
           (desc_.type_line_blank ? " " : ""),
-      "  but a " + std::string(desc_.family) + " model was called."};
+      desc_.type_called_line.empty()
+          ? "  but a " + std::string(desc_.family) + " model was called."
+          : desc_.type_called_line};
   reasons.insert(reasons.end(), desc_.extra_type_lines.begin(), desc_.extra_type_lines.end());
   error(reasons);
 }

@@ -74,6 +74,8 @@ struct Description {
   // so a prefix ending in a blank ("LYX ") also takes the bare word ("LYX").
   std::vector<std::string_view> type_prefixes;
   std::vector<std::string> extra_type_lines;     // further reason lines of that box
+  std::string type_called_line;                  // that box's second line given whole
+                                                 // (empty: "  but a <FAMILY> model was called.")
   TypeText type_text = TypeText::UpperValue;
   bool type_line_blank = true;                   // the quoted line of that box ends in a blank
   int word_count = 3;                            // 3 to 6 keyword words
@@ -148,6 +150,9 @@ class Reader {
   void read_again() { again_ = true; }
   int64_t& errors() { return *args_.errors; }
   int64_t line_no() const { return line_no_; }
+  // The line counter itself, for a handler that reads further lines of the
+  // file through the host (unit()) after the statement.
+  int64_t& line_counter() { return line_no_; }
   int64_t unit() const { return unit_; }
   int64_t* thermo_words() { return thermo_words_; }
   const UnitRef& reference(std::size_t k) const { return refs_.at(k); }

@@ -7,6 +7,7 @@
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
 #include "models/common/cfg_frame.h"
+#include "models/common/flow_factors.h"
 #include "models/streams/mixer.h"
 
 namespace kest::mixer {
@@ -222,35 +223,8 @@ void after_file(Reader& r) {
              "  for a mixer model is must be greater than 1."});
   if (c.mass_unit < 1) c.mass_unit = r.reference(kLbH).code;
 
-  const int64_t su = r.args().std_unit, eu = r.args().err_unit;
-  int64_t work = 0, st = 0;
-  char wtext[cfg::kUnitTextWidth];
-  const auto code = [&](const char* u) {
-    int64_t k = 0;
-    SARQ_EUCDEF(u, wtext, k, st, static_cast<int64_t>(std::strlen(u)), cfg::kUnitTextWidth);
-    return k;
-  };
-  {
-    const int64_t codes[3] = {code("MM BTU/H"), code("LBMOL/H"), code("BTU/LBMOL")};
-    const int64_t flags[3] = {0, 1, 1};
-    const int64_t three = 3;
-    SARQ_EUCCONV(codes, flags, three, c.duty_factor, work, su, eu, r.errors());
-  }
-  c.mass_factor = 0.0;
-  {
-    const int64_t codes[2] = {c.mass_unit, r.reference(kLbmolH).code};
-    const int64_t flags[2] = {0, 1};
-    const int64_t two = 2;
-    SARQ_EUCCONV(codes, flags, two, c.mass_factor, work, su, eu, r.errors());
-  }
-  c.volume_factor = 0.0;
-  if (c.volume_unit > 0) {
-    const int64_t codes[3] = {c.volume_unit, r.reference(kLbmolH).code,
-                              r.reference(kFt3Lbmol).code};
-    const int64_t flags[3] = {0, 1, 1};
-    const int64_t three = 3;
-    SARQ_EUCCONV(codes, flags, three, c.volume_factor, work, su, eu, r.errors());
-  }
+  cfg::flow_factors(c.mass_unit, c.volume_unit, c.mass_factor, c.volume_factor, c.duty_factor,
+                    r.args().std_unit, r.args().err_unit, r.errors());
   c.default_count = d;
 }
 
