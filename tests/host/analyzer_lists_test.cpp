@@ -130,9 +130,11 @@ TEST_F(AnalyzerLists, UnitsAndConversions) {
 TEST_F(AnalyzerLists, ComponentRowsForTheAnalyzer) {
   namespace comp = kesthost::comp;
   const auto table = comp::table();
-  ASSERT_GE(table.size(), 2u);
-  EXPECT_STREQ(table[table.size() - 2].name, "ARGON");
-  EXPECT_STREQ(table[table.size() - 1].formula, "CO");
+  // Appended after helium, so the identifiers of the rows before stay.
+  const auto helium = static_cast<size_t>(comp::find("HELIUM") - table.data());
+  ASSERT_LT(helium + 2, table.size());
+  EXPECT_STREQ(table[helium + 1].name, "ARGON");
+  EXPECT_STREQ(table[helium + 2].formula, "CO");
   EXPECT_EQ(comp::find("AR"), comp::find("argon"));
   EXPECT_EQ(comp::find("CARBON-MONOXIDE"), comp::find("CO"));
   for (const comp::Component& c : table) {
