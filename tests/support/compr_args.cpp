@@ -36,7 +36,9 @@ void ComprArgs::mixer(int64_t feeds) {
 int64_t ComprArgs::create() {
   abbr.assign(static_cast<std::size_t>(std::max<int64_t>(NC, 1)) * 32, ' ');
   const auto dir = padded({directory}, 48), nm = padded({name}, 32), ttl = padded({title}, 80),
-             gen = padded({general_text}, 8), inl = padded({inlet_name}, 32),
+             gen = padded({general_text}, 8),
+             // one name per mixer feed: the mixer reads as many as it has feeds
+             inl = padded({inlet_name}, 32, static_cast<std::size_t>(std::max<int64_t>(m, 1))),
              outl = padded(outlet_names, 32, 2),
              work = padded(work_names, 32,
                            static_cast<std::size_t>(std::max<int64_t>(option(13), 1)));
