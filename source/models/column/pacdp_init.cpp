@@ -15,6 +15,7 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kestlink/record.h"
+#include "models/column/dp_common.h"
 #include "models/column/pacdp.h"
 
 namespace kest::pacdp {
@@ -22,19 +23,7 @@ namespace {
 
 using rec::word;
 
-// The block's values, 1..nvar; nothing outside is read or written.
-class Values {
- public:
-  Values(double* x, int64_t n) : x_(x), n_(n) {}
-  double get(int64_t k) const { return k >= 1 && k <= n_ ? x_[k - 1] : 0.0; }
-  void set(int64_t k, double v) {
-    if (k >= 1 && k <= n_) x_[k - 1] = v;
-  }
-
- private:
-  double* x_;
-  int64_t n_;
-};
+using dp::Values;
 
 // The units of "std" and "err", kept for the type.
 int64_t g_std_unit = 0, g_err_unit = 0;
@@ -203,21 +192,10 @@ extern "C" void nuv_pacdp_init_work(
 extern "C" void nuv_pacdp_init(int64_t& block, int64_t&, int64_t& status) {
   g_std_unit = SARQ_INT("std", 3);
   g_err_unit = SARQ_INT("err", 3);
-  if (block == 0 || word(block, rec::kInit) == 0) {
+  if (!dp::init_ready(block, kIds, kThermo, kPackingType, kLastReal)) {
     status = 1;
     return;
   }
-  // A record without its configuration copies has nothing to start from.
-  for (int k : {static_cast<int>(kIds), static_cast<int>(kThermo)})
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
-  for (int k = kPackingType; k <= kLastReal; ++k)
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
   status = 0;
   const int64_t b = block;
   const auto r = [&](int k) -> double& { return rec::delem(word(b, k), 1); };

@@ -17,6 +17,7 @@
 #include "host/wikest.h"
 #include "kesttext/error_box.h"
 #include "kestlink/record.h"
+#include "models/column/dp_common.h"
 #include "models/column/tradp.h"
 
 namespace kest::tradp {
@@ -24,19 +25,7 @@ namespace {
 
 using rec::word;
 
-// The block's values, 1..nvar; nothing outside is read or written.
-class Values {
- public:
-  Values(double* x, int64_t n) : x_(x), n_(n) {}
-  double get(int64_t k) const { return k >= 1 && k <= n_ ? x_[k - 1] : 0.0; }
-  void set(int64_t k, double v) {
-    if (k >= 1 && k <= n_) x_[k - 1] = v;
-  }
-
- private:
-  double* x_;
-  int64_t n_;
-};
+using dp::Values;
 
 void box(int64_t unit, const std::string& first, const std::string& second) {
   for (const std::string& l : text::message_box_lines(text::BoxKind::Error, {first, second}))
@@ -372,21 +361,10 @@ extern "C" void nuv_tradp_init_work(
 extern "C" void nuv_tradp_init(int64_t& block, int64_t&, int64_t& status) {
   g_std_unit = SARQ_INT("std", 3);
   g_err_unit = SARQ_INT("err", 3);
-  if (block == 0 || word(block, rec::kInit) == 0) {
+  if (!dp::init_ready(block, kIds, kThermo, kTrays, kLastWord)) {
     status = 1;
     return;
   }
-  // A record without its configuration copies has nothing to start from.
-  for (int k : {static_cast<int>(kIds), static_cast<int>(kThermo)})
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
-  for (int k = kTrays; k <= kLastWord; ++k)
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
   status = 0;
   const int64_t b = block;
   const auto r = [&](int k) -> double& { return rec::delem(word(b, k), 1); };
