@@ -21,16 +21,7 @@ class TradpInit : public TradpTest {
     block_ = create("T", "MODEL TYPE = TRAY DP\nSTREAM COMPONENTS = METHANE ETHANE\n" + text);
     if (block_ == 0) return 0;
     vars_ = std::make_unique<BlockVars>(block_, rec::darray(block_, rec::kInit));
-    BlockVars& x = *vars_;
-    x["VAP_MOLES"] = 10;
-    x["VAP_TEMP"] = 100;
-    x["VAP_PRES"] = 50;
-    x["VAP_MVOL"] = 1;
-    x["LIQ_MOLES"] = 20;
-    x["LIQ_TEMP"] = 150;
-    x["LIQ_PRES"] = 50;
-    x["LIQ_MVOL"] = 1;
-    for (const char* c : {"VAP_CH4", "VAP_C2H6", "LIQ_CH4", "LIQ_C2H6"}) x[c] = 0.5;
+    plain_inlets(*vars_);
     return block_;
   }
   int64_t init() {
