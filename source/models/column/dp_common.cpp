@@ -344,6 +344,34 @@ void more_nz(build::Builder& b, int64_t e, std::initializer_list<Nz> nzs) {
 
 // ---- starting values ----------------------------------------------------------------
 
+void inlet_compositions(Values& x, int64_t n, const int64_t* ids, int64_t b, bool reciprocal,
+                        std::vector<double>& y, std::vector<double>& xl) {
+  y.assign(static_cast<std::size_t>(n), 0.0);
+  xl.assign(static_cast<std::size_t>(n), 0.0);
+  double sy = 0.0, sx = 0.0;
+  for (int64_t i = 1; i <= n; ++i) {
+    sy += x.get(5 + i);
+    sx += x.get(n + 10 + i);
+  }
+  const auto scaled = [reciprocal](double v, double sum) {
+    return reciprocal ? v * (1.0 / sum) : v / sum;
+  };
+  if (sy != 0.0)
+    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, scaled(x.get(5 + i), sy));
+  if (sx != 0.0)
+    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, scaled(x.get(n + 10 + i), sx));
+  for (int64_t i = 1; i <= n; ++i) {
+    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
+    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
+  }
+
+  double mw = 0.0;
+  SARQ_STREAMMW(n, ids, y.data(), mw);
+  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
+  SARQ_STREAMMW(n, ids, xl.data(), mw);
+  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
+}
+
 bool init_ready(int64_t block, int ids_word, int thermo_word, int first_real, int last_real) {
   if (block == 0 || rec::word(block, rec::kInit) == 0) return false;
   // A record without its configuration copies has nothing to start from.

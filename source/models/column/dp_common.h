@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/common/builder.h"
 #include "models/common/cfg_frame.h"
@@ -170,6 +171,14 @@ class Values {
   double* x_;
   int64_t n_;
 };
+
+// The inlet compositions normalised in the values (when their sum is not 0;
+// by multiplying with the sum's reciprocal or by dividing by the sum, as the
+// family's evaluation expects), copied into y (vapour) and xl (liquid), and
+// the molecular weights of both inlets at b+4 and b+8 (SARQ_STREAMMW; 1 where
+// the host gives 0).
+void inlet_compositions(Values& x, int64_t n, const int64_t* ids, int64_t b, bool reciprocal,
+                        std::vector<double>& y, std::vector<double>& xl);
 
 // Whether the init entry has something to start from: a value array (word
 // 43) and every configuration copy (the component indices, the thermodynamic

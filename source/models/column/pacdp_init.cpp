@@ -75,28 +75,9 @@ extern "C" void nuv_pacdp_init_work(
   double* a3 = a2 + n;
   double* a4 = a3 + n;
 
-  // 6. Compositions.
-  double sy = 0.0, sx = 0.0;
-  for (int64_t i = 1; i <= n; ++i) {
-    sy += x.get(5 + i);
-    sx += x.get(n + 10 + i);
-  }
-  if (sy != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, x.get(5 + i) / sy);
-  if (sx != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, x.get(n + 10 + i) / sx);
-  std::vector<double> y(static_cast<std::size_t>(n)), xl(static_cast<std::size_t>(n));
-  for (int64_t i = 1; i <= n; ++i) {
-    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
-    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
-  }
-
-  // 7. Molecular weights.
-  double mw = 0.0;
-  SARQ_STREAMMW(n, ids, y.data(), mw);
-  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
-  SARQ_STREAMMW(n, ids, xl.data(), mw);
-  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
+  // 6-7. Compositions (divided by their sums) and molecular weights.
+  std::vector<double> y, xl;
+  dp::inlet_compositions(x, n, ids, b, false, y, xl);
 
   // 8-9. Properties at the pressure-drop conditions.
   const int64_t vapour = 1, liquid = -1;

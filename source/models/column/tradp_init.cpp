@@ -92,28 +92,9 @@ extern "C" void nuv_tradp_init_work(
   double* a3 = a2 + n;
   double* a4 = a3 + n;
 
-  // 4. Compositions.
-  std::vector<double> y(static_cast<std::size_t>(n)), xl(static_cast<std::size_t>(n));
-  double sy = 0.0, sx = 0.0;
-  for (int64_t i = 1; i <= n; ++i) {
-    sy += x.get(5 + i);
-    sx += x.get(n + 10 + i);
-  }
-  if (sy != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, x.get(5 + i) * (1.0 / sy));
-  if (sx != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, x.get(n + 10 + i) * (1.0 / sx));
-  for (int64_t i = 1; i <= n; ++i) {
-    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
-    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
-  }
-
-  // 5. Molecular weights.
-  double mw = 0.0;
-  SARQ_STREAMMW(n, ids, y.data(), mw);
-  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
-  SARQ_STREAMMW(n, ids, xl.data(), mw);
-  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
+  // 4-5. Compositions (through the sums' reciprocals) and molecular weights.
+  std::vector<double> y, xl;
+  dp::inlet_compositions(x, n, ids, b, true, y, xl);
 
   // 6-7. Properties at the inlet conditions.
   const int64_t vapour = 1, liquid = -1;
