@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,40 @@ struct DpItemsHead {
     c.std_unit = SARQ_INT("std", 3);
     c.err_unit = SARQ_INT("err", 3);
     return c;
+  }
+};
+
+// Arrays of their own for a family's builder, sized for nvar variables, neqn
+// equations and nnz non-zeroes and filled with marks (-9, '?') that show what
+// the builder leaves; the component names for n components.
+struct BuiltArrays {
+  int64_t nvar = 0, neqn = 0, nnz = 0, errors = 0;
+  std::vector<double> init, lower, upper, aux;
+  std::vector<int64_t> nz_vars, nz_eqns, ports, types;
+  std::vector<char> var_names, eqn_names, cls, spec, quals, names;
+
+  void size(int64_t n) {
+    const auto v = static_cast<std::size_t>(nvar), e = static_cast<std::size_t>(neqn);
+    init.assign(v, 0.0);
+    lower.assign(v, 0.0);
+    upper.assign(v, 0.0);
+    aux.assign(v, 0.0);
+    nz_vars.assign(static_cast<std::size_t>(nnz) + 1, 0);
+    nz_eqns.assign(static_cast<std::size_t>(nnz) + 1, 0);
+    ports.assign(v, -9);
+    types.assign(v, -9);
+    var_names.assign(65 * v, '?');
+    eqn_names.assign(65 * e, '?');
+    cls.assign(v, '?');
+    spec.assign(v, '?');
+    quals.assign(v, '?');
+    names.assign(32 * static_cast<std::size_t>(std::max<int64_t>(n, 1)), ' ');
+  }
+  std::string var(int64_t k) const {
+    return kest::text::str(var_names.data() + 65 * (k - 1), 65);
+  }
+  std::string eqn(int64_t k) const {
+    return kest::text::str(eqn_names.data() + 65 * (k - 1), 65);
   }
 };
 

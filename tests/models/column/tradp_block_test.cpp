@@ -18,29 +18,10 @@ namespace rec = kest::rec;
 using kest::tradp::Layout;
 
 // The builder over arrays of its own, sized by the host's sizing.
-struct Built {
-  int64_t nvar = 0, neqn = 0, nnz = 0, errors = 0;
-  std::vector<double> init, lower, upper, aux;
-  std::vector<int64_t> nz_vars, nz_eqns, ports, types;
-  std::vector<char> var_names, eqn_names, cls, spec, quals, names;
-
+struct Built : BuiltArrays {
   Built(int64_t n, int64_t type, int64_t dcalc, int64_t gcalc, const int64_t* ids) {
     SARQ_TRADPNMZ(n, type, dcalc, gcalc, nvar, neqn, nnz);
-    const auto v = static_cast<std::size_t>(nvar), e = static_cast<std::size_t>(neqn);
-    init.assign(v, 0.0);
-    lower.assign(v, 0.0);
-    upper.assign(v, 0.0);
-    aux.assign(v, 0.0);
-    nz_vars.assign(static_cast<std::size_t>(nnz) + 1, 0);
-    nz_eqns.assign(static_cast<std::size_t>(nnz) + 1, 0);
-    ports.assign(v, -9);
-    types.assign(v, -9);
-    var_names.assign(65 * v, '?');
-    eqn_names.assign(65 * e, '?');
-    cls.assign(v, '?');
-    spec.assign(v, '?');
-    quals.assign(v, '?');
-    names.assign(32 * static_cast<std::size_t>(std::max<int64_t>(n, 1)), ' ');
+    size(n);
     const int64_t u = 0, std_unit = SARQ_INT("std", 3), err_unit = SARQ_INT("err", 3);
     int64_t options[100] = {};
     nuv_tradp_build("", "", "", names.data(), n, ids, dcalc, gcalc, type, u, u, u, u, u, u, u, u,
@@ -49,12 +30,6 @@ struct Built {
                     var_names.data(), eqn_names.data(), cls.data(), spec.data(), ports.data(),
                     quals.data(), types.data(), std_unit, err_unit, errors, 48, 32, 80, 32, 1, 1,
                     1, 1, 1);
-  }
-  std::string var(int64_t k) const {
-    return kest::text::str(var_names.data() + 65 * (k - 1), 65);
-  }
-  std::string eqn(int64_t k) const {
-    return kest::text::str(eqn_names.data() + 65 * (k - 1), 65);
   }
   int64_t eqn_no(const std::string& name) const {
     for (int64_t e = 1; e <= neqn; ++e)
