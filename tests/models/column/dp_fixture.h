@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,47 @@ inline void expect_failures_reach_host(EntryCall& call) {
   EXPECT_EQ(call(5), -1);
   EXPECT_EQ(call.error, 1);
 }
+
+// A family's starting-value tests: the block under test, its values by name,
+// the init entry and the model zone's reals.
+template <class Family, void (*Init)(int64_t&, int64_t&, int64_t&),
+          void (*Destroy)(int64_t&)>
+class DpInitTest : public Family {
+ protected:
+  // The block's values by name, the inlets at their plain values.
+  void plain_values() {
+    vars_ = std::make_unique<BlockVars>(block_, kest::rec::darray(block_, kest::rec::kInit));
+    plain_inlets(*vars_);
+  }
+  // The init entry's status.
+  int64_t init() {
+    int64_t mode = 2, status = -5;
+    Init(block_, mode, status);
+    return status;
+  }
+  void drop() {
+    Destroy(block_);
+    block_ = 0;
+  }
+  double& zone(int k) { return kest::rec::delem(kest::rec::word(block_, k), 1); }
+  BlockVars& x() { return *vars_; }
+  void TearDown() override {
+    if (block_ != 0) drop();
+    Family::TearDown();
+  }
+  // Without a value array: status 1 and nothing written.
+  void expect_no_value_array_writes_nothing() {
+    const std::vector<double> before = x().snapshot();
+    const int64_t saved = kest::rec::word(block_, kest::rec::kInit);
+    kest::rec::word(block_, kest::rec::kInit) = 0;
+    EXPECT_EQ(init(), 1);
+    kest::rec::word(block_, kest::rec::kInit) = saved;
+    EXPECT_TRUE(x().changed(before).empty());
+  }
+
+  int64_t block_ = 0;
+  std::unique_ptr<BlockVars> vars_;
+};
 
 inline int64_t unit_code(const char* name) {
   char field[16];
