@@ -372,6 +372,48 @@ void inlet_compositions(Values& x, int64_t n, const int64_t* ids, int64_t b, boo
   x.set(b + 8, mw == 0.0 ? 1.0 : mw);
 }
 
+int64_t inlet_part(Values& x, int64_t work_size, int64_t liq_at, int64_t n, int64_t* thermo,
+                   const int64_t* ids, int64_t b, bool reciprocal, bool from_values,
+                   int64_t& status, double*& liq) {
+  const int64_t work = NUV_DMALLOC(work_size);
+  if (work == 0) {
+    status += 1;
+    return 0;
+  }
+  liq = &rec::delem(work, liq_at);
+  double* vap = &rec::delem(work, liq_at + 20);
+  double* a1 = &rec::delem(work, liq_at + 40);
+  double* a2 = a1 + n;
+  double* a3 = a2 + n;
+  double* a4 = a3 + n;
+
+  std::vector<double> y, xl;
+  inlet_compositions(x, n, ids, b, reciprocal, y, xl);
+
+  const int64_t vapour = 1, liquid = -1;
+  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
+              a3, a4, status);
+  if (status != 0) {
+    NUV_DFREE(work);
+    return 0;
+  }
+  x.set(b + 1, vap[2]);
+  x.set(b + 2, vap[1]);
+  x.set(b + 12, x.get(5) - (from_values ? x.get(b + 2) : vap[1]));
+  x.set(b + 11, x.get(4) - (from_values ? x.get(b + 1) : vap[2]));
+  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
+              a1, a2, a3, a4, status);
+  if (status != 0) {
+    NUV_DFREE(work);
+    return 0;
+  }
+  x.set(b + 5, liq[2]);
+  x.set(b + 6, liq[1]);
+  x.set(b + 14, x.get(n + 10) - (from_values ? x.get(b + 6) : liq[1]));
+  x.set(b + 13, x.get(n + 9) - (from_values ? x.get(b + 5) : liq[2]));
+  return work;
+}
+
 bool init_ready(int64_t block, int ids_word, int thermo_word, int first_real, int last_real) {
   if (block == 0 || rec::word(block, rec::kInit) == 0) return false;
   // A record without its configuration copies has nothing to start from.

@@ -180,6 +180,19 @@ class Values {
 void inlet_compositions(Values& x, int64_t n, const int64_t* ids, int64_t b, bool reciprocal,
                         std::vector<double>& y, std::vector<double>& xl);
 
+// The inlet part of the starting values: a work area of work_size reals in
+// the store (the 20 liquid properties from element liq_at, the 20 vapour ones
+// after them, then four arrays of n), the compositions and molecular weights
+// (inlet_compositions), and both phases' properties at their inlet
+// conditions into b+1..b+14; the enthalpy and volume differences from the
+// values as stored (`from_values`) or from the host's properties. The work
+// area's offset with `liq` at its liquid properties; 0 when the allocation
+// failed (status + 1) or the host's properties did (status as the host left
+// it; the area released).
+int64_t inlet_part(Values& x, int64_t work_size, int64_t liq_at, int64_t n, int64_t* thermo,
+                   const int64_t* ids, int64_t b, bool reciprocal, bool from_values,
+                   int64_t& status, double*& liq);
+
 // Whether the init entry has something to start from: a value array (word
 // 43) and every configuration copy (the component indices, the thermodynamic
 // record and the reals first..last).

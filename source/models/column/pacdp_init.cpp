@@ -60,47 +60,15 @@ extern "C" void nuv_pacdp_init_work(
   if (material < 0.1) material = 1.0;
   x.set(b + 23, material);
 
-  // 5. Work array: element 1 unused, 2-21 liquid, 22-41 vapour properties,
-  // then four arrays of n. Never shorter than those.
+  // 5-9. Work array: element 1 unused, 2-21 liquid, 22-41 vapour properties,
+  // then four arrays of n. Never shorter than those. The compositions
+  // divided by their sums, the molecular weights and the properties at the
+  // pressure-drop conditions, the differences from the values as stored.
   const int64_t work_size = std::max(nvar + 3 * n + 41, 4 * n + 41);
-  const int64_t work = NUV_DMALLOC(work_size);
-  if (work == 0) {
-    status += 1;
-    return;
-  }
-  double* liq = &rec::delem(work, 2);
-  double* vap = &rec::delem(work, 22);
-  double* a1 = &rec::delem(work, 42);
-  double* a2 = a1 + n;
-  double* a3 = a2 + n;
-  double* a4 = a3 + n;
-
-  // 6-7. Compositions (divided by their sums) and molecular weights.
-  std::vector<double> y, xl;
-  dp::inlet_compositions(x, n, ids, b, false, y, xl);
-
-  // 8-9. Properties at the pressure-drop conditions.
-  const int64_t vapour = 1, liquid = -1;
-  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
-              a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 1, vap[2]);
-  x.set(b + 2, vap[1]);
-  x.set(b + 12, x.get(5) - x.get(b + 2));
-  x.set(b + 11, x.get(4) - x.get(b + 1));
-  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
-              a1, a2, a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 5, liq[2]);
-  x.set(b + 6, liq[1]);
-  x.set(b + 14, x.get(n + 10) - x.get(b + 6));
-  x.set(b + 13, x.get(n + 9) - x.get(b + 5));
+  double* liq = nullptr;
+  const int64_t work =
+      dp::inlet_part(x, work_size, 2, n, thermo, ids, b, false, true, status, liq);
+  if (work == 0) return;
 
   // 10. Densities and liquid transport properties.
   const double VmV = x.get(b + 2), VmL = x.get(b + 6);

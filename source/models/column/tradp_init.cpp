@@ -78,46 +78,14 @@ extern "C" void nuv_tradp_init_work(
   if (pat != kTriangular && pat != kRectangular) pat = kTriangular;
   x.set(b + 23, static_cast<double>(pat));
 
-  // 3. Work area: liquid and vapour property arrays, four arrays of n.
+  // 3-7. Work area: liquid and vapour property arrays, four arrays of n. The
+  // compositions through their sums' reciprocals, the molecular weights and
+  // the properties at the inlet conditions, the differences from the host's.
   const int64_t work_size = nvar + 3 * n + 41;
-  const int64_t work = NUV_DMALLOC(work_size);
-  if (work == 0) {
-    status += 1;
-    return;
-  }
-  double* liq = &rec::delem(work, 1);
-  double* vap = &rec::delem(work, 21);
-  double* a1 = &rec::delem(work, 41);
-  double* a2 = a1 + n;
-  double* a3 = a2 + n;
-  double* a4 = a3 + n;
-
-  // 4-5. Compositions (through the sums' reciprocals) and molecular weights.
-  std::vector<double> y, xl;
-  dp::inlet_compositions(x, n, ids, b, true, y, xl);
-
-  // 6-7. Properties at the inlet conditions.
-  const int64_t vapour = 1, liquid = -1;
-  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
-              a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 1, vap[2]);
-  x.set(b + 2, vap[1]);
-  x.set(b + 12, x.get(5) - vap[1]);
-  x.set(b + 11, x.get(4) - vap[2]);
-  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
-              a1, a2, a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 5, liq[2]);
-  x.set(b + 6, liq[1]);
-  x.set(b + 14, x.get(n + 10) - liq[1]);
-  x.set(b + 13, x.get(n + 9) - liq[2]);
+  double* liq = nullptr;
+  const int64_t work =
+      dp::inlet_part(x, work_size, 1, n, thermo, ids, b, true, false, status, liq);
+  if (work == 0) return;
 
   // 8. Densities and liquid transport properties.
   const double vv = x.get(b + 2), vl = x.get(b + 6);
