@@ -426,6 +426,8 @@ bool init_ready(int64_t block, int ids_word, int thermo_word, int first_real, in
 
 // ---- evaluation entry ---------------------------------------------------------------
 
+const double& zone_real(int64_t block, int k) { return rec::delem(rec::word(block, k), 1); }
+
 bool entry_start(EntryNames& s, int64_t block, int64_t* flag, int64_t mode, int64_t* error) {
   NUV_EXTRACT_NAMES(block, s.id, s.dir, *error, 32, 48);
   nuv_get_luns(s.report, s.mu1, s.mu2);

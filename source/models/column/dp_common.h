@@ -209,6 +209,16 @@ struct EntryNames {
   int64_t zero = 0;
 };
 
+// An entry's storage with the host routines' six work arrays; the fourth
+// holds w4 reals.
+template <std::size_t W4>
+struct EntryStore : EntryNames {
+  double w1[20], w2[20], w3[652], w4[W4], w5[652], w6[652];
+};
+
+// A real of the model zone: the one-element copy in word k.
+const double& zone_real(int64_t block, int k);
+
 // What every entry call does first: the block's id and directory, the units,
 // the flag from the fifth option and the zero integer. True for the modes the
 // entry evaluates (2, 7 and 5).

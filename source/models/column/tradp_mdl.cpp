@@ -12,17 +12,15 @@ namespace {
 
 using rec::word;
 
-// The entry's own storage, kept from call to call for the type: ids, units,
-// the zero integer and the host routines' six work arrays.
-struct EntryState : dp::EntryNames {
-  double w1[20], w2[20], w3[652], w4[650], w5[652], w6[652];
-};
+// The entry's own storage, kept from call to call for the type.
+using EntryState = dp::EntryStore<650>;
 EntryState& state() {
   static EntryState s;
   return s;
 }
 
-const double& factor(int64_t block, int k) { return rec::delem(word(block, k), 1); }
+// The conversion factors arrive as the zone keeps them.
+constexpr auto factor = &dp::zone_real;
 
 }  // namespace
 }  // namespace kest::tradp
