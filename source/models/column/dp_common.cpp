@@ -4,9 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "host/nuvmalloc.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "models/common/common.h"
+#include "models/common/create_sequence.h"
+#include "models/common/output.h"
+#include "models/common/units.h"
 
 namespace kest::dp {
 
@@ -234,6 +241,302 @@ void count_check(const build::Builder& b, int64_t nvar, int64_t neqn, int64_t nn
   // than sized): the same box, one error.
   build::mismatch_box(err_unit, {nvar, b.neqn(), b.nnz()}, expected, options.box);
   ++errors;
+}
+
+void common_presets(cfg::Reader& r, int64_t* ids, int64_t max_comp, char* option_text,
+                    int64_t* thermo, std::string_view routine) {
+  std::fill(ids, ids + std::max<int64_t>(max_comp, 0), int64_t{0});
+  text::put(r.args().title, cfg::kTitleWidth, " ");
+  text::put(option_text, cfg::kGeneralTextWidth, "FULL");
+  const struct {
+    const char* option;
+    const char* value;
+  } options[] = {{"Initialize", "75"},
+                 {"Calculate Viscosity", "Yes"},
+                 {"Calculate Surface Tension", "Yes"}};
+  for (const auto& o : options) {
+    const int64_t zero = 0;
+    int64_t work = 0;
+    char option[40], value[40];
+    text::put(option, 40, o.option);
+    text::put(value, 40, o.value);
+    SARQ_THERMOP(routine.data(), zero, option, work, value, thermo, r.errors(),
+                 static_cast<int64_t>(routine.size()), 40, 40);
+  }
+}
+
+void thermo_check(cfg::Reader& r, char* names, int64_t count, int64_t* ids, int64_t* thermo) {
+  int64_t check = 0, free_water = 0, phase = 0;
+  int64_t* words = r.thermo_words();
+  SARQ_THERMCHK(r.args().model, names, count, ids, thermo, phase, free_water, words, check,
+                r.args().std_unit, r.args().err_unit, r.errors(), cfg::kModelWidth,
+                cfg::kNameWidth);
+}
+
+void property_factors(cfg::Reader& r, double* const* f, std::string_view head_from) {
+  const struct {
+    int item;  // from 0
+    Ref ref;
+    int64_t exponent;
+  } props[] = {{0, kLbmolH, 1}, {1, kFt3Lbmol, 1}, {2, kLbFt3, 1}, {3, kHead, 2}, {4, kFtS, 1},
+               {7, kPsia, 1},   {8, kFt, 1},       {6, kDynCm, 1}, {5, kCp, 1}};
+  for (const auto& p : props) {
+    const std::string_view from = p.ref == kHead ? head_from : kUnitNames[p.ref];
+    factor(*f[p.item], unit_index(from), r.reference(p.ref).code, 0, p.exponent, r, r.errors());
+  }
+}
+
+cfg::Description description(std::string_view family, std::string_view type_prefix,
+                             bool thermcfg_first, std::span<const cfg::Row> rows,
+                             cfg::Handler presets, cfg::Handler after_setup,
+                             cfg::Handler after_file) {
+  cfg::Description x;
+  x.family = family;
+  x.type_prefixes = {type_prefix};
+  x.type_text = cfg::TypeText::Statement;
+  x.word_count = 3;
+  x.kestinit = cfg::KestInit::FirstUnitsGenInit;
+  x.thermcfg = true;
+  x.thermcfg_first = thermcfg_first;
+  x.thermo_work_text = 40;
+  x.thermo_preset = 75;
+  x.reference_units.assign(std::begin(kUnitNames), std::end(kUnitNames));
+  x.rows = rows;
+  x.presets = presets;
+  x.after_setup = after_setup;
+  x.after_file = after_file;
+  return x;
+}
+
+void read(const cfg::Description& d, void* items, const char* directory, const char* model,
+          char* title, int64_t pass, char* option_text, int64_t* options, int64_t std_unit,
+          int64_t err_unit, int64_t& errors, int64_t* thermo) {
+  cfg::Args args;
+  args.directory = directory;
+  args.model = model;
+  args.title = title;
+  args.pass = pass;
+  args.general_text = option_text;
+  args.options = options;
+  args.std_unit = std_unit;
+  args.err_unit = err_unit;
+  args.errors = &errors;
+  args.thermo = thermo;
+  cfg::read(d, args, items);
+}
+
+void add_variables(build::Builder& b, std::span<const Var> vars) {
+  for (const Var& v : vars) {
+    const int64_t k = b.variable(variable_name(v.name), v.type);
+    if (v.letter == 'N') b.spec(k, 'N');
+  }
+}
+
+int64_t equation(build::Builder& b, std::string_view name, std::initializer_list<Nz> nzs) {
+  const int64_t e = b.equation(name);
+  more_nz(b, e, nzs);
+  return e;
+}
+
+void more_nz(build::Builder& b, int64_t e, std::initializer_list<Nz> nzs) {
+  for (const Nz& z : nzs) b.nz(z.attr, e, z.var);
+}
+
+// ---- starting values ----------------------------------------------------------------
+
+void inlet_compositions(Values& x, int64_t n, const int64_t* ids, int64_t b, bool reciprocal,
+                        std::vector<double>& y, std::vector<double>& xl) {
+  y.assign(static_cast<std::size_t>(n), 0.0);
+  xl.assign(static_cast<std::size_t>(n), 0.0);
+  double sy = 0.0, sx = 0.0;
+  for (int64_t i = 1; i <= n; ++i) {
+    sy += x.get(5 + i);
+    sx += x.get(n + 10 + i);
+  }
+  const auto scaled = [reciprocal](double v, double sum) {
+    return reciprocal ? v * (1.0 / sum) : v / sum;
+  };
+  if (sy != 0.0)
+    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, scaled(x.get(5 + i), sy));
+  if (sx != 0.0)
+    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, scaled(x.get(n + 10 + i), sx));
+  for (int64_t i = 1; i <= n; ++i) {
+    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
+    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
+  }
+
+  double mw = 0.0;
+  SARQ_STREAMMW(n, ids, y.data(), mw);
+  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
+  SARQ_STREAMMW(n, ids, xl.data(), mw);
+  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
+}
+
+int64_t inlet_part(Values& x, int64_t work_size, int64_t liq_at, int64_t n, int64_t* thermo,
+                   const int64_t* ids, int64_t b, bool reciprocal, bool from_values,
+                   int64_t& status, double*& liq) {
+  const int64_t work = NUV_DMALLOC(work_size);
+  if (work == 0) {
+    status += 1;
+    return 0;
+  }
+  liq = &rec::delem(work, liq_at);
+  double* vap = &rec::delem(work, liq_at + 20);
+  double* a1 = &rec::delem(work, liq_at + 40);
+  double* a2 = a1 + n;
+  double* a3 = a2 + n;
+  double* a4 = a3 + n;
+
+  std::vector<double> y, xl;
+  inlet_compositions(x, n, ids, b, reciprocal, y, xl);
+
+  const int64_t vapour = 1, liquid = -1;
+  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
+              a3, a4, status);
+  if (status != 0) {
+    NUV_DFREE(work);
+    return 0;
+  }
+  x.set(b + 1, vap[2]);
+  x.set(b + 2, vap[1]);
+  x.set(b + 12, x.get(5) - (from_values ? x.get(b + 2) : vap[1]));
+  x.set(b + 11, x.get(4) - (from_values ? x.get(b + 1) : vap[2]));
+  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
+              a1, a2, a3, a4, status);
+  if (status != 0) {
+    NUV_DFREE(work);
+    return 0;
+  }
+  x.set(b + 5, liq[2]);
+  x.set(b + 6, liq[1]);
+  x.set(b + 14, x.get(n + 10) - (from_values ? x.get(b + 6) : liq[1]));
+  x.set(b + 13, x.get(n + 9) - (from_values ? x.get(b + 5) : liq[2]));
+  return work;
+}
+
+bool init_ready(int64_t block, int ids_word, int thermo_word, int first_real, int last_real) {
+  if (block == 0 || rec::word(block, rec::kInit) == 0) return false;
+  // A record without its configuration copies has nothing to start from.
+  for (int k : {ids_word, thermo_word})
+    if (rec::word(block, k) == 0) return false;
+  for (int k = first_real; k <= last_real; ++k)
+    if (rec::word(block, k) == 0) return false;
+  return true;
+}
+
+// ---- evaluation entry ---------------------------------------------------------------
+
+const double& zone_real(int64_t block, int k) { return rec::delem(rec::word(block, k), 1); }
+
+bool entry_start(EntryNames& s, int64_t block, int64_t* flag, int64_t mode, int64_t* error) {
+  NUV_EXTRACT_NAMES(block, s.id, s.dir, *error, 32, 48);
+  nuv_get_luns(s.report, s.mu1, s.mu2);
+  const int64_t* options = rec::iarray(block, rec::kOptions);
+  *flag = options[4];
+  s.zero = 0;
+  return mode == 2 || mode == 7 || mode == 5;
+}
+
+void entry_finish(int64_t& mode, int64_t& status) {
+  if (status == 0) return;
+  if (mode == 2 || mode == 7) status = 1;
+  mode = -1;
+}
+
+// ---- creation -----------------------------------------------------------------------
+
+namespace {
+void restore_units() {
+  int64_t e = 0;
+  const int64_t two = 2;
+  KESTBLK_SETDEFAULTUNITS_F(two, e);
+}
+}  // namespace
+
+int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64_t dir_len,
+                         char* model, int64_t model_len) {
+  const int64_t std_unit = out::unit_of("std"), err_unit = out::unit_of("err");
+  int64_t read_errors = 0;
+  const int64_t one = 1;
+  KESTBLK_SETDEFAULTUNITS_F(one, read_errors);
+  read_errors = 0;
+
+  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
+  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
+  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+
+  // The component areas, in the store for the time of the creation.
+  const int64_t m = std::max<int64_t>(NUV_MAXCOMP(), 1);
+  const int64_t name_chars = cfg::kNameWidth * m;
+  const int64_t names_at = NUV_CMALLOC(name_chars);
+  const int64_t ids_at = names_at != 0 ? NUV_IMALLOC(m) : 0;
+  const auto free_areas = [&] {
+    if (ids_at != 0) NUV_IFREE(ids_at);
+    if (names_at != 0) NUV_CFREE(names_at);
+  };
+  if (names_at == 0 || ids_at == 0) {
+    out::history(f.routine, "Unable to allocate the data structure");
+    free_areas();
+    restore_units();
+    return 0;
+  }
+  char* names = &rec::celem(names_at, 1);
+  int64_t* ids = &rec::ielem(ids_at, 1);
+  std::memset(names, ' ', static_cast<std::size_t>(name_chars));
+
+  std::fill(std::begin(head.title), std::end(head.title), ' ');
+  std::fill(std::begin(head.option_text), std::end(head.option_text), ' ');
+  std::fill(std::begin(head.options), std::end(head.options), int64_t{0});
+  std::fill(std::begin(head.thermo), std::end(head.thermo), int64_t{0});
+  f.read(dirbuf, modelbuf, names, ids, m, std_unit, err_unit, read_errors);
+  if (read_errors != 0) {
+    cfg::report_read_failure(f.routine);
+    free_areas();
+    restore_units();
+    return 0;
+  }
+
+  const int64_t build_std = out::unit_of("std"), build_err = out::unit_of("err");
+  int64_t nvar = 0, neqn = 0, nnz = 0;
+  f.sizing(nvar, neqn, nnz);
+  const create::Record r{.words = f.words,
+                         .model = modelbuf,
+                         .model_len = cfg::kModelWidth,
+                         .nvar = nvar,
+                         .neqn = neqn,
+                         .nnz = nnz,
+                         .title = head.title,
+                         .title_len = cfg::kTitleWidth,
+                         .directory = dirbuf,
+                         .dir_len = cfg::kDirWidth,
+                         .options = head.options};
+  const create::Steps steps{
+      .routine = f.base_routine,
+      .model_number = f.model_number,
+      .store_zone = [&](int64_t b) { return f.store_zone(b, ids, m); },
+      .register_methods = f.register_methods,
+      .build =
+          [&](int64_t b, int64_t& errors) {
+            // The builder on the record's own arrays, sized by its counts.
+            const build::Arrays a = build::arrays_of(b);
+            const build::Limits l = build::limits_of(b);
+            char text80[cfg::kLineWidth];
+            std::memset(text80, ' ', sizeof text80);
+            f.build(a, l, text80, names, ids, dirbuf, modelbuf, build_std, build_err, errors);
+          },
+      .release = f.release,
+  };
+  int64_t build_errors = 0;
+  int64_t block = create::run(r, std::span<const create::Handed>(), steps, build_errors);
+  free_areas();
+  restore_units();
+  // A block keeps its directory; one that cannot is not handed out.
+  if (block != 0 && KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth) == 0) {
+    out::history(f.routine, "Unable to allocate the data structure");
+    f.release(block);
+    block = 0;
+  }
+  return block;
 }
 
 }  // namespace kest::dp

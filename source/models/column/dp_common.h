@@ -4,8 +4,12 @@
 // equations) with the count check.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/common/builder.h"
 #include "models/common/cfg_frame.h"
@@ -50,6 +54,32 @@ void factor(double& item, int64_t code1, int64_t code2, int64_t exp1, int64_t ex
             const cfg::Reader& r, int64_t& errors);
 // The host's code of a unit name (SARQ_EUCINDEX); 0 when it has none.
 int64_t unit_index(std::string_view name);
+
+// The presets both readers share: every component index 0, a blank title,
+// the option text FULL and the thermodynamic options the block's properties
+// need (SARQ_THERMOP under the host routine's name `routine`).
+void common_presets(cfg::Reader& r, int64_t* ids, int64_t max_comp, char* option_text,
+                    int64_t* thermo, std::string_view routine);
+
+// The thermodynamic check after the file (SARQ_THERMCHK).
+void thermo_check(cfg::Reader& r, char* names, int64_t count, int64_t* ids, int64_t* thermo);
+
+// The nine property factors, in the order of their items: the host's code of
+// each unit name against the code defined for it (LBMOL/H, FT3/LBMOL, LB/FT3,
+// the head from `head_from` squared, FT/S, PSIA, FT, DYN/CM, CP); the items
+// are taken in the order 1, 2, 3, 4, 5, 8, 9, 7, 6.
+void property_factors(cfg::Reader& r, double* const* f, std::string_view head_from);
+
+// The reading frame's description both readers share beside their own parts.
+cfg::Description description(std::string_view family, std::string_view type_prefix,
+                             bool thermcfg_first, std::span<const cfg::Row> rows,
+                             cfg::Handler presets, cfg::Handler after_setup,
+                             cfg::Handler after_file);
+
+// A read of the configuration file into the family's items.
+void read(const cfg::Description& d, void* items, const char* directory, const char* model,
+          char* title, int64_t pass, char* option_text, int64_t* options, int64_t std_unit,
+          int64_t err_unit, int64_t& errors, int64_t* thermo);
 
 // ---- building -----------------------------------------------------------------------
 
@@ -97,6 +127,25 @@ std::string variable_name(std::string_view composed);
 StreamPart stream_part(build::Builder& b, char* names, int64_t n, const int64_t* ids,
                        int64_t& errors);
 
+// A variable of the tables: its name as composed, spec letter, physical type.
+struct Var {
+  const char* name;
+  char letter;
+  int64_t type;
+};
+// Appends the variables in their order; spec letter N where the table says so.
+void add_variables(build::Builder& b, std::span<const Var> vars);
+
+// A non-zero of an equation: its pattern and variable.
+struct Nz {
+  build::NzAttr attr;
+  int64_t var;
+};
+// Appends an equation with its non-zeroes; its position.
+int64_t equation(build::Builder& b, std::string_view name, std::initializer_list<Nz> nzs);
+// Adds non-zeroes to equation e.
+void more_nz(build::Builder& b, int64_t e, std::initializer_list<Nz> nzs);
+
 // Upper-cases the first character of every equation name 1..count.
 void equation_initials(build::Builder& b, int64_t count);
 
@@ -106,5 +155,117 @@ void equation_initials(build::Builder& b, int64_t count);
 // the sized counts fails the check as well (one error, never a second).
 void count_check(const build::Builder& b, int64_t nvar, int64_t neqn, int64_t nnz,
                  int64_t err_unit, int64_t& errors);
+
+// ---- starting values ----------------------------------------------------------------
+
+// The block's values, 1..nvar; nothing outside is read or written.
+class Values {
+ public:
+  Values(double* x, int64_t n) : x_(x), n_(n) {}
+  double get(int64_t k) const { return k >= 1 && k <= n_ ? x_[k - 1] : 0.0; }
+  void set(int64_t k, double v) {
+    if (k >= 1 && k <= n_) x_[k - 1] = v;
+  }
+
+ private:
+  double* x_;
+  int64_t n_;
+};
+
+// The inlet compositions normalised in the values (when their sum is not 0;
+// by multiplying with the sum's reciprocal or by dividing by the sum, as the
+// family's evaluation expects), copied into y (vapour) and xl (liquid), and
+// the molecular weights of both inlets at b+4 and b+8 (SARQ_STREAMMW; 1 where
+// the host gives 0).
+void inlet_compositions(Values& x, int64_t n, const int64_t* ids, int64_t b, bool reciprocal,
+                        std::vector<double>& y, std::vector<double>& xl);
+
+// The inlet part of the starting values: a work area of work_size reals in
+// the store (the 20 liquid properties from element liq_at, the 20 vapour ones
+// after them, then four arrays of n), the compositions and molecular weights
+// (inlet_compositions), and both phases' properties at their inlet
+// conditions into b+1..b+14; the enthalpy and volume differences from the
+// values as stored (`from_values`) or from the host's properties. The work
+// area's offset with `liq` at its liquid properties; 0 when the allocation
+// failed (status + 1) or the host's properties did (status as the host left
+// it; the area released).
+int64_t inlet_part(Values& x, int64_t work_size, int64_t liq_at, int64_t n, int64_t* thermo,
+                   const int64_t* ids, int64_t b, bool reciprocal, bool from_values,
+                   int64_t& status, double*& liq);
+
+// Whether the init entry has something to start from: a value array (word
+// 43) and every configuration copy (the component indices, the thermodynamic
+// record and the reals first..last).
+bool init_ready(int64_t block, int ids_word, int thermo_word, int first_real, int last_real);
+
+// ---- evaluation entry ---------------------------------------------------------------
+
+// The start of an evaluation entry's storage, kept from call to call for the
+// type: ids, units and the zero integer.
+struct EntryNames {
+  char id[32];
+  char dir[48];
+  int64_t report = 0, mu1 = 0, mu2 = 0;
+  int64_t zero = 0;
+};
+
+// An entry's storage with the host routines' six work arrays; the fourth
+// holds w4 reals.
+template <std::size_t W4>
+struct EntryStore : EntryNames {
+  double w1[20], w2[20], w3[652], w4[W4], w5[652], w6[652];
+};
+
+// A real of the model zone: the one-element copy in word k.
+const double& zone_real(int64_t block, int k);
+
+// What every entry call does first: the block's id and directory, the units,
+// the flag from the fifth option and the zero integer. True for the modes the
+// entry evaluates (2, 7 and 5).
+bool entry_start(EntryNames& s, int64_t block, int64_t* flag, int64_t mode, int64_t* error);
+
+// After the host routine: a failed residual or Jacobian evaluation reaches the
+// host as flag 1; a failed report leaves the host's flag as it set it. Any
+// failure sets the mode to -1.
+void entry_finish(int64_t& mode, int64_t& status);
+
+// ---- creation -----------------------------------------------------------------------
+
+// The configuration head the readers fill in both families.
+struct ConfigHead {
+  char title[cfg::kTitleWidth];
+  char option_text[cfg::kGeneralTextWidth];
+  int64_t options[100];
+  int64_t thermo[75];
+  int64_t count = 0;
+};
+
+// What a family gives the creation from its configuration file.
+struct FileCreate {
+  const char* routine;       // names the failure lines
+  const char* base_routine;  // names the base creation's failure lines
+  int64_t words, model_number;
+  void (*register_methods)(const int64_t& block);
+  void (*release)(int64_t block);
+  // The reader (pass 2) into the family's configuration; adds to errors.
+  std::function<void(char* dir, char* model, char* names, int64_t* ids, int64_t max_comp,
+                      int64_t std_unit, int64_t err_unit, int64_t& errors)>
+      read;
+  // The host's sizing of the configured block.
+  std::function<void(int64_t& nvar, int64_t& neqn, int64_t& nnz)> sizing;
+  std::function<bool(int64_t block, const int64_t* ids, int64_t max_comp)> store_zone;
+  // The builder on the record's arrays (text80 blank); adds to errors.
+  std::function<void(const build::Arrays& a, const build::Limits& l, const char* text80,
+                     char* names, const int64_t* ids, const char* dir, const char* model,
+                     int64_t std_unit, int64_t err_unit, int64_t& errors)>
+      build;
+};
+
+// Creation from <model>.CFG: the units in mode 1 for the reading, the
+// component areas in the store for the time of the creation, the reader, the
+// sizing and the creation sequence, the units back in mode 2, and the
+// directory kept by the block. The block, or 0 with everything released.
+int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64_t dir_len,
+                         char* model, int64_t model_len);
 
 }  // namespace kest::dp

@@ -24,11 +24,7 @@ namespace {
 constexpr int64_t kTypeInverseLength = 67;
 constexpr int64_t kTypeDropPerLength = 74;
 
-struct Var {
-  const char* name;
-  char letter;
-  int64_t type;
-};
+using dp::Var;
 
 }  // namespace
 }  // namespace kest::pacdp
@@ -81,12 +77,7 @@ extern "C" void nuv_pacdp_build(
       {"Crimp Side", 'N', dp::kTypeLength},
       {"Crimp Angle", 'N', build::kTypeNone},
   };
-  const auto add = [&](const auto& group) {
-    for (const Var& v : group) {
-      const int64_t k = b.variable(dp::variable_name(v.name), v.type);
-      if (v.letter == 'N') b.spec(k, 'N');
-    }
-  };
+  const auto add = [&](std::span<const Var> group) { dp::add_variables(b, group); };
   add(packed);
   b.port(B + 15, 3);
   if (L.dumped)
@@ -103,13 +94,8 @@ extern "C" void nuv_pacdp_build(
                 gpm = B + 27;
   using dp::kP1;
   using dp::kP4;
-  struct Nz {
-    build::NzAttr attr;
-    int64_t var;
-  };
-  const auto eq = [&](std::string_view name, std::initializer_list<Nz> nzs) {
-    const int64_t e = b.equation(name);
-    for (const Nz& z : nzs) b.nz(z.attr, e, z.var);
+  const auto eq = [&](std::string_view name, std::initializer_list<dp::Nz> nzs) {
+    dp::equation(b, name, nzs);
   };
   eq("Total Pressure Drop", {{kP1, total}, {kP4, per_height}, {kP4, height}});
   eq("Flow Parameter", {{kP4, flow}, {kP4, liq_moles}, {kP4, vap_moles}, {kP4, dlr},

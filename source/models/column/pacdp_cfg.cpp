@@ -123,29 +123,12 @@ constexpr Row kRows[] = {
 // properties need.
 void presets(Reader& r) {
   Items& it = items(r);
-  std::fill(it.ids, it.ids + std::max<int64_t>(it.max_comp, 0), int64_t{0});
-  text::put(r.args().title, cfg::kTitleWidth, " ");
-  text::put(it.option_text, cfg::kGeneralTextWidth, "FULL");
   for (double* v : it.item) *v = 0.0;
   // Property factors 22-30: 0.0, the CP and DYN/CM ones 1.0.
   for (int k = 22; k <= 30; ++k) it.factor(k) = 0.0;
   it.factor(27) = 1.0;
   it.factor(28) = 1.0;
-  const struct {
-    const char* option;
-    const char* value;
-  } options[] = {{"Initialize", "75"},
-                 {"Calculate Viscosity", "Yes"},
-                 {"Calculate Surface Tension", "Yes"}};
-  const char routine[] = "SARQ_PACDP";
-  for (const auto& o : options) {
-    const int64_t zero = 0;
-    int64_t work = 0;
-    char option[40], value[40];
-    text::put(option, 40, o.option);
-    text::put(value, 40, o.value);
-    SARQ_THERMOP(routine, zero, option, work, value, it.thermo, r.errors(), 10, 40, 40);
-  }
+  dp::common_presets(r, it.ids, it.max_comp, it.option_text, it.thermo, "SARQ_PACDP");
 }
 
 // After the reference units: the packing data's factors 0.0, every unit code
@@ -161,28 +144,10 @@ void unit_codes(Reader& r) {
 void after_file(Reader& r) {
   if (r.errors() > 0 || r.pass() == 1) return;
   Items& it = items(r);
-  int64_t check = 0, free_water = 0, phase = 0;
-  int64_t* words = r.thermo_words();
-  SARQ_THERMCHK(r.args().model, it.names, *it.count, it.ids, it.thermo, phase, free_water, words,
-                check, r.args().std_unit, r.args().err_unit, r.errors(), cfg::kModelWidth,
-                cfg::kNameWidth);
+  dp::thermo_check(r, it.names, *it.count, it.ids, it.thermo);
 
-  // Property factors, in the order 22, 23, 24, 25, 26, 29, 30, 28, 27: the
-  // host's code of each unit name against the code defined for it; the head
-  // (FT LBF/LBM) from FT, squared.
-  const struct {
-    int item;
-    dp::Ref ref;
-    const char* from;
-    int64_t exponent;
-  } props[] = {{22, dp::kLbmolH, "LBMOL/H", 1}, {23, dp::kFt3Lbmol, "FT3/LBMOL", 1},
-               {24, dp::kLbFt3, "LB/FT3", 1},   {25, dp::kHead, "FT", 2},
-               {26, dp::kFtS, "FT/S", 1},       {29, dp::kPsia, "PSIA", 1},
-               {30, dp::kFt, "FT", 1},          {28, dp::kDynCm, "DYN/CM", 1},
-               {27, dp::kCp, "CP", 1}};
-  for (const auto& p : props)
-    dp::factor(it.factor(p.item), dp::unit_index(p.from), r.reference(p.ref).code, 0, p.exponent,
-               r, r.errors());
+  // Property factors 22-30; the head (FT LBF/LBM) from FT, squared.
+  dp::property_factors(r, it.f.data(), "FT");
   // Packing data: FT against the quantity's unit code; the two per-length
   // factors inverted. The liquid volume flow: GPM against FT3/H.
   const int64_t ft = dp::unit_index("FT");
@@ -207,24 +172,9 @@ void after_file(Reader& r) {
 }
 
 const cfg::Description& description() {
-  static const cfg::Description d = [] {
-    cfg::Description x;
-    x.family = "PACKED COLUMN DP";
-    x.type_prefixes = {"PACK"};
-    x.type_text = cfg::TypeText::Statement;
-    x.word_count = 3;
-    x.kestinit = cfg::KestInit::FirstUnitsGenInit;
-    x.thermcfg = true;
-    x.thermcfg_first = false;  // the generic reader first
-    x.thermo_work_text = 40;
-    x.thermo_preset = kThermoWords;
-    x.reference_units.assign(std::begin(dp::kUnitNames), std::end(dp::kUnitNames));
-    x.rows = kRows;
-    x.presets = presets;
-    x.after_setup = unit_codes;
-    x.after_file = after_file;
-    return x;
-  }();
+  // The generic reader before the thermodynamic one.
+  static const cfg::Description d = dp::description("PACKED COLUMN DP", "PACK", false, kRows,
+                                                    presets, unit_codes, after_file);
   return d;
 }
 
@@ -258,16 +208,6 @@ extern "C" void nuv_pacdp_read_cfg(
                   {&u40, &u41, &u42, &u43, &u44, &u45, &u46, &u47},
                   option_text};
   count = 0;
-  cfg::Args args;
-  args.directory = directory;
-  args.model = model;
-  args.title = title;
-  args.pass = pass;
-  args.general_text = option_text;
-  args.options = options;
-  args.std_unit = std_unit;
-  args.err_unit = err_unit;
-  args.errors = &errors;
-  args.thermo = thermo;
-  cfg::read(pacdp::description(), args, &it);
+  dp::read(pacdp::description(), &it, directory, model, title, pass, option_text, options,
+           std_unit, err_unit, errors, thermo);
 }

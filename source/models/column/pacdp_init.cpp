@@ -15,6 +15,7 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kestlink/record.h"
+#include "models/column/dp_common.h"
 #include "models/column/pacdp.h"
 
 namespace kest::pacdp {
@@ -22,19 +23,7 @@ namespace {
 
 using rec::word;
 
-// The block's values, 1..nvar; nothing outside is read or written.
-class Values {
- public:
-  Values(double* x, int64_t n) : x_(x), n_(n) {}
-  double get(int64_t k) const { return k >= 1 && k <= n_ ? x_[k - 1] : 0.0; }
-  void set(int64_t k, double v) {
-    if (k >= 1 && k <= n_) x_[k - 1] = v;
-  }
-
- private:
-  double* x_;
-  int64_t n_;
-};
+using dp::Values;
 
 // The units of "std" and "err", kept for the type.
 int64_t g_std_unit = 0, g_err_unit = 0;
@@ -71,66 +60,15 @@ extern "C" void nuv_pacdp_init_work(
   if (material < 0.1) material = 1.0;
   x.set(b + 23, material);
 
-  // 5. Work array: element 1 unused, 2-21 liquid, 22-41 vapour properties,
-  // then four arrays of n. Never shorter than those.
+  // 5-9. Work array: element 1 unused, 2-21 liquid, 22-41 vapour properties,
+  // then four arrays of n. Never shorter than those. The compositions
+  // divided by their sums, the molecular weights and the properties at the
+  // pressure-drop conditions, the differences from the values as stored.
   const int64_t work_size = std::max(nvar + 3 * n + 41, 4 * n + 41);
-  const int64_t work = NUV_DMALLOC(work_size);
-  if (work == 0) {
-    status += 1;
-    return;
-  }
-  double* liq = &rec::delem(work, 2);
-  double* vap = &rec::delem(work, 22);
-  double* a1 = &rec::delem(work, 42);
-  double* a2 = a1 + n;
-  double* a3 = a2 + n;
-  double* a4 = a3 + n;
-
-  // 6. Compositions.
-  double sy = 0.0, sx = 0.0;
-  for (int64_t i = 1; i <= n; ++i) {
-    sy += x.get(5 + i);
-    sx += x.get(n + 10 + i);
-  }
-  if (sy != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, x.get(5 + i) / sy);
-  if (sx != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, x.get(n + 10 + i) / sx);
-  std::vector<double> y(static_cast<std::size_t>(n)), xl(static_cast<std::size_t>(n));
-  for (int64_t i = 1; i <= n; ++i) {
-    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
-    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
-  }
-
-  // 7. Molecular weights.
-  double mw = 0.0;
-  SARQ_STREAMMW(n, ids, y.data(), mw);
-  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
-  SARQ_STREAMMW(n, ids, xl.data(), mw);
-  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
-
-  // 8-9. Properties at the pressure-drop conditions.
-  const int64_t vapour = 1, liquid = -1;
-  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
-              a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 1, vap[2]);
-  x.set(b + 2, vap[1]);
-  x.set(b + 12, x.get(5) - x.get(b + 2));
-  x.set(b + 11, x.get(4) - x.get(b + 1));
-  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
-              a1, a2, a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 5, liq[2]);
-  x.set(b + 6, liq[1]);
-  x.set(b + 14, x.get(n + 10) - x.get(b + 6));
-  x.set(b + 13, x.get(n + 9) - x.get(b + 5));
+  double* liq = nullptr;
+  const int64_t work =
+      dp::inlet_part(x, work_size, 2, n, thermo, ids, b, false, true, status, liq);
+  if (work == 0) return;
 
   // 10. Densities and liquid transport properties.
   const double VmV = x.get(b + 2), VmL = x.get(b + 6);
@@ -203,21 +141,10 @@ extern "C" void nuv_pacdp_init_work(
 extern "C" void nuv_pacdp_init(int64_t& block, int64_t&, int64_t& status) {
   g_std_unit = SARQ_INT("std", 3);
   g_err_unit = SARQ_INT("err", 3);
-  if (block == 0 || word(block, rec::kInit) == 0) {
+  if (!dp::init_ready(block, kIds, kThermo, kPackingType, kLastReal)) {
     status = 1;
     return;
   }
-  // A record without its configuration copies has nothing to start from.
-  for (int k : {static_cast<int>(kIds), static_cast<int>(kThermo)})
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
-  for (int k = kPackingType; k <= kLastReal; ++k)
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
   status = 0;
   const int64_t b = block;
   const auto r = [&](int k) -> double& { return rec::delem(word(b, k), 1); };

@@ -38,12 +38,7 @@ using dp::kP4;
 using dp::kP6;
 using dp::kP7;
 
-// A variable of the tables: its name as composed, spec letter, physical type.
-struct Var {
-  const char* name;
-  char letter;
-  int64_t type;
-};
+using dp::Var;
 
 constexpr int64_t kTypeDimless = build::kTypeDimensionless;
 
@@ -151,12 +146,7 @@ extern "C" void nuv_tradp_build(
       {"Downcomer Backup", 'B', dp::kTypeLength},
       {"Downcomer Head Loss", 'B', dp::kTypeHead},
   };
-  const auto add = [&](const auto& group) {
-    for (const Var& v : group) {
-      const int64_t k = b.variable(dp::variable_name(v.name), v.type);
-      if (v.letter == 'N') b.spec(k, 'N');
-    }
-  };
+  const auto add = [&](std::span<const Var> group) { dp::add_variables(b, group); };
   add(fixed);
   b.port(B + 35, 3);
   if (L.gradient) add(gradient);
@@ -186,17 +176,11 @@ extern "C" void nuv_tradp_build(
   const int64_t dc_depth = D, dc_elev = D + 1, dc_area = D + 2, dc_aer = D + 3, dc_seal = D + 4,
                 dc_backup = D + 5, dc_loss = D + 6;
 
-  struct Nz {
-    build::NzAttr attr;
-    int64_t var;
+  const auto eq = [&](std::string_view name, std::initializer_list<dp::Nz> nzs) {
+    return dp::equation(b, name, nzs);
   };
-  const auto eq = [&](std::string_view name, std::initializer_list<Nz> nzs) {
-    const int64_t e = b.equation(name);
-    for (const Nz& z : nzs) b.nz(z.attr, e, z.var);
-    return e;
-  };
-  const auto more = [&](int64_t e, std::initializer_list<Nz> nzs) {
-    for (const Nz& z : nzs) b.nz(z.attr, e, z.var);
+  const auto more = [&](int64_t e, std::initializer_list<dp::Nz> nzs) {
+    dp::more_nz(b, e, nzs);
   };
 
   eq("Total Pressure Drop", {{kP1, total}, {kP4, per_tray}, {kP4, trays}});

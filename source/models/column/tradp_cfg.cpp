@@ -150,9 +150,6 @@ constexpr Row kRows[] = {
 // properties need.
 void presets(Reader& r) {
   Items& it = items(r);
-  std::fill(it.ids, it.ids + std::max<int64_t>(it.max_comp, 0), int64_t{0});
-  text::put(r.args().title, cfg::kTitleWidth, " ");
-  text::put(it.option_text, cfg::kGeneralTextWidth, "FULL");
   *it.trays = 0.0;
   *it.passes = 0;
   *it.tray_type = 0;
@@ -165,21 +162,7 @@ void presets(Reader& r) {
   for (int k = 0; k < 30; ++k) *it.f[static_cast<std::size_t>(k)] = k < 9 ? 0.0 : 1.0;
   *it.f[5] = 1.0;  // item 42, CP
   *it.f[6] = 1.0;  // item 43, DYN/CM
-  const struct {
-    const char* option;
-    const char* value;
-  } options[] = {{"Initialize", "75"},
-                 {"Calculate Viscosity", "Yes"},
-                 {"Calculate Surface Tension", "Yes"}};
-  const char routine[] = "SARQ_TDP";
-  for (const auto& o : options) {
-    const int64_t zero = 0;
-    int64_t work = 0;
-    char option[40], value[40];
-    text::put(option, 40, o.option);
-    text::put(value, 40, o.value);
-    SARQ_THERMOP(routine, zero, option, work, value, it.thermo, r.errors(), 8, 40, 40);
-  }
+  dp::common_presets(r, it.ids, it.max_comp, it.option_text, it.thermo, "SARQ_TDP");
 }
 
 // After the reference units: the unit codes start as their internal units'.
@@ -197,25 +180,10 @@ void after_file(Reader& r) {
   // here, before the gradient's default, so it gets none.
   if (*it.tray_type == 0) *it.tray_type = kSieve;
 
-  int64_t check = 0, free_water = 0, phase = 0;
-  int64_t* words = r.thermo_words();
-  SARQ_THERMCHK(r.args().model, it.names, *it.count, it.ids, it.thermo, phase, free_water, words,
-                check, r.args().std_unit, r.args().err_unit, r.errors(), cfg::kModelWidth,
-                cfg::kNameWidth);
+  dp::thermo_check(r, it.names, *it.count, it.ids, it.thermo);
 
-  // Property factors, in the order 37, 38, 39, 40, 41, 44, 45, 43, 42: the
-  // host's code of each unit name against the code defined for it.
-  const struct {
-    int item;
-    dp::Ref ref;
-    int64_t exponent;
-  } props[] = {{37, dp::kLbmolH, 1}, {38, dp::kFt3Lbmol, 1}, {39, dp::kLbFt3, 1},
-               {40, dp::kHead, 2},   {41, dp::kFtS, 1},      {44, dp::kPsia, 1},
-               {45, dp::kFt, 1},     {43, dp::kDynCm, 1},    {42, dp::kCp, 1}};
-  for (const auto& p : props)
-    dp::factor(*it.f[static_cast<std::size_t>(p.item - 37)],
-               dp::unit_index(dp::kUnitNames[p.ref]), r.reference(p.ref).code, 0, p.exponent, r,
-               r.errors());
+  // Property factors 37-45; the head from its own unit name, squared.
+  dp::property_factors(r, it.f.data(), dp::kUnitNames[dp::kHead]);
   // Geometry factors 46-60 and the downcomer's 64-66: internal unit against
   // the quantity's unit code.
   for (int q = 0; q < kQuantities; ++q) {
@@ -232,24 +200,9 @@ void after_file(Reader& r) {
 }
 
 const cfg::Description& description() {
-  static const cfg::Description d = [] {
-    cfg::Description x;
-    x.family = "TRAY DP";
-    x.type_prefixes = {"TRAY"};
-    x.type_text = cfg::TypeText::Statement;
-    x.word_count = 3;
-    x.kestinit = cfg::KestInit::FirstUnitsGenInit;
-    x.thermcfg = true;
-    x.thermcfg_first = true;
-    x.thermo_work_text = 40;
-    x.thermo_preset = kThermoWords;
-    x.reference_units.assign(std::begin(dp::kUnitNames), std::end(dp::kUnitNames));
-    x.rows = kRows;
-    x.presets = presets;
-    x.after_setup = unit_codes;
-    x.after_file = after_file;
-    return x;
-  }();
+  // The thermodynamic reader before the generic one.
+  static const cfg::Description d =
+      dp::description("TRAY DP", "TRAY", true, kRows, presets, unit_codes, after_file);
   return d;
 }
 
@@ -301,16 +254,6 @@ extern "C" void nuv_tradp_read_cfg(
                    &f63, &f64, &f65, &f66},
                   option_text};
   count = 0;
-  cfg::Args args;
-  args.directory = directory;
-  args.model = model;
-  args.title = title;
-  args.pass = pass;
-  args.general_text = option_text;
-  args.options = options;
-  args.std_unit = std_unit;
-  args.err_unit = err_unit;
-  args.errors = &errors;
-  args.thermo = thermo;
-  cfg::read(tradp::description(), args, &it);
+  dp::read(tradp::description(), &it, directory, model, title, pass, option_text, options,
+           std_unit, err_unit, errors, thermo);
 }

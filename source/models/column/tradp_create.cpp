@@ -9,6 +9,7 @@
 #include "kesttext/fixed_text.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "models/column/dp_common.h"
 #include "models/column/tradp.h"
 #include "models/common/builder.h"
 #include "models/common/cfg_frame.h"
@@ -43,12 +44,7 @@ void release(int64_t block) {
 }
 
 // The configuration as the reader leaves it.
-struct Config {
-  char title[cfg::kTitleWidth];
-  char option_text[cfg::kGeneralTextWidth];
-  int64_t options[kOptionWords];
-  int64_t thermo[kThermoWords];
-  int64_t count = 0;
+struct Config : dp::ConfigHead {
   double trays = 0.0;
   int64_t passes = 0, tray_type = 0, pattern = 0, dcalc = 0, gcalc = 0;
   double geometry[18] = {};  // items 14-31 (words 75-92)
@@ -86,14 +82,10 @@ bool store_zone(int64_t block, const Config& c, const int64_t* ids, int64_t max_
   return ok;
 }
 
-// The builder on the record's own arrays, sized by its counts.
-void build_structure(int64_t block, const Config& c, char* names, const int64_t* ids,
-                     const char* dir, const char* model, int64_t std_unit, int64_t err_unit,
-                     int64_t& errors) {
-  const build::Arrays a = build::arrays_of(block);
-  const build::Limits l = build::limits_of(block);
-  char text80[cfg::kLineWidth];
-  std::memset(text80, ' ', sizeof text80);
+// The builder on the record's own arrays.
+void build_structure(const build::Arrays& a, const build::Limits& l, const char* text80,
+                     const Config& c, char* names, const int64_t* ids, const char* dir,
+                     const char* model, int64_t std_unit, int64_t err_unit, int64_t& errors) {
   const int64_t* u = c.codes;
   nuv_tradp_build(dir, model, text80, names, c.count, ids, c.dcalc, c.gcalc, c.tray_type, u[0],
                   u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13],
@@ -102,12 +94,6 @@ void build_structure(int64_t block, const Config& c, char* names, const int64_t*
                   a.class_letters, a.spec_letters, a.port_codes, a.spec_quals, a.var_types,
                   std_unit, err_unit, errors, cfg::kDirWidth, cfg::kModelWidth, cfg::kLineWidth,
                   cfg::kNameWidth, 1, 1, 1, 1, 1);
-}
-
-void restore_units() {
-  int64_t e = 0;
-  const int64_t two = 2;
-  KESTBLK_SETDEFAULTUNITS_F(two, e);
 }
 
 }  // namespace
@@ -119,97 +105,48 @@ using namespace kest::tradp;
 extern "C" void nuv_tradp_create_cfg(char* dir, char* model, int64_t&, int64_t& block,
                                      int64_t dir_len, int64_t model_len) {
   block = 0;
-  const int64_t std_unit = unit_of("std"), err_unit = unit_of("err");
-  int64_t read_errors = 0;
-  const int64_t one = 1;
-  KESTBLK_SETDEFAULTUNITS_F(one, read_errors);
-  read_errors = 0;
-
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
-
-  // The component areas, in the store for the time of the creation.
-  const int64_t m = std::max<int64_t>(NUV_MAXCOMP(), 1);
-  const int64_t name_chars = cfg::kNameWidth * m;
-  const int64_t names_at = NUV_CMALLOC(name_chars);
-  const int64_t ids_at = names_at != 0 ? NUV_IMALLOC(m) : 0;
-  const auto free_areas = [&] {
-    if (ids_at != 0) NUV_IFREE(ids_at);
-    if (names_at != 0) NUV_CFREE(names_at);
-  };
-  if (names_at == 0 || ids_at == 0) {
-    out::history("nuv_tradp_create_cfg", "Unable to allocate the data structure");
-    free_areas();
-    restore_units();
-    return;
-  }
-  char* names = &rec::celem(names_at, 1);
-  int64_t* ids = &rec::ielem(ids_at, 1);
-  std::memset(names, ' ', static_cast<std::size_t>(name_chars));
-
   Config c;
-  std::fill(std::begin(c.title), std::end(c.title), ' ');
-  std::fill(std::begin(c.option_text), std::end(c.option_text), ' ');
-  std::fill(std::begin(c.options), std::end(c.options), int64_t{0});
-  std::fill(std::begin(c.thermo), std::end(c.thermo), int64_t{0});
-  double* g = c.geometry;
-  double* f = c.factors;
-  int64_t* u = c.codes;
-  const int64_t pass = 2, options_size = kOptionWords;
-  nuv_tradp_read_cfg(dirbuf, modelbuf, c.title, pass, names, c.count, ids, m, c.thermo, c.trays,
-                     c.passes, c.tray_type, c.pattern, g[0], g[1], g[2], g[3], g[4], g[5], g[6],
-                     g[7], g[8], g[9], g[10], g[11], g[12], g[13], g[14], g[15], g[16], g[17],
-                     c.dcalc, c.downcomer[0], c.downcomer[1], c.downcomer[2], c.gcalc, f[0], f[1],
-                     f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13],
-                     f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24],
-                     f[25], f[26], f[27], f[28], f[29], u[0], u[1], u[2], u[3], u[4], u[5], u[6],
-                     u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15], u[16], u[17],
-                     c.option_text, c.options, options_size, std_unit, err_unit, read_errors,
-                     cfg::kDirWidth, cfg::kModelWidth, cfg::kTitleWidth, cfg::kNameWidth,
-                     cfg::kGeneralTextWidth);
-  if (read_errors != 0) {
-    cfg::report_read_failure("nuv_tradp_create_cfg");
-    free_areas();
-    restore_units();
-    return;
-  }
-
-  const int64_t build_std = unit_of("std"), build_err = unit_of("err");
-  int64_t nvar = 0, neqn = 0, nnz = 0;
-  SARQ_TRADPNMZ(c.count, c.tray_type, c.dcalc, c.gcalc, nvar, neqn, nnz);
-  const create::Record r{.words = kRecordWords,
-                         .model = modelbuf,
-                         .model_len = cfg::kModelWidth,
-                         .nvar = nvar,
-                         .neqn = neqn,
-                         .nnz = nnz,
-                         .title = c.title,
-                         .title_len = cfg::kTitleWidth,
-                         .directory = dirbuf,
-                         .dir_len = cfg::kDirWidth,
-                         .options = c.options};
-  const create::Steps steps{
-      .routine = "nuv_tradp_base_create",
+  const dp::FileCreate file{
+      .routine = "nuv_tradp_create_cfg",
+      .base_routine = "nuv_tradp_base_create",
+      .words = kRecordWords,
       .model_number = kModelNumber,
-      .store_zone = [&](int64_t b) { return store_zone(b, c, ids, m); },
       .register_methods = NUV_TRADP_REG_MTHDS_F,
-      .build =
-          [&](int64_t b, int64_t& errors) {
-            build_structure(b, c, names, ids, dirbuf, modelbuf, build_std, build_err, errors);
-          },
       .release = release,
+      .read =
+          [&](char* dirbuf, char* modelbuf, char* names, int64_t* ids, int64_t m, int64_t std_unit,
+              int64_t err_unit, int64_t& read_errors) {
+            double* g = c.geometry;
+            double* f = c.factors;
+            int64_t* u = c.codes;
+            const int64_t pass = 2, options_size = kOptionWords;
+            nuv_tradp_read_cfg(
+                dirbuf, modelbuf, c.title, pass, names, c.count, ids, m, c.thermo, c.trays,
+                c.passes, c.tray_type, c.pattern, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7],
+                g[8], g[9], g[10], g[11], g[12], g[13], g[14], g[15], g[16], g[17], c.dcalc,
+                c.downcomer[0], c.downcomer[1], c.downcomer[2], c.gcalc, f[0], f[1], f[2], f[3],
+                f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15], f[16],
+                f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24], f[25], f[26], f[27], f[28],
+                f[29], u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11],
+                u[12], u[13], u[14], u[15], u[16], u[17], c.option_text, c.options, options_size,
+                std_unit, err_unit, read_errors, cfg::kDirWidth, cfg::kModelWidth, cfg::kTitleWidth,
+                cfg::kNameWidth, cfg::kGeneralTextWidth);
+          },
+      .sizing =
+          [&](int64_t& nvar, int64_t& neqn, int64_t& nnz) {
+            SARQ_TRADPNMZ(c.count, c.tray_type, c.dcalc, c.gcalc, nvar, neqn, nnz);
+          },
+      .store_zone = [&](int64_t b, const int64_t* ids,
+                        int64_t m) { return store_zone(b, c, ids, m); },
+      .build =
+          [&](const build::Arrays& a, const build::Limits& l, const char* text80, char* names,
+              const int64_t* ids, const char* dirbuf, const char* modelbuf, int64_t std_unit,
+              int64_t err_unit, int64_t& errors) {
+            build_structure(a, l, text80, c, names, ids, dirbuf, modelbuf, std_unit, err_unit,
+                            errors);
+          },
   };
-  int64_t build_errors = 0;
-  block = create::run(r, std::span<const create::Handed>(), steps, build_errors);
-  free_areas();
-  restore_units();
-  // A block keeps its directory; one that cannot is not handed out.
-  if (block != 0 && KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth) == 0) {
-    out::history("nuv_tradp_create_cfg", "Unable to allocate the data structure");
-    release(block);
-    block = 0;
-  }
+  block = dp::create_from_file(file, c, dir, dir_len, model, model_len);
 }
 
 extern "C" void nuv_tradp_destroy(int64_t& block) {

@@ -17,6 +17,7 @@
 #include "host/wikest.h"
 #include "kesttext/error_box.h"
 #include "kestlink/record.h"
+#include "models/column/dp_common.h"
 #include "models/column/tradp.h"
 
 namespace kest::tradp {
@@ -24,19 +25,7 @@ namespace {
 
 using rec::word;
 
-// The block's values, 1..nvar; nothing outside is read or written.
-class Values {
- public:
-  Values(double* x, int64_t n) : x_(x), n_(n) {}
-  double get(int64_t k) const { return k >= 1 && k <= n_ ? x_[k - 1] : 0.0; }
-  void set(int64_t k, double v) {
-    if (k >= 1 && k <= n_) x_[k - 1] = v;
-  }
-
- private:
-  double* x_;
-  int64_t n_;
-};
+using dp::Values;
 
 void box(int64_t unit, const std::string& first, const std::string& second) {
   for (const std::string& l : text::message_box_lines(text::BoxKind::Error, {first, second}))
@@ -89,65 +78,14 @@ extern "C" void nuv_tradp_init_work(
   if (pat != kTriangular && pat != kRectangular) pat = kTriangular;
   x.set(b + 23, static_cast<double>(pat));
 
-  // 3. Work area: liquid and vapour property arrays, four arrays of n.
+  // 3-7. Work area: liquid and vapour property arrays, four arrays of n. The
+  // compositions through their sums' reciprocals, the molecular weights and
+  // the properties at the inlet conditions, the differences from the host's.
   const int64_t work_size = nvar + 3 * n + 41;
-  const int64_t work = NUV_DMALLOC(work_size);
-  if (work == 0) {
-    status += 1;
-    return;
-  }
-  double* liq = &rec::delem(work, 1);
-  double* vap = &rec::delem(work, 21);
-  double* a1 = &rec::delem(work, 41);
-  double* a2 = a1 + n;
-  double* a3 = a2 + n;
-  double* a4 = a3 + n;
-
-  // 4. Compositions.
-  std::vector<double> y(static_cast<std::size_t>(n)), xl(static_cast<std::size_t>(n));
-  double sy = 0.0, sx = 0.0;
-  for (int64_t i = 1; i <= n; ++i) {
-    sy += x.get(5 + i);
-    sx += x.get(n + 10 + i);
-  }
-  if (sy != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(5 + i, x.get(5 + i) * (1.0 / sy));
-  if (sx != 0.0)
-    for (int64_t i = 1; i <= n; ++i) x.set(n + 10 + i, x.get(n + 10 + i) * (1.0 / sx));
-  for (int64_t i = 1; i <= n; ++i) {
-    y[static_cast<std::size_t>(i - 1)] = x.get(5 + i);
-    xl[static_cast<std::size_t>(i - 1)] = x.get(n + 10 + i);
-  }
-
-  // 5. Molecular weights.
-  double mw = 0.0;
-  SARQ_STREAMMW(n, ids, y.data(), mw);
-  x.set(b + 4, mw == 0.0 ? 1.0 : mw);
-  SARQ_STREAMMW(n, ids, xl.data(), mw);
-  x.set(b + 8, mw == 0.0 ? 1.0 : mw);
-
-  // 6-7. Properties at the inlet conditions.
-  const int64_t vapour = 1, liquid = -1;
-  SARQ_THERMO(thermo, vapour, n, ids, xl.data(), y.data(), x.get(2), x.get(3), liq, vap, a1, a2,
-              a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 1, vap[2]);
-  x.set(b + 2, vap[1]);
-  x.set(b + 12, x.get(5) - vap[1]);
-  x.set(b + 11, x.get(4) - vap[2]);
-  SARQ_THERMO(thermo, liquid, n, ids, xl.data(), y.data(), x.get(n + 7), x.get(n + 8), liq, vap,
-              a1, a2, a3, a4, status);
-  if (status != 0) {
-    NUV_DFREE(work);
-    return;
-  }
-  x.set(b + 5, liq[2]);
-  x.set(b + 6, liq[1]);
-  x.set(b + 14, x.get(n + 10) - liq[1]);
-  x.set(b + 13, x.get(n + 9) - liq[2]);
+  double* liq = nullptr;
+  const int64_t work =
+      dp::inlet_part(x, work_size, 1, n, thermo, ids, b, true, false, status, liq);
+  if (work == 0) return;
 
   // 8. Densities and liquid transport properties.
   const double vv = x.get(b + 2), vl = x.get(b + 6);
@@ -372,21 +310,10 @@ extern "C" void nuv_tradp_init_work(
 extern "C" void nuv_tradp_init(int64_t& block, int64_t&, int64_t& status) {
   g_std_unit = SARQ_INT("std", 3);
   g_err_unit = SARQ_INT("err", 3);
-  if (block == 0 || word(block, rec::kInit) == 0) {
+  if (!dp::init_ready(block, kIds, kThermo, kTrays, kLastWord)) {
     status = 1;
     return;
   }
-  // A record without its configuration copies has nothing to start from.
-  for (int k : {static_cast<int>(kIds), static_cast<int>(kThermo)})
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
-  for (int k = kTrays; k <= kLastWord; ++k)
-    if (word(block, k) == 0) {
-      status = 1;
-      return;
-    }
   status = 0;
   const int64_t b = block;
   const auto r = [&](int k) -> double& { return rec::delem(word(b, k), 1); };

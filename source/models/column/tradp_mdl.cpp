@@ -3,6 +3,7 @@
 
 #include "host/wikest.h"
 #include "kestlink/record.h"
+#include "models/column/dp_common.h"
 #include "models/column/tradp.h"
 #include "models/common/common.h"
 
@@ -11,21 +12,15 @@ namespace {
 
 using rec::word;
 
-// The entry's own storage, kept from call to call for the type: ids, units,
-// the zero integer and the host routines' six work arrays.
-struct EntryState {
-  char id[32];
-  char dir[48];
-  int64_t report = 0, mu1 = 0, mu2 = 0;
-  int64_t zero = 0;
-  double w1[20], w2[20], w3[652], w4[650], w5[652], w6[652];
-};
+// The entry's own storage, kept from call to call for the type.
+using EntryState = dp::EntryStore<650>;
 EntryState& state() {
   static EntryState s;
   return s;
 }
 
-const double& factor(int64_t block, int k) { return rec::delem(word(block, k), 1); }
+// The conversion factors arrive as the zone keeps them.
+constexpr auto factor = &dp::zone_real;
 
 }  // namespace
 }  // namespace kest::tradp
@@ -39,14 +34,10 @@ extern "C" void nuv_tradp_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, in
                               int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
                               int64_t& mode, int64_t* error) {
   EntryState& s = state();
-  NUV_EXTRACT_NAMES(block, s.id, s.dir, *error, 32, 48);
-  nuv_get_luns(s.report, s.mu1, s.mu2);
-  const int64_t* options = rec::iarray(block, rec::kOptions);
-  *flag = options[4];
-  s.zero = 0;
-  if (mode != 2 && mode != 7 && mode != 5) return;
+  if (!dp::entry_start(s, block, flag, mode, error)) return;
 
   const int64_t b = block;
+  const int64_t* options = rec::iarray(b, rec::kOptions);
   const int64_t* ids = rec::iarray(b, kIds);
   const int64_t* thermo = rec::iarray(b, kThermo);
 #define KEST_TRADP_FACTORS                                                                     \
@@ -73,9 +64,5 @@ extern "C" void nuv_tradp_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, in
                   word(b, kGcalc), rec::carray(b, kOptionText), s.report, status, 32, 80, 8);
   }
 #undef KEST_TRADP_FACTORS
-  if (status == 0) return;
-  // A failed residual or Jacobian evaluation reaches the host as flag 1; a
-  // failed report leaves the host's flag as it set it.
-  if (mode == 2 || mode == 7) status = 1;
-  mode = -1;
+  dp::entry_finish(mode, status);
 }

@@ -23,29 +23,10 @@ namespace rec = kest::rec;
 
 // The builder over arrays of its own, sized by the host's sizing for the
 // configured packing type; the builder gets it rounded as the creation does.
-struct Built {
-  int64_t nvar = 0, neqn = 0, nnz = 0, errors = 0;
-  std::vector<double> init, lower, upper, aux;
-  std::vector<int64_t> nz_vars, nz_eqns, ports, types;
-  std::vector<char> var_names, eqn_names, cls, spec, quals, names;
-
+struct Built : BuiltArrays {
   Built(int64_t n, double packing_type, const int64_t* ids) {
     SARQ_PACDPNMZ(n, packing_type, nvar, neqn, nnz);
-    const auto v = static_cast<std::size_t>(nvar), e = static_cast<std::size_t>(neqn);
-    init.assign(v, 0.0);
-    lower.assign(v, 0.0);
-    upper.assign(v, 0.0);
-    aux.assign(v, 0.0);
-    nz_vars.assign(static_cast<std::size_t>(nnz) + 1, 0);
-    nz_eqns.assign(static_cast<std::size_t>(nnz) + 1, 0);
-    ports.assign(v, -9);
-    types.assign(v, -9);
-    var_names.assign(65 * v, '?');
-    eqn_names.assign(65 * e, '?');
-    cls.assign(v, '?');
-    spec.assign(v, '?');
-    quals.assign(v, '?');
-    names.assign(32 * static_cast<std::size_t>(std::max<int64_t>(n, 1)), ' ');
+    size(n);
     const int64_t u = 0, std_unit = SARQ_INT("std", 3), err_unit = SARQ_INT("err", 3);
     const int64_t type = kest::pacdp::rounded_type(packing_type);
     int64_t options[100] = {};
@@ -54,12 +35,6 @@ struct Built {
                     nz_vars.data(), nz_eqns.data(), var_names.data(), eqn_names.data(),
                     cls.data(), spec.data(), ports.data(), quals.data(), types.data(), std_unit,
                     err_unit, errors, 48, 32, 80, 32, 1, 1, 1, 1, 1);
-  }
-  std::string var(int64_t k) const {
-    return kest::text::str(var_names.data() + 65 * (k - 1), 65);
-  }
-  std::string eqn(int64_t k) const {
-    return kest::text::str(eqn_names.data() + 65 * (k - 1), 65);
   }
   std::vector<std::string> nz_of(int64_t e) const {
     std::vector<std::string> out;
@@ -211,7 +186,7 @@ TEST_F(PacdpTest, CreatedBlockKeepsItsConfiguration) {
   // The liquid volume-flow factor in word 98, the crimp factors before it.
   EXPECT_NEAR(real(98), 7.480519480519481 / 60.0, 1e-12);
   EXPECT_DOUBLE_EQ(real(95), 1.0);
-  for (int k = 99; k <= 106; ++k) EXPECT_EQ(rec::word(b, k), pacdp_unit_code("FT")) << k;
+  for (int k = 99; k <= 106; ++k) EXPECT_EQ(rec::word(b, k), unit_code("FT")) << k;
   EXPECT_EQ(rec::word(b, rec::kPortCount), 3);
   EXPECT_EQ(kest::text::str(rec::carray(b, rec::kDir), 48), kest::text::upper(tree_.dir()));
   int64_t block = b;
@@ -249,14 +224,7 @@ TEST_F(PacdpTest, FaultyFileMakesNoBlock) {
 }
 
 TEST_F(PacdpTest, SkewedSizingGivesTheBoxAndNoBlock) {
-  const struct {
-    int64_t v, e, z;
-  } cases[] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}};
-  const auto line = [](const char* label, int64_t made, int64_t expected) {
-    return "     " + std::string(label) + kest::text::int_field(made, 7) + " should be " +
-           kest::text::int_field(expected, 7) + "\n";
-  };
-  for (const auto& c : cases) {
+  for (const SizingSkew& c : kSizingSkews) {
     SCOPED_TRACE(testing::Message() << c.v << " " << c.e << " " << c.z);
     kesthost::units_clear();
     kesthost::history_clear();
@@ -264,22 +232,7 @@ TEST_F(PacdpTest, SkewedSizingGivesTheBoxAndNoBlock) {
     const int64_t live = kesthost::store_live_total();
     EXPECT_EQ(create("PK", kDumpedFile), 0);
     EXPECT_EQ(kesthost::store_live_total(), live);
-    const std::string box =
-        "\n"
-        "     +---------------------- ERROR ---------------------+\n"
-        "\n"
-        "       Sparsity generated does not match the calculated  \n"
-        "       sizes:\n"
-        "\n" +
-        line("        Variables = ", 42 + c.v, 42 + c.v) +
-        line("        Equations = ", 20, 20 + c.e) + line("        Nonzeros  = ", 85, 85 + c.z) +
-        "\n"
-        "       Action : Contact Morvane for assistance. \n"
-        "\n"
-        "     +--------------------------------------------------+\n"
-        "\n"
-        "\n";
-    EXPECT_EQ(err(), box);
+    EXPECT_EQ(err(), count_box(42 + c.v, 20, 20 + c.e, 85, 85 + c.z));
   }
 }
 
@@ -293,30 +246,18 @@ TEST_F(PacdpTest, EveryFailedAllocationLeavesNothing) {
 TEST_F(PacdpTest, EntryModes) {
   const int64_t b = create("PK", kDumpedFile);
   ASSERT_NE(b, 0);
-  int64_t block = b, nvar = rec::word(b, 23), neqn = rec::word(b, 24), nnz = rec::word(b, 25);
-  std::vector<double> values(static_cast<std::size_t>(nvar), 1.0), res(20, 0.0),
-      jac(static_cast<std::size_t>(nnz), 0.0), work(10, 0.0);
-  int64_t ngroups = rec::word(b, 41), work_size = 10, flag = -3, error = 0;
-  int64_t* row_ptr = rec::iarray(b, 38);
-  int64_t* nz_var = rec::iarray(b, 36);
-  int64_t* groups = rec::iarray(b, 42);
-  const auto call = [&](int64_t mode) {
-    error = 7;
-    nuv_pacdp_mdl(block, nvar, neqn, nnz, values.data(), res.data(), jac.data(), row_ptr,
-                  nz_var, ngroups, groups, work.data(), work_size, &flag, mode, &error);
-    return mode;
-  };
-  EXPECT_EQ(call(10), 10);
-  EXPECT_EQ(error, 7);
-  EXPECT_EQ(flag, rec::ielem(rec::word(b, rec::kOptions), 5));
-  EXPECT_TRUE(kesthost::eval_calls().empty());
+  EntryCall call(nuv_pacdp_mdl, b, static_cast<std::size_t>(rec::word(b, 23)), 20,
+                 static_cast<std::size_t>(rec::word(b, 25)));
+  int64_t& block = call.block;
+  const int64_t nnz = call.nnz;
+  expect_other_mode_calls_nothing(call);
 
   // Distinct factor values show the order they arrive in.
   for (int k = 81; k <= 98; ++k) rec::delem(rec::word(b, k), 1) = static_cast<double>(k);
   const std::vector<double> order{81, 82, 83, 84, 85, 86, 87, 88, 89,
                                   90, 91, 92, 93, 94, 98, 95, 96, 97};
   EXPECT_EQ(call(2), 2);
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(call.error, 0);
   ASSERT_EQ(kesthost::eval_calls().size(), 1u);
   const kesthost::EvalCall r = kesthost::eval_calls()[0];
   EXPECT_EQ(r.name, "SARQ_PACDPRES");
@@ -335,24 +276,13 @@ TEST_F(PacdpTest, EntryModes) {
   EXPECT_EQ(call(5), 5);
   const kesthost::EvalCall p = kesthost::eval_calls().back();
   EXPECT_EQ(p.name, "SARQ_PACDPRPT");
-  EXPECT_EQ(p.scalars[1], pacdp_unit_code("FT"));  // word 99: the unit code, not the depth
+  EXPECT_EQ(p.scalars[1], unit_code("FT"));  // word 99: the unit code, not the depth
   EXPECT_EQ(p.scalars[3], 32);
   EXPECT_EQ(p.scalars[4], 1);
   EXPECT_EQ(p.scalars[5], 1);
   EXPECT_NE(kesthost::unit_text(p.scalars[2]).find("() Test bed"), std::string::npos);
 
-  // A failing evaluation: mode -1, flag 1, nothing else called.
-  kesthost::eval_calls_clear();
-  kesthost::eval_fail_next();
-  EXPECT_EQ(call(2), -1);
-  EXPECT_EQ(error, 1);
-  EXPECT_EQ(kesthost::eval_calls().size(), 1u);
-  kesthost::eval_fail_next();
-  EXPECT_EQ(call(7), -1);
-  EXPECT_EQ(error, 1);
-  kesthost::eval_fail_next();
-  EXPECT_EQ(call(5), -1);
-  EXPECT_EQ(error, 1);
+  expect_failures_reach_host(call);
   nuv_pacdp_destroy(block);
 }
 

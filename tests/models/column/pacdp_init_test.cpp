@@ -13,7 +13,7 @@ namespace {
 
 namespace rec = kest::rec;
 
-class PacdpInit : public PacdpTest {
+class PacdpInit : public DpInitTest<PacdpTest, nuv_pacdp_init, nuv_pacdp_destroy> {
  protected:
   // A block from `text` whose inlets hold plain values: vapour 10 lbmol/h at
   // 100 F, liquid 20 lbmol/h at 150 F, both at 50 psia, equal fractions; every
@@ -23,43 +23,14 @@ class PacdpInit : public PacdpTest {
     block_ = create("P", "MODEL TYPE = PACKED DP\nSTREAM COMPONENTS = METHANE ETHANE\n" + text);
     if (block_ == 0) return 0;
     for (int k = 81; k <= 98; ++k) zone(k) = 1.0;
-    vars_ = std::make_unique<BlockVars>(block_, rec::darray(block_, rec::kInit));
-    BlockVars& x = *vars_;
-    x["VAP_MOLES"] = 10;
-    x["VAP_TEMP"] = 100;
-    x["VAP_PRES"] = 50;
-    x["VAP_MVOL"] = 1;
-    x["LIQ_MOLES"] = 20;
-    x["LIQ_TEMP"] = 150;
-    x["LIQ_PRES"] = 50;
-    x["LIQ_MVOL"] = 1;
-    for (const char* c : {"VAP_CH4", "VAP_C2H6", "LIQ_CH4", "LIQ_C2H6"}) x[c] = 0.5;
+    plain_values();
     return block_;
   }
-  int64_t init() {
-    int64_t mode = 2, status = -5;
-    nuv_pacdp_init(block_, mode, status);
-    return status;
-  }
-  double& zone(int k) { return rec::delem(rec::word(block_, k), 1); }
-  BlockVars& x() { return *vars_; }
-  void TearDown() override {
-    if (block_ != 0) nuv_pacdp_destroy(block_);
-    PacdpTest::TearDown();
-  }
-
-  int64_t block_ = 0;
-  std::unique_ptr<BlockVars> vars_;
 };
 
 TEST_F(PacdpInit, NoValueArrayWritesNothing) {
   ASSERT_NE(make("PACKING TYPE = DUMPED\n"), 0);
-  const std::vector<double> before = x().snapshot();
-  const int64_t saved = rec::word(block_, rec::kInit);
-  rec::word(block_, rec::kInit) = 0;
-  EXPECT_EQ(init(), 1);
-  rec::word(block_, rec::kInit) = saved;
-  EXPECT_TRUE(x().changed(before).empty());
+  expect_no_value_array_writes_nothing();
   EXPECT_TRUE(kesthost::dp_gradient_calls().empty());
 }
 

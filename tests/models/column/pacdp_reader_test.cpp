@@ -63,7 +63,7 @@ TEST_F(PacdpReader, StatementsToItems) {
     PacdpItems it = read(std::string(c.statement) + "\n");
     EXPECT_NEAR(it.item(c.item), c.value, 1e-12 * std::fabs(c.value));
     if (c.code_item != 0) {
-      EXPECT_EQ(it.unit_code(c.code_item), pacdp_unit_code("FT"));
+      EXPECT_EQ(it.unit_code(c.code_item), unit_code("FT"));
     }
     EXPECT_EQ(it.errors, c.errors);
     const std::string e = err();
@@ -144,7 +144,7 @@ TEST_F(PacdpReader, MissingFileLeavesDefaults) {
   EXPECT_EQ(it.factor(27), 1.0);
   EXPECT_EQ(it.factor(28), 1.0);
   EXPECT_EQ(it.factor(22), 0.0);
-  for (int k = 40; k <= 47; ++k) EXPECT_EQ(it.unit_code(k), pacdp_unit_code("FT")) << k;
+  for (int k = 40; k <= 47; ++k) EXPECT_EQ(it.unit_code(k), unit_code("FT")) << k;
   EXPECT_EQ(kesthost::config_open_units(), 0);
 }
 

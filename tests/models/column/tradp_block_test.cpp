@@ -18,29 +18,10 @@ namespace rec = kest::rec;
 using kest::tradp::Layout;
 
 // The builder over arrays of its own, sized by the host's sizing.
-struct Built {
-  int64_t nvar = 0, neqn = 0, nnz = 0, errors = 0;
-  std::vector<double> init, lower, upper, aux;
-  std::vector<int64_t> nz_vars, nz_eqns, ports, types;
-  std::vector<char> var_names, eqn_names, cls, spec, quals, names;
-
+struct Built : BuiltArrays {
   Built(int64_t n, int64_t type, int64_t dcalc, int64_t gcalc, const int64_t* ids) {
     SARQ_TRADPNMZ(n, type, dcalc, gcalc, nvar, neqn, nnz);
-    const auto v = static_cast<std::size_t>(nvar), e = static_cast<std::size_t>(neqn);
-    init.assign(v, 0.0);
-    lower.assign(v, 0.0);
-    upper.assign(v, 0.0);
-    aux.assign(v, 0.0);
-    nz_vars.assign(static_cast<std::size_t>(nnz) + 1, 0);
-    nz_eqns.assign(static_cast<std::size_t>(nnz) + 1, 0);
-    ports.assign(v, -9);
-    types.assign(v, -9);
-    var_names.assign(65 * v, '?');
-    eqn_names.assign(65 * e, '?');
-    cls.assign(v, '?');
-    spec.assign(v, '?');
-    quals.assign(v, '?');
-    names.assign(32 * static_cast<std::size_t>(std::max<int64_t>(n, 1)), ' ');
+    size(n);
     const int64_t u = 0, std_unit = SARQ_INT("std", 3), err_unit = SARQ_INT("err", 3);
     int64_t options[100] = {};
     nuv_tradp_build("", "", "", names.data(), n, ids, dcalc, gcalc, type, u, u, u, u, u, u, u, u,
@@ -49,12 +30,6 @@ struct Built {
                     var_names.data(), eqn_names.data(), cls.data(), spec.data(), ports.data(),
                     quals.data(), types.data(), std_unit, err_unit, errors, 48, 32, 80, 32, 1, 1,
                     1, 1, 1);
-  }
-  std::string var(int64_t k) const {
-    return kest::text::str(var_names.data() + 65 * (k - 1), 65);
-  }
-  std::string eqn(int64_t k) const {
-    return kest::text::str(eqn_names.data() + 65 * (k - 1), 65);
   }
   int64_t eqn_no(const std::string& name) const {
     for (int64_t e = 1; e <= neqn; ++e)
@@ -239,36 +214,14 @@ TEST_F(TradpTest, FaultyFileMakesNoBlock) {
 }
 
 TEST_F(TradpTest, SkewedSizingGivesTheBoxAndNoBlock) {
-  const struct {
-    int64_t v, e, z;
-  } cases[] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}};
-  const auto line = [](const char* label, int64_t made, int64_t expected) {
-    return "     " + std::string(label) + kest::text::int_field(made, 7) + " should be " +
-           kest::text::int_field(expected, 7) + "\n";
-  };
-  for (const auto& c : cases) {
+  for (const SizingSkew& c : kSizingSkews) {
     SCOPED_TRACE(testing::Message() << c.v << " " << c.e << " " << c.z);
     kesthost::units_clear();
     kesthost::tradp_nmz_offset(c.v, c.e, c.z);
     const int64_t live = kesthost::store_live_total();
     EXPECT_EQ(create("VAL", kValveFile), 0);
     EXPECT_EQ(kesthost::store_live_total(), live);
-    const std::string box =
-        "\n"
-        "     +---------------------- ERROR ---------------------+\n"
-        "\n"
-        "       Sparsity generated does not match the calculated  \n"
-        "       sizes:\n"
-        "\n" +
-        line("        Variables = ", 81 + c.v, 81 + c.v) +
-        line("        Equations = ", 45, 45 + c.e) + line("        Nonzeros  = ", 170, 170 + c.z) +
-        "\n"
-        "       Action : Contact Morvane for assistance. \n"
-        "\n"
-        "     +--------------------------------------------------+\n"
-        "\n"
-        "\n";
-    EXPECT_EQ(err(), box);
+    EXPECT_EQ(err(), count_box(81 + c.v, 45, 45 + c.e, 170, 170 + c.z));
   }
 }
 
@@ -282,25 +235,12 @@ TEST_F(TradpTest, EveryFailedAllocationLeavesNothing) {
 TEST_F(TradpTest, EntryModes) {
   const int64_t b = create("VAL", kValveFile);
   ASSERT_NE(b, 0);
-  int64_t block = b, nvar = rec::word(b, 23), neqn = rec::word(b, 24), nnz = rec::word(b, 25);
-  std::vector<double> values(81, 1.0), res(45, 0.0), jac(170, 0.0), work(10, 0.0);
-  int64_t ngroups = rec::word(b, 41), work_size = 10, flag = -3, error = 0;
-  int64_t* row_ptr = rec::iarray(b, 38);
-  int64_t* nz_var = rec::iarray(b, 36);
-  int64_t* groups = rec::iarray(b, 42);
-  const auto call = [&](int64_t mode) {
-    error = 7;
-    nuv_tradp_mdl(block, nvar, neqn, nnz, values.data(), res.data(), jac.data(), row_ptr,
-                  nz_var, ngroups, groups, work.data(), work_size, &flag, mode, &error);
-    return mode;
-  };
-  EXPECT_EQ(call(10), 10);
-  EXPECT_EQ(error, 7);
-  EXPECT_EQ(flag, rec::ielem(rec::word(b, rec::kOptions), 5));
-  EXPECT_TRUE(kesthost::eval_calls().empty());
+  EntryCall call(nuv_tradp_mdl, b, 81, 45, 170);
+  int64_t& block = call.block;
+  expect_other_mode_calls_nothing(call);
 
   EXPECT_EQ(call(2), 2);
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(call.error, 0);
   ASSERT_EQ(kesthost::eval_calls().size(), 1u);
   const kesthost::EvalCall res_call = kesthost::eval_calls()[0];
   EXPECT_EQ(res_call.name, "SARQ_TRADPRES");
@@ -319,18 +259,7 @@ TEST_F(TradpTest, EntryModes) {
   EXPECT_EQ(call(5), 5);
   EXPECT_EQ(kesthost::eval_calls().back().name, "SARQ_TRADPRPT");
 
-  // A failing evaluation: mode -1, flag 1, nothing else called.
-  kesthost::eval_calls_clear();
-  kesthost::eval_fail_next();
-  EXPECT_EQ(call(2), -1);
-  EXPECT_EQ(error, 1);
-  EXPECT_EQ(kesthost::eval_calls().size(), 1u);
-  kesthost::eval_fail_next();
-  EXPECT_EQ(call(7), -1);
-  EXPECT_EQ(error, 1);
-  kesthost::eval_fail_next();
-  EXPECT_EQ(call(5), -1);
-  EXPECT_EQ(error, 1);
+  expect_failures_reach_host(call);
   nuv_tradp_destroy(block);
 }
 

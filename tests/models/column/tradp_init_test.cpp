@@ -13,54 +13,21 @@ namespace {
 namespace rec = kest::rec;
 constexpr double kPi = 3.14159265358979;
 
-class TradpInit : public TradpTest {
+class TradpInit : public DpInitTest<TradpTest, nuv_tradp_init, nuv_tradp_destroy> {
  protected:
   // A block from `text` whose inlets hold plain values: vapour 10 lbmol/h at
   // 100 F, liquid 20 lbmol/h at 150 F, both at 50 psia, equal fractions.
   int64_t make(const std::string& text) {
     block_ = create("T", "MODEL TYPE = TRAY DP\nSTREAM COMPONENTS = METHANE ETHANE\n" + text);
     if (block_ == 0) return 0;
-    vars_ = std::make_unique<BlockVars>(block_, rec::darray(block_, rec::kInit));
-    BlockVars& x = *vars_;
-    x["VAP_MOLES"] = 10;
-    x["VAP_TEMP"] = 100;
-    x["VAP_PRES"] = 50;
-    x["VAP_MVOL"] = 1;
-    x["LIQ_MOLES"] = 20;
-    x["LIQ_TEMP"] = 150;
-    x["LIQ_PRES"] = 50;
-    x["LIQ_MVOL"] = 1;
-    for (const char* c : {"VAP_CH4", "VAP_C2H6", "LIQ_CH4", "LIQ_C2H6"}) x[c] = 0.5;
+    plain_values();
     return block_;
   }
-  int64_t init() {
-    int64_t mode = 2, status = -5;
-    nuv_tradp_init(block_, mode, status);
-    return status;
-  }
-  void drop() {
-    nuv_tradp_destroy(block_);
-    block_ = 0;
-  }
-  double& zone(int k) { return rec::delem(rec::word(block_, k), 1); }
-  BlockVars& x() { return *vars_; }
-  void TearDown() override {
-    if (block_ != 0) drop();
-    TradpTest::TearDown();
-  }
-
-  int64_t block_ = 0;
-  std::unique_ptr<BlockVars> vars_;
 };
 
 TEST_F(TradpInit, NoValueArrayWritesNothing) {
   ASSERT_NE(make("TRAY TYPE = VALVE\n"), 0);
-  const std::vector<double> before = x().snapshot();
-  const int64_t saved = rec::word(block_, rec::kInit);
-  rec::word(block_, rec::kInit) = 0;
-  EXPECT_EQ(init(), 1);
-  rec::word(block_, rec::kInit) = saved;
-  EXPECT_TRUE(x().changed(before).empty());
+  expect_no_value_array_writes_nothing();
 }
 
 TEST_F(TradpInit, CompositionsAndScalars) {
