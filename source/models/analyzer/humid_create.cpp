@@ -124,9 +124,7 @@ extern "C" void nuv_humid_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   int64_t errors = 0;
   switch_units(1);
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   const int64_t limit = std::max<int64_t>(NUV_MAXCOMP(), 1);
   WorkLists lists(limit);
@@ -137,7 +135,7 @@ extern "C" void nuv_humid_create_cfg(char* dir, char* model, int64_t&, int64_t& 
     return;
   }
   Config c;
-  nuv_humid_read_cfg(dirbuf, modelbuf, c.title, 2, lists.names(), c.count, lists.ids(), limit,
+  nuv_humid_read_cfg(route.dir, route.model, c.title, 2, lists.names(), c.count, lists.ids(), limit,
                      kThermoWords, c.thermo, c.water, c.mass_factor, c.general_text, c.options,
                      kOptionWords, std_unit, err_unit, errors, cfg::kDirWidth, cfg::kModelWidth,
                      cfg::kTitleWidth, kNameWidth, cfg::kGeneralTextWidth);
@@ -151,14 +149,14 @@ extern "C" void nuv_humid_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   std_unit = unit_of("std");
   err_unit = unit_of("err");
   const create::Record r{.words = kRecordWords,
-                         .model = modelbuf,
+                         .model = route.model,
                          .model_len = cfg::kModelWidth,
                          .nvar = variables(c.count),
                          .neqn = kEquations,
                          .nnz = nonzeros(c.count),
                          .title = c.title,
                          .title_len = cfg::kTitleWidth,
-                         .directory = dirbuf,
+                         .directory = route.dir,
                          .dir_len = cfg::kDirWidth,
                          .options = c.options};
   const create::Steps steps{
@@ -168,7 +166,7 @@ extern "C" void nuv_humid_create_cfg(char* dir, char* model, int64_t&, int64_t& 
       .register_methods = NUV_HUMID_REG_MTHDS_F,
       .build =
           [&](int64_t b, int64_t& e) {
-            build_structure(b, c, lists, dirbuf, modelbuf, std_unit, err_unit, e);
+            build_structure(b, c, lists, route.dir, route.model, std_unit, err_unit, e);
           },
       .release = release,
       .grouping_failure = nullptr,
@@ -176,7 +174,7 @@ extern "C" void nuv_humid_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   int64_t build_errors = 0;
   block = create::run(r, {}, steps, build_errors);
   lists.release();
-  create::end_file_route(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, route.dir, cfg::kDirWidth);
 }
 
 extern "C" void nuv_humid_destroy(int64_t& block) {

@@ -461,9 +461,7 @@ int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64
   KESTBLK_SETDEFAULTUNITS_F(one, read_errors);
   read_errors = 0;
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   // The component areas, in the store for the time of the creation.
   const int64_t m = std::max<int64_t>(NUV_MAXCOMP(), 1);
@@ -488,7 +486,7 @@ int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64
   std::fill(std::begin(head.option_text), std::end(head.option_text), ' ');
   std::fill(std::begin(head.options), std::end(head.options), int64_t{0});
   std::fill(std::begin(head.thermo), std::end(head.thermo), int64_t{0});
-  f.read(dirbuf, modelbuf, names, ids, m, std_unit, err_unit, read_errors);
+  f.read(route.dir, route.model, names, ids, m, std_unit, err_unit, read_errors);
   if (read_errors != 0) {
     cfg::report_read_failure(f.routine);
     free_areas();
@@ -500,14 +498,14 @@ int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64
   int64_t nvar = 0, neqn = 0, nnz = 0;
   f.sizing(nvar, neqn, nnz);
   const create::Record r{.words = f.words,
-                         .model = modelbuf,
+                         .model = route.model,
                          .model_len = cfg::kModelWidth,
                          .nvar = nvar,
                          .neqn = neqn,
                          .nnz = nnz,
                          .title = head.title,
                          .title_len = cfg::kTitleWidth,
-                         .directory = dirbuf,
+                         .directory = route.dir,
                          .dir_len = cfg::kDirWidth,
                          .options = head.options};
   const create::Steps steps{
@@ -522,7 +520,7 @@ int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64
             const build::Limits l = build::limits_of(b);
             char text80[cfg::kLineWidth];
             std::memset(text80, ' ', sizeof text80);
-            f.build(a, l, text80, names, ids, dirbuf, modelbuf, build_std, build_err, errors);
+            f.build(a, l, text80, names, ids, route.dir, route.model, build_std, build_err, errors);
           },
       .release = f.release,
   };
@@ -531,7 +529,7 @@ int64_t create_from_file(const FileCreate& f, ConfigHead& head, char* dir, int64
   free_areas();
   restore_units();
   // A block keeps its directory; one that cannot is not handed out.
-  if (block != 0 && KESTBLK_SETDIR_F(block, dirbuf, cfg::kDirWidth) == 0) {
+  if (block != 0 && KESTBLK_SETDIR_F(block, route.dir, cfg::kDirWidth) == 0) {
     out::history(f.routine, "Unable to allocate the data structure");
     f.release(block);
     block = 0;

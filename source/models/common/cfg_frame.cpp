@@ -12,6 +12,12 @@
 
 namespace kest::cfg {
 
+FileNames::FileNames(const char* dir_text, int64_t dir_len, const char* model_text,
+                     int64_t model_len) {
+  text::put(dir, kDirWidth, text::view(dir_text, std::max<int64_t>(dir_len, 0)));
+  text::put(model, kModelWidth, text::view(model_text, std::max<int64_t>(model_len, 0)));
+}
+
 namespace {
 
 constexpr std::string_view kOpenMode = "STATUS=OLD,READONLY";

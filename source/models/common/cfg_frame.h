@@ -32,6 +32,15 @@ constexpr int64_t kMaxWords = 6;
 // More errors than this end the statement loop.
 constexpr int64_t kErrorLimit = 100;
 
+// The directory and model name a creation from a file hands its reader, at
+// the reader's widths: the caller's texts (to their first NUL, trailing
+// blanks dropped) padded with blanks.
+struct FileNames {
+  FileNames(const char* dir, int64_t dir_len, const char* model, int64_t model_len);
+  char dir[kDirWidth];
+  char model[kModelWidth];
+};
+
 class Reader;
 using Handler = void (*)(Reader&);
 

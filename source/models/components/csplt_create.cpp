@@ -277,9 +277,7 @@ extern "C" void nuv_csplt_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   KESTBLK_SETDEFAULTUNITS_F(one, errors);
   errors = 0;
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   const int64_t ncmax = std::max<int64_t>(NUV_MAXCOMP(), 1);
   const auto nc = static_cast<std::size_t>(ncmax);
@@ -298,7 +296,7 @@ extern "C" void nuv_csplt_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   {
     int64_t scratch[12] = {};
     int64_t thermo1[kThermoWords + 1] = {};
-    nuv_csplt_read_cfg(dirbuf, modelbuf, title, one, ncmax, kThermoWords, maxout, names.data(),
+    nuv_csplt_read_cfg(route.dir, route.model, title, one, ncmax, kThermoWords, maxout, names.data(),
                        nout, &scratch[0], &scratch[1], &scratch[2], &scratch[3], &scratch[4],
                        &scratch[5], &scratch[6], thermo1, &scratch[7], &scratch[8], &scratch[9],
                        &scratch[10], thermo_check, ext_flash, thermo_text, gen_text, options,
@@ -318,7 +316,7 @@ extern "C" void nuv_csplt_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   std::vector<int64_t> flow_basis(nc * per_outlet, 0), mass_frac(nc * per_outlet, 0);
   std::vector<int64_t> thermo(kThermoWords * streams, 0);
   maxout = m;
-  nuv_csplt_read_cfg(dirbuf, modelbuf, title, two, ncmax, kThermoWords, maxout, names.data(),
+  nuv_csplt_read_cfg(route.dir, route.model, title, two, ncmax, kThermoWords, maxout, names.data(),
                      nout, counts.data(), lists.data(), dist_type.data(), ndist.data(),
                      has_flow.data(), has_mass.data(), has_ss.data(), thermo.data(),
                      phase.data(), free_water.data(), chem_flag.data(), chem_rec.data(),
@@ -352,11 +350,11 @@ extern "C" void nuv_csplt_create_cfg(char* dir, char* model, int64_t&, int64_t& 
                         has_mass.data(), mass_frac.data(), has_ss.data(), ss_spec.data(),
                         dist_type.data(), thermo.data(), phase.data(), free_water.data(),
                         chem_flag.data(), chem_rec.data(), m, ncmax, blank.data(), blank.data(),
-                        blank.data(), modelbuf, dirbuf, title, thermo_text, gen_text, options,
+                        blank.data(), route.model, route.dir, title, thermo_text, gen_text, options,
                         thermo_check, ext_flash, in_counts.data(), in_lists.data(), ninlet, block,
                         t, t, t, t, cfg::kModelWidth, cfg::kDirWidth, cfg::kTitleWidth,
                         cfg::kLineWidth, cfg::kGeneralTextWidth);
-  create::end_file_route(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, route.dir, cfg::kDirWidth);
 }
 
 extern "C" void nuv_csplt_destroy(int64_t& block) {

@@ -249,9 +249,7 @@ extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   KESTBLK_SETDEFAULTUNITS_F(one, errors);
   errors = 0;
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   // The reader's items and work lists.
   const int64_t limit = std::max<int64_t>(NUV_MAXCOMP(), 0);
@@ -268,7 +266,7 @@ extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   int64_t thermo_check = 0, extended = 1, mass_unit = 0, volume_unit = 0, strm_class = 0;
   double mass_factor = 0.0, volume_factor = 0.0, duty_factor = 0.0;
   const auto read = [&](int64_t pass, int64_t* ids, int64_t* counts) {
-    nuv_mixer_read_cfg(dirbuf, modelbuf, title, pass, inlets, names.data(), default_count,
+    nuv_mixer_read_cfg(route.dir, route.model, title, pass, inlets, names.data(), default_count,
                        default_ids.data(), limit, ids, counts, m, sign, thermo, kThermoWords,
                        phase, free_water, thermo_check, extended, thermo_text, general_text,
                        mass_unit, volume_unit, mass_factor, volume_factor, duty_factor, options,
@@ -316,10 +314,10 @@ extern "C" void nuv_mixer_create_cfg(char* dir, char* model, int64_t&, int64_t& 
                         thermo_check, extended, none, thermo_text, general_text, mass_unit,
                         volume_unit, mass_factor, volume_factor, duty_factor, options, none,
                         blank.data(), blank.data(), blank.data(), blank.data(), blank.data(),
-                        blank.data(), blank.data(), modelbuf, dirbuf, title, none, block, none,
+                        blank.data(), blank.data(), route.model, route.dir, title, none, block, none,
                         cfg::kLineWidth, cfg::kGeneralTextWidth, t, t, t, t, t, t, t,
                         cfg::kModelWidth, cfg::kDirWidth, cfg::kTitleWidth);
-  create::end_file_route(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, route.dir, cfg::kDirWidth);
 }
 
 extern "C" void nuv_mixer_destroy(int64_t& block) {

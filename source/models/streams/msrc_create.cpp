@@ -226,9 +226,7 @@ extern "C" void nuv_msrc_create_cfg(char* dir, char* model, int64_t&, int64_t& b
   const int64_t one = 1, two = 2;
   KESTBLK_SETDEFAULTUNITS_F(one, read_errors);
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   WorkLists w;
   // Leaves with the units restored and the work lists freed.
@@ -248,7 +246,7 @@ extern "C" void nuv_msrc_create_cfg(char* dir, char* model, int64_t&, int64_t& b
   int64_t ns = 0, ni = 0, grouping = kByInput, input_cap = 0, source_cap = 0;
   const int64_t option_words = kOptionWords;
   const auto read = [&](int64_t pass, char* in, char* out, char* src) {
-    nuv_msrc_read_cfg(dirbuf, modelbuf, title, pass, &ib0[w.ids], &cb0[w.names], ns, ni,
+    nuv_msrc_read_cfg(route.dir, route.model, title, pass, &ib0[w.ids], &cb0[w.names], ns, ni,
                       grouping, in, out, src, input_cap, source_cap, limit, general_text,
                       options, option_words, std_unit, err_unit, read_errors, cfg::kDirWidth,
                       cfg::kModelWidth, cfg::kTitleWidth, 1, kDescWidth, kDescWidth,
@@ -272,8 +270,8 @@ extern "C" void nuv_msrc_create_cfg(char* dir, char* model, int64_t&, int64_t& b
   const std::string blank(static_cast<std::size_t>(kGivenNameWidth), ' ');
   const int64_t zero_count = 0;
   const Setup z{.words = kRecordWords,
-                .directory = dirbuf,
-                .model = modelbuf,
+                .directory = route.dir,
+                .model = route.model,
                 .title = title,
                 .dir_len = cfg::kDirWidth,
                 .model_len = cfg::kModelWidth,
@@ -295,7 +293,7 @@ extern "C" void nuv_msrc_create_cfg(char* dir, char* model, int64_t&, int64_t& b
                 .general_text = general_text,
                 .options = options};
   block = make(z, kCreateCfg);
-  create::end_file_route(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, route.dir, cfg::kDirWidth);
 }
 
 extern "C" void nuv_msrc_destroy(int64_t& block) {

@@ -324,9 +324,7 @@ extern "C" void nuv_split_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   KESTBLK_SETDEFAULTUNITS_F(one, errors);
   errors = 0;
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   const int64_t limit = std::max<int64_t>(NUV_MAXCOMP(), 0);
   const auto per_limit = static_cast<std::size_t>(std::max<int64_t>(limit, 1));
@@ -343,7 +341,7 @@ extern "C" void nuv_split_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   int64_t outlets = 0, ncomp = 0, mass_unit = 0, volume_unit = 0;
   double mass_factor = 0.0, volume_factor = 0.0;
   const int64_t pass = 2;
-  nuv_split_read_cfg(dirbuf, modelbuf, title, pass, outlets, names.data(), ncomp, ids.data(),
+  nuv_split_read_cfg(route.dir, route.model, title, pass, outlets, names.data(), ncomp, ids.data(),
                      limit, mass_unit, volume_unit, mass_factor, volume_factor, vector,
                      general_text, options, kOptionWords, std_unit, err_unit, errors,
                      cfg::kDirWidth, cfg::kModelWidth, cfg::kTitleWidth, 1,
@@ -380,13 +378,13 @@ extern "C" void nuv_split_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   const int64_t words = kRecordWords, nsub = 1, none = 0, t = cfg::kNameWidth;
   int64_t empty = 0;
   NUV_SPLIT_BASE_CREATE(words, nsub, none, outlets, names.data(), counts, ids.data(), limit,
-                        thermo, mass_unit, volume_unit, mass_factor, volume_factor, modelbuf,
-                        dirbuf, title, text80, general_text, options, vector, blank.data(),
+                        thermo, mass_unit, volume_unit, mass_factor, volume_factor, route.model,
+                        route.dir, title, text80, general_text, options, vector, blank.data(),
                         blank.data(), mix_counts, mix_ids.data(), one, codes.data(),
                         ranks.data(), order.data(), zeros.data(), zeros.data(), &empty, &empty,
                         &empty, &empty, none, none, block, t, cfg::kModelWidth, cfg::kDirWidth,
                         cfg::kTitleWidth, 80, cfg::kGeneralTextWidth, t, t);
-  create::end_file_route(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, route.dir, cfg::kDirWidth);
 }
 
 extern "C" void nuv_split_destroy(int64_t& block) {

@@ -254,9 +254,7 @@ extern "C" void nuv_stream_create_cfg(char* dir, char* model, int64_t&, int64_t&
   KESTBLK_SETDEFAULTUNITS_F(one, errors);
   errors = 0;
 
-  char dirbuf[cfg::kDirWidth], modelbuf[cfg::kModelWidth];
-  text::put(dirbuf, cfg::kDirWidth, text::view(dir, std::max<int64_t>(dir_len, 0)));
-  text::put(modelbuf, cfg::kModelWidth, text::view(model, std::max<int64_t>(model_len, 0)));
+  cfg::FileNames route(dir, dir_len, model, model_len);
 
   // The reader's items and the temporary lists (one substream and its empty
   // solid part).
@@ -276,7 +274,7 @@ extern "C" void nuv_stream_create_cfg(char* dir, char* model, int64_t&, int64_t&
   int64_t mass_unit = 0, volume_unit = 0, pass_through = 0, normalise = 0, basis = 0;
   double mass_factor = 0.0, volume_factor = 0.0, comp_factor = 0.0;
   double flow = kNotGiven, temp = kNotGiven, pres = kNotGiven;
-  nuv_stream_read_cfg(dirbuf, modelbuf, title, two, names.data(), ncomp, ids.data(), limit,
+  nuv_stream_read_cfg(route.dir, route.model, title, two, names.data(), ncomp, ids.data(), limit,
                       kThermoWords, thermo, phase, free_water, thermo_check, extended, comp_unit,
                       unit_text, mass_unit, volume_unit, mass_factor, volume_factor, comp_factor,
                       thermo_text, general_text, options, kOptionWords, pass_through, normalise,
@@ -293,7 +291,7 @@ extern "C" void nuv_stream_create_cfg(char* dir, char* model, int64_t&, int64_t&
   // From here on as host code would create it: one substream, no chemistry.
   const int64_t words = kRecordWords, nsub = 1, none = 0;
   int64_t strm_class = 0, create_errors = 0;
-  NUV_STREAM_BASE_CREATE(words, dirbuf, modelbuf, title, nsub, none, names.data(), counts.data(),
+  NUV_STREAM_BASE_CREATE(words, route.dir, route.model, title, nsub, none, names.data(), counts.data(),
                          ids.data(), limit, thermo, phase, free_water, none, thermo_check,
                          extended, none, &comp_unit, unit_text, mass_unit, volume_unit,
                          mass_factor, volume_factor, comp_factor, thermo_text, general_text,
@@ -301,7 +299,7 @@ extern "C" void nuv_stream_create_cfg(char* dir, char* model, int64_t&, int64_t&
                          gravities.data(), liq_volumes.data(), basis, flow, temp, pres,
                          composition.data(), create_errors, block, cfg::kDirWidth,
                          cfg::kModelWidth, kTitle, cfg::kNameWidth, kUnitText, kText80, kGeneral);
-  create::end_file_route(block, dirbuf, cfg::kDirWidth);
+  create::end_file_route(block, route.dir, cfg::kDirWidth);
 }
 
 extern "C" void nuv_stream_destroy(int64_t& block) {
