@@ -18,6 +18,7 @@
 
 extern "C" void NUV_PUMP_REG_MTHDS_F(const int64_t& block);
 #include "support/destroy_block.h"
+#include "support/model_modes.h"
 #include "support/host_fixture.h"
 #include "support/mixer_block.h"
 #include "support/pump_args.h"
@@ -681,28 +682,9 @@ TEST_F(Pump, ModelRoutineModes) {
   int64_t block = b, nv = rec::word(b, 23), ne = rec::word(b, 24), nz = rec::word(b, 25);
   std::vector<double> values(static_cast<std::size_t>(nv), 1.0), res(static_cast<std::size_t>(ne));
   int64_t ng = 0, ws = 0, flag = 0;
-  struct Case {
-    int64_t mode;
-    bool fail;
-    int64_t mode_after, error_after;
-    std::size_t calls;
-  };
-  const Case cases[] = {{2, true, -1, 1, 1}, {2, false, 2, 0, 1}, {5, true, 5, 0, 0},
-                        {10, false, 10, 0, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    kesthost::eval_calls_clear();
-    kesthost::eval_fail_next(c.fail);
-    int64_t m = c.mode, error = 7;
-    nuv_pump_mdl(block, nv, ne, nz, values.data(), res.data(), nullptr, nullptr, nullptr, ng,
-                 nullptr, nullptr, ws, &flag, m, &error);
-    kesthost::eval_fail_next(false);
-    EXPECT_EQ(kesthost::eval_calls().size(), c.calls);
-    EXPECT_EQ(m, c.mode_after);
-    if (c.calls > 0) {
-      EXPECT_EQ(error, c.error_after);
-    }
-  }
+  kesttest::expect_modes(nuv_pump_mdl, b,
+                         {{2, true, -1, 1, 1}, {2, false, 2, 0, 1}, {5, true, 5, -1, 0},
+                          {10, false, 10, -1, 0}});
   // No chemistry work space: no host call, a failure for the host.
   kesthost::eval_calls_clear();
   int64_t m = 2, error = 0;
