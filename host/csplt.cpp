@@ -11,7 +11,8 @@
 // fractions; the property alone for phase code -3; nothing of its own when
 // the substream is flashed: the flash adds them), one equation per matched
 // component (feed MOLES and fraction, outlet MOLES and fraction, the split of
-// a distributed one), the specification equations, and the substream's MOLES
+// a distributed one), the equations fixing an outlet's flows and mass
+// fractions, and the substream's MOLES
 // and ENTH in the overall energy balance. Block equations: the overall energy
 // balance (Heat Duty, MOLES and ENTH of every feed substream), the heat
 // stream balance and Net Duty, the outlets' common temperature and one split
@@ -83,7 +84,8 @@ struct FeedIndex {
   }
 };
 
-// Outlet k's specification items, indexed by feed position j and substream s.
+// What outlet k fixes (flow basis, mass-fraction switch, substream switch),
+// indexed by feed position j and substream s.
 struct Specs {
   int64_t has_flow, has_mass, has_ss;
   const int64_t* flow_basis;  // ncmax x nss of the outlet
@@ -99,8 +101,8 @@ struct Specs {
   int64_t ss(int64_t s) const { return ss_spec ? ss_spec[s - 1] : 0; }
 };
 
-// The specification variables of an outlet: flow, mass-fraction and
-// substream-specification ones.
+// The variables an outlet fixes: flows, mass fractions and substream
+// flows.
 struct SpecVars {
   int64_t flow = 0, mass = 0, ss = 0;
 };

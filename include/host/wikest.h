@@ -1610,13 +1610,13 @@ KESTHOST_C void SARQ_MEASRPT(const char* id, const char* title, const double* x,
 // without a volume unit), 33-38 = 25-30 MOLES, TEMP, PRES, ENTH, MVOL, first
 // component (31-38 on the true-species copy when the outlet has one), 47
 // Delta temp, 48 Delta pres, 52 the split fractions in list order, 53 the
-// flash section (its variables reserved), then 51 flow-specification, 50
-// mass-fraction and 49 substream-specification variables. The count comes
+// flash section (its variables reserved), then 51 fixed-flow, 50
+// fixed-mass-fraction and 49 fixed-substream variables. The count comes
 // back as the end of the stream laid out. Arrays of outlet k are given from
 // outlet k's first element (counts and lists from stream k's column); for
 // k = 0 the per-outlet arguments are not read. Appended to the library's
 // argument list: outlet k's flow bases, mass-fraction switches (ncmax per
-// substream) and substream specifications (one per substream), then the
+// substream) and substream switches (one per substream), then the
 // feed's counts and lists (stream 0's column), which match the outlet's
 // components to feed positions.
 extern "C" {

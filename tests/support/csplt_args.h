@@ -31,7 +31,7 @@ CspltArgs csplt_spread(int64_t nout, int64_t d);
 
 // Fills the arrays that follow from counts and lists: thermodynamic records
 // as a file's check completes them, dist_type and ndist of substream 1 and
-// the per-outlet defaults (vapour, no free water, no specifications).
+// the per-outlet defaults (vapour, no free water, nothing fixed).
 void csplt_complete(CspltArgs& a);
 
 }  // namespace kesttest

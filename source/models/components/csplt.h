@@ -84,7 +84,7 @@ extern "C" void nuv_csplt_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, in
 // outlets get starting values from the feed; without one the status is 1.
 extern "C" void nuv_csplt_init(int64_t& block, int64_t& mode, int64_t& status);
 // The starting values themselves (one substream, no inlet mixer, no heat
-// streams, no specification switches; other layouts get nothing). values
+// streams, no fixed flows or fractions; other layouts get nothing). values
 // holds the block's nvar values (variable k at element k).
 extern "C" void nuv_csplt_init_work(
     const int64_t& nvar, double* values, const int64_t& nout, const int64_t* comp_counts,

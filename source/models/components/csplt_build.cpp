@@ -1,6 +1,6 @@
 // The component splitter's structure: the feed (with an optional inlet
 // mixer), heat streams, the outlets with their split fractions and
-// specifications, each outlet's flash, the energy balances and the split
+// fixed flows and fractions, each outlet's flash, the energy balances and the split
 // summations. Positions come from the host's layout (CSPLT_IDX).
 #include <algorithm>
 #include <string>
@@ -299,7 +299,8 @@ void Splitter::outlet_variables(int64_t k) {
                    build::kTypePressureDrop);
   b_.spec(W(48), 'N');
 
-  // Specification and split variables, running on across the substreams.
+  // Fixed-flow, fixed-fraction and split variables, running on across the
+  // substreams.
   const auto each = [&](int first_word, auto&& per_substream) {
     iv_ = W(first_word) - 1;
     for (int64_t s = 1; s <= in_.nss; ++s) {

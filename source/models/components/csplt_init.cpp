@@ -206,7 +206,8 @@ extern "C" void nuv_csplt_init(int64_t& block, int64_t&, int64_t& status) {
   const int64_t* phase = rec::iarray(block, 70);
   const int64_t* chem_flag = rec::iarray(block, 72);
   // Only the layout of one substream without inlet mixer, true species, heat
-  // streams or specification variables is written for; any other gets nothing.
+  // streams or fixed flows and fractions is written for; any other gets
+  // nothing.
   if (nss != 1 || nout > maxout || options[20] != 0 ||
       SARQ_ISTRUE(options[21], options[23]) != 0 || options[29] == 1 ||
       (options[10] > 0 && options[11] > 0))

@@ -108,13 +108,13 @@ std::vector<Case> cases() {
     c.flow_basis = {{0, 1, 2}};
     c.has_mass = {0, 1};
     c.mass_frac = {{}, {1, 0, 1}};
-    t.push_back({"flow and mass-fraction specifications", c});
+    t.push_back({"fixed flows and mass fractions", c});
   }
   for (int64_t code : {2, 3}) {
     Config c = two_outlets();
     c.has_ss = {1, 0};
     c.ss_spec = {{code}};
-    t.push_back({"substream specification", c});
+    t.push_back({"fixed substream flows", c});
   }
   {
     Config c = two_outlets();
