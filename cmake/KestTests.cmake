@@ -4,12 +4,17 @@ include(GoogleTest)
 # One test program per directory under tests/, named after its path
 # (tests/models/common -> test_models_common), so the suite mirrors the tree.
 function(kest_add_test_dirs root)
+  # Test programs are built lighter than the libraries they check: little
+  # optimisation and line tables only (enough for stack traces), which halves
+  # the suite's compile time. The libraries keep the build type's flags.
+  set(test_flags "$<$<CONFIG:RelWithDebInfo,Release>:-O1>" "$<$<CONFIG:RelWithDebInfo,Debug>:-g1>")
   # Shared fixtures (tests/support) are linked into every test program.
   file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${root}/support/*.cpp)
   if(support_srcs)
     add_library(kest_testsupport STATIC ${support_srcs})
     target_include_directories(kest_testsupport PUBLIC ${root})
     target_link_libraries(kest_testsupport PUBLIC kestlink_static GTest::gtest GTest::gmock)
+    target_compile_options(kest_testsupport PRIVATE ${test_flags})
     set(support kest_testsupport)
   endif()
   file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS ${root}/*_test.cpp)
@@ -26,6 +31,7 @@ function(kest_add_test_dirs root)
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
     add_executable(${name} ${srcs})
     target_include_directories(${name} PRIVATE ${root})
+    target_compile_options(${name} PRIVATE ${test_flags})
     target_link_libraries(${name} PRIVATE ${support} kestlink_static GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE KEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KEST_PLUGIN_PATH="$<TARGET_FILE:kestlink>" KESTRUN_PATH="$<TARGET_FILE:kestrun>")
