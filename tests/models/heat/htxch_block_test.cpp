@@ -1,0 +1,356 @@
+// The two-stream heat exchanger created by host code: the host's sizing and
+// the builders agree over a table of configurations, each block placed in a
+// flowsheet, evaluated and destroyed; the side's ports and names, the
+// exchanger's own structure, zones and regions, a sizing one non-zero short,
+// failing evaluations and failing allocations.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/flowsheet.h"
+#include "host/htxch_sides.h"
+#include "host/kesthost_test.h"
+#include "host/quodms.h"
+#include "host/tavsolv.h"
+#include "host/wikest.h"
+#include "kestlink/record.h"
+#include "models/heat/htxch.h"
+#include "support/allocation_sweep.h"
+#include "support/host_fixture.h"
+#include "support/htxch_args.h"
+#include "support/mixer_block.h"
+
+namespace {
+
+namespace rec = kest::rec;
+using kesttest::BlockView;
+using kesttest::HtxchArgs;
+
+// A zone record of two regions over three zones, four points per side,
+// a hot dew point at 2 and a cold bubble point at 3.
+int64_t zones(int64_t mode, int64_t first_pair = 0) {
+  kesthost::HtxchZones z;
+  z.mode = mode;
+  z.nz = 3;
+  z.npts = 4;
+  z.hot_end1 = 2;
+  z.cold_end1 = 3;
+  z.hot_dew = 2;
+  z.cold_bub = 3;
+  z.regions = {{first_pair, 1, 2, 1}, {first_pair ? 5 : 0, 3, 3, -1}};
+  return kesthost::htxch_zone_record_create(z);
+}
+
+class Htxch : public kest::test::HostTest {
+ protected:
+  void SetUp() override {
+    kesthost::chemistry_builtin();
+    HostTest::SetUp();
+    ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "NBUTANE", "WATER"}));
+    kesthost::units_clear();
+    live_ = kesthost::store_live_total();
+    blocks_ = kesthost::blocks_live();
+  }
+  void TearDown() override {
+    kesthost::htxch_nmz_offset(0);
+    kesthost::eval_fail_next(false);
+    kesthost::store_fail_nth(0);
+    kesthost::stream_classes_reset();
+    kesthost::chemistry_clear();
+    kesthost::components_use_all();
+    DMS_DBGOUT[62] = 0;
+    HostTest::TearDown();
+  }
+  std::string err() const { return kesthost::unit_text(SARQ_INT("err", 3)); }
+  void expect_clean(const std::string& where) const {
+    EXPECT_EQ(kesthost::store_live_total(), live_) << where;
+    EXPECT_EQ(kesthost::blocks_live(), blocks_) << where;
+  }
+  int64_t live_ = 0, blocks_ = 0;
+};
+
+struct Case {
+  const char* what;
+  std::function<void(HtxchArgs&)> set;
+};
+
+// Configurations over which the host's sizing and the builders must agree.
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"default", [](HtxchArgs&) {}},
+      {"hot side only", [](HtxchArgs& a) { a.cold.absent(); }},
+      {"cold side only", [](HtxchArgs& a) { a.hot.absent(); }},
+      {"negative hot count", [](HtxchArgs& a) { a.hot.absent(-1); }},
+      {"single mode", [](HtxchArgs& a) {
+         a.cold.absent();
+         a.hot.option(30) = 1;
+       }},
+      {"named mode", [](HtxchArgs& a) {
+         for (auto* s : {&a.hot, &a.cold}) {
+           s->option(31) = 1;
+           s->option(28) = 1;
+           s->inlet_names = {"FEED"};
+           s->out_names = {"PROD", "PROD2"};
+         }
+       }},
+      {"named mode, internal outlets, vapour-liquid", [](HtxchArgs& a) {
+         a.hot.option(31) = 1;
+         a.hot.out_is_port = 0;
+         a.hot.phase = 0;
+         a.hot.out_names = {"HV", "HL"};
+       }},
+      {"phase 1 and 0", [](HtxchArgs& a) {
+         a.hot.phase = 1;
+         a.cold.phase = 0;
+       }},
+      {"phase -2", [](HtxchArgs& a) { a.hot.phase = -2; }},
+      {"phase 3", [](HtxchArgs& a) { a.cold.phase = 3; }},
+      {"free water", [](HtxchArgs& a) {
+         a.hot.phase = 0;
+         a.hot.free_water = 1;
+       }},
+      {"subcooling", [](HtxchArgs& a) { a.hot.sh_sc = 1; }},
+      {"superheat 2 and 3", [](HtxchArgs& a) {
+         a.hot.sh_sc = 2;
+         a.cold.sh_sc = 3;
+         a.cold.phase = 0;
+       }},
+      {"pressure-drop parameter, volumes", [](HtxchArgs& a) {
+         a.hot.dp_param = 1;
+         a.cold.dp_param = 1;
+         a.hot.vol_flag = 1;
+       }},
+      {"duty basis", [](HtxchArgs& a) { a.duty_basis = 1; }},
+      {"option words 10, 11, 12, 30, 31", [](HtxchArgs& a) {
+         a.hot.option(10) = 1;
+         a.hot.option(30) = 1;
+         a.hot.option(11) = 2;
+         a.hot.option(12) = 1;
+         a.cold.option(30) = 1;
+         a.cold.option(11) = 1;
+         a.cold.option(31) = 1;
+         a.cold.heat_names = {"Q1"};
+         a.cold.net_heat_name = "QNET";
+       }},
+      {"two substreams", [](HtxchArgs& a) {
+         const int64_t cls = kesthost::stream_class_add({"MIXED", "SECOND"});
+         a.hot.streams({{1, 2}, {3, 4}});
+         a.hot.ss_ids = kesthost::substream_set_create(cls);
+         a.cold.streams({{1, 2}, {4}});
+         a.duty_basis = 1;
+         a.hot_flow_basis = 2;
+         a.cold_flow_basis = 3;
+         a.u_method = 3;
+         a.hot.option(10) = 1;
+         a.cold.option(10) = 1;  // standard volumes for the flow basis 3
+         a.hot_mixer(0);
+       }},
+      {"hot mixer of 3 feeds", [](HtxchArgs& a) { a.hot_mixer(3); }},
+      {"u_method 1, hot option 30", [](HtxchArgs& a) {
+         a.u_method = 1;
+         a.hot.option(30) = 1;
+         a.hot_flow_basis = 2;
+       }},
+      {"u_method 1 without", [](HtxchArgs& a) { a.u_method = 1; }},
+      {"u_method 2 cold option 30", [](HtxchArgs& a) {
+         a.u_method = 2;
+         a.cold.option(30) = 1;
+       }},
+      {"u_method 4", [](HtxchArgs& a) { a.u_method = 4; }},
+      {"ft_method 1", [](HtxchArgs& a) { a.ft_method = 1; }},
+      {"ft_method 1, option 30", [](HtxchArgs& a) {
+         a.ft_method = 1;
+         a.hot.option(30) = 1;
+       }},
+      {"co-current", [](HtxchArgs& a) { a.flow_dir = 2; }},
+      {"zones, mode 0", [](HtxchArgs& a) { a.zone_rec = zones(0); }},
+      {"zones, mode 1, pairs, co-current", [](HtxchArgs& a) {
+         a.zone_rec = zones(1, 2);
+         a.u_method = 4;
+         a.flow_dir = 2;
+       }},
+      {"zones, vapour-liquid sides, mixer", [](HtxchArgs& a) {
+         a.zone_rec = zones(1);
+         a.hot.phase = 0;
+         a.cold.phase = 0;
+         a.hot_mixer(3);
+       }},
+  };
+  return all;
+}
+
+TEST_F(Htxch, SizingAndBuildersAgreeOverTheTable) {
+  std::vector<int64_t> blocks;
+  for (const Case& c : cases()) {
+    HtxchArgs a;
+    c.set(a);
+    blocks.push_back(a.create());
+    ASSERT_NE(blocks.back(), 0) << c.what << "\n" << history() << err();
+  }
+  {
+    kesthost::Flowsheet fs;
+    for (int64_t b : blocks) fs.add(b);
+    ASSERT_EQ(fs.place(), 0);
+    kesthost::eval_calls_clear();
+    EXPECT_EQ(fs.request_all(kesthost::Step::Res), 0);
+    EXPECT_EQ(fs.request_all(kesthost::Step::Jac), 0);
+    const auto calls = kesthost::eval_calls();
+    ASSERT_EQ(calls.size(), 2 * blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      EXPECT_EQ(calls[i].name, "SARQ_HTXCHRES");
+      EXPECT_EQ(calls[i].written, rec::word(blocks[i], 24)) << cases()[i].what;
+      EXPECT_EQ(calls[blocks.size() + i].written, rec::word(blocks[i], 25)) << cases()[i].what;
+    }
+    fs.destroy_blocks();
+  }
+  EXPECT_EQ(err().find("Sparsity"), std::string::npos);
+  expect_clean("table");
+}
+
+// Both sides, default mode: the sides' ports and names, the exchanger's own
+// equations after the sides' and its letters.
+TEST_F(Htxch, DefaultBlockPortsNamesAndLetters) {
+  HtxchArgs a;
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  const BlockView v{b};
+  // Hot inlet 101 with letter N, outlet -102; the cold side from code 7.
+  for (const auto& [name, code] : std::vector<std::pair<std::string, int64_t>>{
+           {"H_in_MOLES", 101}, {"H_out_MOLES", -102}, {"C_in_MOLES", 107},
+           {"C_out_MOLES", -108}, {"Duty", 11}}) {
+    const int64_t at = v.var(name);
+    ASSERT_NE(at, 0) << name;
+    EXPECT_EQ(v.port(at), code) << name;
+  }
+  EXPECT_EQ(v.spec(v.var("H_in_MOLES")), 'N');
+  EXPECT_EQ(v.spec(v.var("U")), 'N');
+  EXPECT_EQ(v.spec(v.var("Area")), 'N');
+  EXPECT_EQ(v.spec(v.var("Left appr temp")), 'B');
+  // The temperature changes the side marks N go back to B.
+  EXPECT_EQ(v.spec(v.var("H_out Delta T")), 'B');
+  EXPECT_EQ(v.spec(v.var("C_out Delta T")), 'B');
+  const std::vector<std::string> names = v.eqn_names();
+  ASSERT_GE(names.size(), 4u);
+  const std::vector<std::string> tail(names.end() - 4, names.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Left appr temp", "Right appr temp", "LMTD", "Duty"}));
+  // Counter-current: the left approach pairs the hot inlet with the cold
+  // outlet.
+  const std::vector<int64_t> left = v.nz_of(v.eqn("Left appr temp"));
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[1], v.var("H_in_TEMP"));
+  EXPECT_EQ(left[2], v.var("C_out_TEMP"));
+  // The side's equations: the enthalpy balance links the duty.
+  const std::vector<int64_t> balance = v.nz_of(v.eqn("H_out TEMPERATURE"));
+  ASSERT_FALSE(balance.empty());
+  EXPECT_EQ(balance[0], v.var("Duty"));
+  int64_t blk = b;
+  nuv_htxch_destroy(blk);
+  expect_clean("default");
+}
+
+// One side alone: the duty's heat-port code by the side and its option
+// word 30; no exchanger equations.
+TEST_F(Htxch, OneSideDutyPorts) {
+  struct One {
+    const char* what;
+    bool hot;
+    int64_t opt30;
+    int64_t code;
+  };
+  for (const One& c : {One{"hot", true, 0, -211}, One{"hot, option 30", true, 1, 11},
+                       One{"cold", false, 0, 211}, One{"cold, option 30", false, 1, 11}}) {
+    HtxchArgs a;
+    (c.hot ? a.cold : a.hot).absent();
+    (c.hot ? a.hot : a.cold).option(30) = c.opt30;
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << c.what << history() << err();
+    const BlockView v{b};
+    EXPECT_EQ(v.port(v.var("Duty")), c.code) << c.what;
+    EXPECT_EQ(v.eqn("LMTD"), 0) << c.what;
+    int64_t blk = b;
+    nuv_htxch_destroy(blk);
+  }
+  expect_clean("one side");
+}
+
+// A hot mixer of three feeds with zones: the cold side's codes start after
+// the hot side's, so no code is used by both.
+TEST_F(Htxch, HotMixerWithZonesKeepsCodesApart) {
+  HtxchArgs a;
+  a.hot_mixer(3);
+  a.zone_rec = zones(0);
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  const BlockView v{b};
+  const int64_t hot_in = v.port(v.var("H_in_MOLES"));
+  const int64_t cold_in = v.port(v.var("C_in_MOLES"));
+  EXPECT_EQ(hot_in, 4);     // mixed: a plain code after the three feeds
+  EXPECT_EQ(cold_in, 108);  // after the hot side's zone port 6 and its outlet phase
+  EXPECT_EQ(v.port(v.var("H_in PT_1_DUTY")), 6);
+  EXPECT_EQ(v.port(v.var("C_in PT_1_DUTY")), 10);
+  int64_t blk = b;
+  nuv_htxch_destroy(blk);
+  expect_clean("mixer with zones");
+}
+
+// A sizing one non-zero short: the listing, the box, no block, nothing left.
+TEST_F(Htxch, SizingOneShortFailsTheCreation) {
+  kesthost::htxch_nmz_offset(-1);
+  HtxchArgs a;
+  a.zone_rec = zones(1);
+  EXPECT_EQ(a.create(), 0);
+  const std::string e = err();
+  EXPECT_NE(e.find("Sparsity generated does not match"), std::string::npos) << e;
+  EXPECT_EQ(history().find("grouping"), std::string::npos);
+  expect_clean("one short");
+}
+
+// The model routine: residuals and Jacobian written for every equation and
+// non-zero, a failing evaluation reported as error 1, mode -1; a report
+// calls nothing but still sets the option records' word 9.
+TEST_F(Htxch, ModelRoutineThroughAFlowsheet) {
+  HtxchArgs a;
+  a.hot.option(5) = 3;
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  {
+    kesthost::Flowsheet fs;
+    fs.add(b);
+    ASSERT_EQ(fs.place(), 0);
+    kesthost::eval_calls_clear();
+    EXPECT_EQ(fs.request(kesthost::Step::Res, b), 0);
+    kesthost::eval_fail_next();
+    EXPECT_EQ(fs.request(kesthost::Step::Jac, b), 1);
+    const auto calls = kesthost::eval_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].name, "SARQ_HTXCHJAC");
+    EXPECT_EQ(rec::ielem(rec::word(b, kest::htxch::kColdOptions), 9), 7);
+    fs.destroy_blocks();
+  }
+  expect_clean("model");
+}
+
+// Each store allocation of a creation failing in turn: no block, nothing
+// left, the handed-over records (substream sets, chemistry records, the
+// zone record) released once.
+TEST_F(Htxch, EveryAllocationFailingInTurn) {
+  const int64_t cls = kesthost::stream_class_add({"MIXED", "SECOND"});
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] {
+        HtxchArgs a;
+        a.hot.ss_ids = kesthost::substream_set_create(cls);
+        a.cold.ss_ids = a.hot.ss_ids;
+        a.hot.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+        a.cold.option(25) = a.hot.chem_rec;
+        a.zone_rec = zones(1);
+        return a.create();
+      },
+      400);
+  EXPECT_GT(k, 20);  // the record, its copies and the structure's arrays
+  EXPECT_LE(k, 400);
+  expect_clean("sweep");
+}
+
+}  // namespace
