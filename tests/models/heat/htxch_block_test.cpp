@@ -337,14 +337,19 @@ TEST_F(Htxch, ModelRoutineThroughAFlowsheet) {
 // zone record) released once.
 TEST_F(Htxch, EveryAllocationFailingInTurn) {
   const int64_t cls = kesthost::stream_class_add({"MIXED", "SECOND"});
+  int64_t round = 0;
   const int64_t k = kesttest::sweep_allocation_failures(
       [&] {
+        // The handed records are made before the round's failure counts.
+        kesthost::store_fail_nth(0);
         HtxchArgs a;
         a.hot.ss_ids = kesthost::substream_set_create(cls);
         a.cold.ss_ids = a.hot.ss_ids;
         a.hot.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
         a.cold.option(25) = a.hot.chem_rec;
+        a.cold.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
         a.zone_rec = zones(1);
+        kesthost::store_fail_nth(++round);
         return a.create();
       },
       400);
