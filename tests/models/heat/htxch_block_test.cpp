@@ -12,6 +12,7 @@
 #include "host/flowsheet.h"
 #include "host/htxch_sides.h"
 #include "host/kesthost_test.h"
+#include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
@@ -30,7 +31,8 @@ using kesttest::HtxchArgs;
 
 // A zone record of two regions over three zones, four points per side,
 // a hot dew point at 2 and a cold bubble point at 3.
-int64_t zones(int64_t mode, int64_t first_pair = 0) {
+int64_t zones(int64_t mode, int64_t first_pair = 0, int64_t second_pair = -1,
+              int64_t first_type = 1) {
   kesthost::HtxchZones z;
   z.mode = mode;
   z.nz = 3;
@@ -39,7 +41,8 @@ int64_t zones(int64_t mode, int64_t first_pair = 0) {
   z.cold_end1 = 3;
   z.hot_dew = 2;
   z.cold_bub = 3;
-  z.regions = {{first_pair, 1, 2, 1}, {first_pair ? 5 : 0, 3, 3, -1}};
+  if (second_pair < 0) second_pair = first_pair ? 5 : 0;
+  z.regions = {{first_pair, 1, 2, first_type}, {second_pair, 3, 3, -1}};
   return kesthost::htxch_zone_record_create(z);
 }
 
@@ -293,6 +296,166 @@ TEST_F(Htxch, HotMixerWithZonesKeepsCodesApart) {
   int64_t blk = b;
   nuv_htxch_destroy(blk);
   expect_clean("mixer with zones");
+}
+
+// Zone links: the other side's point in zone mode 0, the dew point's links,
+// the K-Q rule of the other modes, the point duties and the prefix.
+TEST_F(Htxch, ZonePointLinks) {
+  struct Expect {
+    const char* eqn;
+    std::vector<std::string> vars;
+  };
+  struct ZCase {
+    const char* what;
+    int64_t mode, flow_dir;
+    std::vector<Expect> expect;
+  };
+  const std::vector<ZCase> zcases = {
+      {"mode 0, co-current: hot point 3 meets cold point 3",
+       0,
+       2,
+       {{"H_in PT_3_Duty", {"H_in PT_3_DUTY", "C_in PT_3_DUTY"}},
+        {"H_in PT_2_Duty",
+         {"H_in PT_2_DUTY", "Duty", "H_in_ENTH", "H_in_MOLES", "H_in DEW_ENTH"}},
+        {"C_in PT_2_Duty", {"C_in PT_2_DUTY", "H_in PT_2_DUTY"}}}},
+      {"mode 0, counter-current: reversed numbers, and the duty",
+       0,
+       1,
+       {{"H_in PT_3_Duty", {"H_in PT_3_DUTY", "Duty"}},
+        {"C_in PT_2_Duty", {"C_in PT_2_DUTY", "Duty"}}}},
+      {"mode 1: before the bubble point, and at it",
+       1,
+       1,
+       {{"C_in PT_2_Duty", {"C_in PT_2_DUTY", "C_in PT_3_DUTY"}},
+        {"C_in PT_3_Duty",
+         {"C_in PT_3_DUTY", "Duty", "C_in_ENTH", "C_in_MOLES", "C_in BUB_ENTH"}},
+        {"H_in PT_1_Duty", {"H_in PT_1_DUTY"}},
+        {"H_in PT_4_Duty", {"H_in PT_4_DUTY", "Duty"}}}},
+  };
+  for (const ZCase& c : zcases) {
+    HtxchArgs a;
+    a.zone_rec = zones(c.mode);
+    a.flow_dir = c.flow_dir;
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << c.what << history() << err();
+    const BlockView v{b};
+    for (const Expect& e : c.expect) {
+      const int64_t eq = v.eqn(e.eqn);
+      ASSERT_NE(eq, 0) << c.what << ": " << e.eqn;
+      std::vector<std::string> got;
+      for (int64_t x : v.nz_of(eq)) got.push_back(v.var_name(x));
+      EXPECT_EQ(got, e.vars) << c.what << ": " << e.eqn;
+    }
+    int64_t blk = b;
+    nuv_htxch_destroy(blk);
+  }
+  expect_clean("zone links");
+}
+
+// Regions: the average U links the single U for a region without a pair;
+// a region's end point is its own, so a region that ends early at a point
+// of no known type fails the creation even right after a sound one.
+TEST_F(Htxch, RegionsAverageUAndEndPoints) {
+  {
+    HtxchArgs a;
+    a.u_method = 4;
+    a.zone_rec = zones(1, 2, 0);
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << history() << err();
+    const BlockView v{b};
+    std::vector<std::string> got;
+    for (int64_t x : v.nz_of(v.eqn("Average_U"))) got.push_back(v.var_name(x));
+    EXPECT_EQ(got, (std::vector<std::string>{"U", "Area", "U_VL_L", "ZONE_1_Area", "ZONE_2_Area",
+                                             "U", "ZONE_3_Area"}));
+    // Region 2 ends at the last zone: its duty links the exchanger duty,
+    // and with counter-current flow (a cold end) once more.
+    got.clear();
+    for (int64_t x : v.nz_of(v.eqn("REGION_2_Duty"))) got.push_back(v.var_name(x));
+    EXPECT_EQ(got, (std::vector<std::string>{"REGION_1_Duty", "REGION_2_Duty", "Duty", "Duty"}));
+    int64_t blk = b;
+    nuv_htxch_destroy(blk);
+  }
+  HtxchArgs bad;
+  bad.zone_rec = zones(1, 0, 0, 0);
+  EXPECT_EQ(bad.create(), 0);
+  EXPECT_NE(history().find("region end point undefined"), std::string::npos) << history();
+  expect_clean("regions");
+}
+
+// The side builder alone on arrays of its own, laid out by the host: its
+// counters reach the host's sizing of the side, the port counter ends at
+// 2 plus the outlet phases (3 more with zones), the inlet and outlet codes
+// are 101 and -102.
+TEST_F(Htxch, SideAloneOnTheHostLayout) {
+  for (const bool zoned : {false, true}) {
+    HtxchArgs a;
+    a.cold.absent();
+    a.hot.phase = 0;
+    a.duty_basis = 1;
+    const int64_t zone = zoned ? zones(1) : 0;
+    kesttest::HtxchSide& h = a.hot;
+    const kesttest::HtxchSide& c = a.cold;
+    int64_t nvar = 0, neq = 0, nnz = 0;
+    SARQ_HTXCHNMZ(h.nss, h.ss_ids, h.ncomp.data(), h.ids.data(), h.nc, h.options, h.thermo,
+                  h.phase, h.free_water, h.chem_flag, h.chem_rec, h.vol_flag, h.sh_sc,
+                  h.dp_param, c.nss, c.ss_ids, c.ncomp.data(), c.ids.data(), c.nc, c.options,
+                  c.thermo, c.phase, c.free_water, c.chem_flag, c.chem_rec, c.vol_flag, c.sh_sc,
+                  c.dp_param, a.duty_basis, a.flow_dir, zone, a.ft_method, a.u_method,
+                  a.hot_flow_basis, a.cold_flow_basis, a.in_ncomp.data(), h.nc,
+                  a.in_complist.data(), nvar, neq, nnz);
+    const int64_t zero = 0;
+    SARQ_HTXCHIDX(zero, h.nss, h.ss_ids, h.ncomp.data(), h.ids.data(), h.nc, h.options,
+                  h.thermo, h.phase, h.free_water, h.chem_flag, h.chem_rec, h.vol_flag, h.sh_sc,
+                  h.dp_param, c.nss, c.ss_ids, c.ncomp.data(), c.ids.data(), c.nc, c.options,
+                  c.thermo, c.phase, c.free_water, c.chem_flag, c.chem_rec, c.vol_flag, c.sh_sc,
+                  c.dp_param, a.in_ncomp.data(), h.nc, a.in_complist.data(), a.duty_basis, zone,
+                  a.ft_method, a.u_method, a.hot_flow_basis, a.cold_flow_basis);
+    const int64_t side = 1;
+    SARQ_HTXCH_COPY_COMMON(side);
+    const auto n = static_cast<std::size_t>(nvar);
+    std::vector<double> lower(n), upper(n), aux(n), scale(n);
+    std::vector<int64_t> nz_var(static_cast<std::size_t>(nnz) + 1),
+        nz_eq(static_cast<std::size_t>(nnz) + 1), ports(n), types(n);
+    std::vector<char> vnames(n * 65, ' '), enames(static_cast<std::size_t>(neq) * 65, ' '),
+        cls(n, 'S'), spec(n, 'B'), qual(n, ' '), abbrev(5 * 32, ' ');
+    const auto text = [](const char* t, std::size_t w) {
+      std::string s(t);
+      s.resize(w, ' ');
+      return s;
+    };
+    const std::string side_name = text("H_in", 40), out = text("H_out", 32),
+                      ph = text("H_Vap", 40), sat = text("H_Bub", 8), blank = text("", 32);
+    int64_t ivar = 0, iport = 0, ieq = 0, innz = 0, ierr = 0, short_names = 1, side_no = 1;
+    nuv_htxch_build_side(
+        nvar, ivar, iport, ieq, innz, abbrev.data(), side_name.data(), out.data(), ph.data(),
+        ph.data(), ph.data(), ph.data(), ph.data(), ph.data(), blank.data(), blank.data(),
+        blank.data(), h.out_is_port, sat.data(), ph.data(), ph.data(), ph.data(), h.nss,
+        h.ss_ids, h.ncomp.data(), h.ids.data(), a.in_ncomp.data(), a.in_complist.data(), h.nc,
+        h.thermo, h.phase, h.free_water, h.chem_flag, h.chem_rec, h.vol_flag, h.options,
+        short_names, h.sh_sc, h.dp_param, side_no, a.duty_basis, a.flow_dir, zone,
+        a.hot_flow_basis, lower.data(), upper.data(), aux.data(), scale.data(), nz_var.data(),
+        nz_eq.data(), vnames.data(), enames.data(), cls.data(), spec.data(), ports.data(),
+        qual.data(), types.data(), ierr, 32, 40, 32, 40, 40, 40, 40, 40, 40, 32, 32, 32, 8, 40,
+        40, 40, 65, 65, 1, 1, 1);
+    EXPECT_EQ(ierr, 0) << zoned;
+    EXPECT_EQ(ieq, neq) << zoned;
+    EXPECT_EQ(innz, nnz) << zoned;
+    // Phase 0: two outlet phases; with zones the zone port comes first.
+    EXPECT_EQ(iport, zoned ? 5 : 4) << zoned;
+    EXPECT_EQ(ports[static_cast<std::size_t>(HTXCH_BOTH_IDX[50] - 1)], 101);
+    EXPECT_EQ(ports[static_cast<std::size_t>(HTXCH_BOTH_IDX[82] - 1)], -102);
+    EXPECT_EQ(spec[static_cast<std::size_t>(HTXCH_BOTH_IDX[96] - 1)], 'N');
+    // Mass and mole duty of one substream link the outlet's own flows.
+    EXPECT_EQ(std::string(&vnames[static_cast<std::size_t>(HTXCH_BOTH_IDX[120] - 1) * 65], 9),
+              "MASS DUTY");
+    if (zone != 0) {
+      // Nobody took the zone record over.
+      int64_t reals = rec::ielem(zone, kest::htxch::kZoneReals), record = zone;
+      NUV_DFREE(reals);
+      NUV_IFREE(record);
+    }
+  }
+  expect_clean("side alone");
 }
 
 // A sizing one non-zero short: the listing, the box, no block, nothing left.
