@@ -260,6 +260,8 @@ int64_t build_exchanger(const SideIn& hot, const SideIn& cold, const Exchanger& 
   const int64_t c = std::max<int64_t>(iport + 1, 11);
   iport = c;
   const bool both = hc1 > 0 && cc1 > 0;
+  // The duty's code: plain between two sides, a heat code for one alone.
+  ports_in_class("nuv_htxch_build", {{c, 2}, {hc1 > 0 && cc1 > 0 ? 0 : 200 + c, 1}}, ierr);
   if (both) {
     b.port(W(29), c);
     b.spec(H(43), 'B');

@@ -3,6 +3,8 @@
 // heat family.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "models/common/builder.h"
 
@@ -60,6 +62,11 @@ struct SideArgs {
   // Writes the builders skipped (positions outside the block).
   int64_t skipped = 0;
 };
+
+// Whether each (code, class) pair keeps its port class (0 material, 1 heat,
+// 2 plain); the first that does not writes one message and counts an error.
+bool ports_in_class(const char* routine, std::initializer_list<std::pair<int64_t, int>> codes,
+                    int64_t& errors);
 
 // The side (steps 1-25), and its zone section.
 void build_side(SideArgs& s);

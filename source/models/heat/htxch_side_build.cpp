@@ -11,6 +11,7 @@
 #include "models/common/builder.h"
 #include "models/common/common.h"
 #include "models/common/imix1.h"
+#include "models/common/output.h"
 #include "models/common/stream_vars.h"
 #include "models/flash/flash.h"
 #include "models/heat/htxch_build.h"
@@ -46,7 +47,32 @@ std::string ss_name(int64_t ss_ids, int64_t k, int64_t width = 16) {
   return text::str(name, width);
 }
 
+// A port code outside its class would read as a port of another kind:
+// material codes stay within 101..199, heat codes within 201..299 (either
+// sign), plain codes below 100.
+enum class PortClass { Material, Heat, Plain };
+bool in_class(int64_t code, PortClass c) {
+  const int64_t m = code < 0 ? -code : code;
+  switch (c) {
+    case PortClass::Material: return m <= 199;
+    case PortClass::Heat: return m <= 299;
+    case PortClass::Plain: return m < 100;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ports_in_class(const char* routine, std::initializer_list<std::pair<int64_t, int>> codes,
+                    int64_t& errors) {
+  for (const auto& [code, cls] : codes)
+    if (!in_class(code, static_cast<PortClass>(cls))) {
+      out::history(routine, "port code out of its class");
+      ++errors;
+      return false;
+    }
+  return true;
+}
 
 void build_side(SideArgs& s) {
   const build::Arrays a{s.scale,      s.lower,     s.upper,        s.aux,
@@ -127,8 +153,18 @@ void build_side(SideArgs& s) {
   const int64_t zone_port = k0 + 3;
   s.iport = s.zones != 0 ? k0 + 3 : k0 + 2;
   s.iport += SARQ_NPHASE(fph, s.free_water);
+  const int64_t heat_base = std::max<int64_t>(11, s.iport + 1);
+  {
+    constexpr int M = 0, Hc = 1, P = 2;
+    ports_in_class("nuv_htxch_build_side",
+                   {{in_code, mixed ? P : M},
+                    {out_code, s.out_is_port == 1 ? M : P},
+                    {s.zones != 0 ? zone_port : 0, P},
+                    {opt(30) == 1 ? 200 + heat_base + opt(11) + 1 : 0, Hc}},
+                   s.ierr);
+  }
   if (opt(30) == 1) {
-    const int64_t base = std::max<int64_t>(11, s.iport + 1);
+    const int64_t base = heat_base;
     for (int64_t h = 1; h <= opt(11); ++h) b.port(W(56) + h - 1, 200 + base + h);
     if (opt(12) > 0) b.port(W(99), -(200 + base + opt(11) + 1));
   }

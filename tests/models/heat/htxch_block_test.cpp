@@ -253,6 +253,70 @@ TEST_F(Htxch, DefaultBlockPortsNamesAndLetters) {
   expect_clean("default");
 }
 
+// The texts of a side by mode: default, single and named, and the phase
+// names of the codes -2 and 3.
+TEST_F(Htxch, SideTextsByMode) {
+  struct TCase {
+    const char* what;
+    std::function<void(HtxchArgs&)> set;
+    std::vector<std::string> present, absent;
+  };
+  const std::vector<TCase> tcases = {
+      {"default, phase -2",
+       [](HtxchArgs& a) { a.hot.phase = -2; },
+       {"H_in_MOLES", "H_out Delta T", "H_out Delta P", "C_out Delta T"},
+       {"H_Vap"}},
+      {"single mode with superheat",
+       [](HtxchArgs& a) {
+         a.cold.absent();
+         a.hot.option(30) = 1;
+         a.hot.sh_sc = 2;
+       },
+       {"Inlet_MOLES", "Out Delta T", "Out Deg superheat", "Dew TEMP"},
+       {"H_in_MOLES"}},
+      {"named mode, both sides",
+       [](HtxchArgs& a) {
+         for (auto* s : {&a.hot, &a.cold}) {
+           s->option(31) = 1;
+           s->option(28) = 1;
+         }
+         a.hot.inlet_names = {"FEED"};
+         a.hot.out_names = {"PROD", "PROD2"};
+         a.cold.inlet_names = {"WATER"};
+         a.cold.out_names = {"STEAM", "X"};
+         a.cold.sh_sc = 1;
+       },
+       {"FEED_MOLES", "PROD Delta Temp", "PROD PDrop", "STEAM Deg subcool", "C_Bub TEMP"},
+       {"H_in_MOLES"}},
+      {"named mode, one side: no prefix",
+       [](HtxchArgs& a) {
+         a.cold.absent();
+         a.hot.option(31) = 1;
+         a.hot.dp_param = 1;
+         a.duty_basis = 1;
+       },
+       {"Inlet_MOLES", "Delta Temp", "PDrop", "PDrop param", "MASS DUTY", "MOLE DUTY"},
+       {}},
+  };
+  for (const TCase& c : tcases) {
+    HtxchArgs a;
+    c.set(a);
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << c.what << history() << err();
+    const BlockView v{b};
+    for (const std::string& n : c.present) EXPECT_NE(v.var(n), 0) << c.what << ": " << n;
+    for (const std::string& n : c.absent) {
+      bool found = false;
+      for (int64_t x = 1; x <= rec::word(b, 23); ++x)
+        found = found || v.var_name(x).rfind(n, 0) == 0;
+      EXPECT_FALSE(found) << c.what << ": " << n;
+    }
+    int64_t blk = b;
+    nuv_htxch_destroy(blk);
+  }
+  expect_clean("texts");
+}
+
 // One side alone: the duty's heat-port code by the side and its option
 // word 30; no exchanger equations.
 TEST_F(Htxch, OneSideDutyPorts) {
@@ -456,6 +520,34 @@ TEST_F(Htxch, SideAloneOnTheHostLayout) {
     }
   }
   expect_clean("side alone");
+}
+
+// Refusals: a port code that would leave its class (a hot mixer of 99
+// feeds makes the side's plain inlet code 100) and zone numbers past 999,
+// refused before a record exists. No block, the handed records released.
+TEST_F(Htxch, RefusedConfigurations) {
+  {
+    HtxchArgs a;
+    a.hot_mixer(99);
+    EXPECT_EQ(a.create(), 0);
+    EXPECT_NE(history().find("!! nuv_htxch_build_side:\n   port code out of its class"),
+              std::string::npos)
+        << history();
+  }
+  {
+    kesthost::HtxchZones z;
+    z.nz = 1;
+    z.npts = 1000;
+    z.regions = {{0, 1, 1, 1}};
+    HtxchArgs a;
+    a.zone_rec = kesthost::htxch_zone_record_create(z);
+    a.hot.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+    const int64_t blocks = kesthost::blocks_live();
+    EXPECT_EQ(a.create(), 0);
+    EXPECT_EQ(kesthost::blocks_live(), blocks);
+    EXPECT_NE(history().find("more than 999 zones or points"), std::string::npos) << history();
+  }
+  expect_clean("refused");
 }
 
 // A sizing one non-zero short: the listing, the box, no block, nothing left.
