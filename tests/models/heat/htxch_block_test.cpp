@@ -212,6 +212,42 @@ TEST_F(Htxch, SizingAndBuildersAgreeOverTheTable) {
   expect_clean("table");
 }
 
+// The record: max(124, nslots) words, model 4, word 60 left 0 (no
+// initialisation callback), evaluation flags by their lowest bit, the
+// configuration's scalars and copies in the model zone.
+TEST_F(Htxch, RecordOfTheCreation) {
+  using namespace kest::htxch;
+  for (auto [slots, words] : {std::pair<int64_t, int64_t>{100, 124}, {150, 150}}) {
+    HtxchArgs a;
+    a.words = slots;
+    a.hot.flag1 = 3;
+    a.hot.flag2 = 2;
+    a.cold.flag1 = -1;
+    a.cold.vol_flag = 1;
+    a.hot.real3 = 7.5;
+    a.u_method = 2;
+    a.ft_method = 1;
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << history() << err();
+    EXPECT_EQ(kesthost::store_allocation_size(kesthost::Store::Int, b), words);
+    EXPECT_EQ(rec::word(b, rec::kModel), 4);
+    EXPECT_EQ(rec::word(b, rec::kInitCb), 0);
+    EXPECT_EQ(rec::word(b, kHotEvalFlag1), 1);
+    EXPECT_EQ(rec::word(b, kHotEvalFlag2), 0);
+    EXPECT_EQ(rec::word(b, kColdEvalFlag1), 1);
+    EXPECT_EQ(rec::word(b, kColdVolFlag), 1);
+    EXPECT_EQ(rec::word(b, kUMethod), 2);
+    EXPECT_EQ(rec::word(b, kFtMethod), 1);
+    EXPECT_EQ(rec::delem(rec::word(b, kHotEvalReal3), 1), 7.5);
+    EXPECT_EQ(std::string(&kest::rec::celem(rec::word(b, kXchText), 1), 8), "XCHTEXT8");
+    EXPECT_EQ(kesthost::store_allocation_size(kesthost::Store::Int, rec::word(b, kHotOptions)),
+              100);
+    int64_t blk = b;
+    nuv_htxch_destroy(blk);
+  }
+  expect_clean("record");
+}
+
 // Both sides, default mode: the sides' ports and names, the exchanger's own
 // equations after the sides' and its letters.
 TEST_F(Htxch, DefaultBlockPortsNamesAndLetters) {
