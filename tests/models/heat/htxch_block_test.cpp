@@ -618,6 +618,12 @@ TEST_F(Htxch, ModelRoutineThroughAFlowsheet) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].name, "SARQ_HTXCHJAC");
     EXPECT_EQ(rec::ielem(rec::word(b, kest::htxch::kColdOptions), 9), 7);
+    // A report and a pre-solve request evaluate nothing, yet the option
+    // records learn the mode.
+    EXPECT_EQ(fs.request(kesthost::Step::Report, b), 0);
+    EXPECT_EQ(fs.request(kesthost::Step::PreSolve, b), 0);
+    EXPECT_EQ(kesthost::eval_calls().size(), 2u);
+    EXPECT_EQ(rec::ielem(rec::word(b, kest::htxch::kHotOptions), 9), 10);
     fs.destroy_blocks();
   }
   expect_clean("model");
