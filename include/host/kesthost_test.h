@@ -151,6 +151,26 @@ KESTHOST_API void stream_classes_reset();
 // the class while it is live; 0 for an unknown class or a failed allocation.
 KESTHOST_API int64_t substream_set_create(int64_t strm_class, int64_t kind = 0);
 
+// A two-stream exchanger's zone record, as host code hands one to the
+// exchanger, which takes it over: per region its U pair (0 = the single U),
+// first and last zone and the type of point it ends at (1, 2 hot, -1, -2
+// cold); the point numbers of those ends, each side's dew and bubble point,
+// and a real array of `reals` elements (element 10) that goes with it. 0 when
+// the store refuses it.
+struct HtxchRegion {
+  int64_t pair = 0, first = 1, last = 1, type = 0;
+};
+struct HtxchZones {
+  int64_t mode = 0, nz = 0, npts = 2;
+  int64_t hot_end1 = 0, hot_end2 = 0, cold_end1 = 0, cold_end2 = 0;
+  int64_t hot_dew = 0, hot_bub = 0, cold_dew = 0, cold_bub = 0;
+  std::vector<HtxchRegion> regions;
+  int64_t reals = 4;
+};
+KESTHOST_API int64_t htxch_zone_record_create(const HtxchZones& zones);
+// Added to every non-zero count SARQ_HTXCHNMZ returns (a sizing that is off).
+KESTHOST_API void htxch_nmz_offset(int64_t delta);
+
 // Calls of SARQ_FLASHVAR: the argument addresses and text lengths, and a copy
 // of the byte codes (argument 14) from that address to the end of the
 // character-store allocation holding it (empty, with in_store false, when no

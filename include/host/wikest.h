@@ -1704,3 +1704,5 @@ KESTHOST_C void SARQ_CSPLTRPT(
     const double& mass_factor, double* report_area, const int64_t& mu1,
     const int64_t& report_unit, int64_t& status, int64_t id_len, int64_t title_len,
     int64_t text_len, int64_t general_len, int64_t thermo_len);
+
+#include "host/htxch_sides.h"

@@ -92,6 +92,87 @@ void release(int64_t block);
 
 }  // namespace kest::htxch
 
+// The two-stream exchanger's model routine: residuals (mode 2) and Jacobian
+// (mode 7) through the host; every mode sets the derivative flag and word 9
+// of both option records. A failed evaluation gives error 1 and mode -1.
+extern "C" void nuv_htxch_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, int64_t& nnz,
+                              double* values, double* residuals, double* jacobian,
+                              int64_t* row_ptr, int64_t* nz_var, int64_t& ngroups,
+                              int64_t* groups, double* work, int64_t& work_size, int64_t* flag,
+                              int64_t& mode, int64_t* error);
+
+// The structure builders of the two-stream exchanger (not exported): the
+// whole block (72 arguments, 17 text lengths), one side (58, 21), a side's
+// zone section (30, 5) and the exchanger's zones and regions (12, 3).
+extern "C" void nuv_htxch_build(
+    const char*, const char*, const char*, char* abbrev, const int64_t& hot_nss,
+    const int64_t& hot_ss_ids, const int64_t* hot_ncomp, const int64_t* hot_complist,
+    const int64_t& hot_maxcomp, const int64_t* hot_options, int64_t* hot_thermo,
+    const int64_t& hot_phase, const int64_t& hot_free_water, const int64_t& hot_chem_flag,
+    const int64_t& hot_chem_rec, const int64_t& hot_vol_flag, const int64_t& hot_sh_sc,
+    const int64_t& hot_dp_param, const char* hot_inlet_names, const char* hot_out_names,
+    const int64_t& hot_out_is_port, const char* hot_heat_names, const char* hot_net_heat_name,
+    const int64_t& cold_nss, const int64_t& cold_ss_ids, const int64_t* cold_ncomp,
+    const int64_t* cold_complist, const int64_t& cold_maxcomp, const int64_t* cold_options,
+    int64_t* cold_thermo, const int64_t& cold_phase, const int64_t& cold_free_water,
+    const int64_t& cold_chem_flag, const int64_t& cold_chem_rec, const int64_t& cold_vol_flag,
+    const int64_t& cold_sh_sc, const int64_t& cold_dp_param, const char* cold_inlet_names,
+    const char* cold_out_names, const int64_t& cold_out_is_port, const char* cold_heat_names,
+    const char* cold_net_heat_name, const int64_t& duty_basis, const int64_t& flow_dir,
+    const int64_t& ft_method, const int64_t& zone_rec, const int64_t& u_method,
+    const int64_t& hot_flow_basis, const int64_t& cold_flow_basis, const int64_t* in_ncomp,
+    const int64_t* in_complist, const int64_t& in_maxcomp, const int64_t& nvar,
+    const int64_t& neq, const int64_t& nnz, double* init, double* lower, double* upper,
+    double* aux, double* scales, int64_t* nz_var, int64_t* nz_eq, char* var_names,
+    char* eq_names, char* class_letters, char* spec_letters, int64_t* port_codes,
+    char* qualifiers, int64_t* phys_types, const int64_t& std_unit, const int64_t& err_unit,
+    int64_t& ierr, int64_t aux_len, int64_t blkname_len, int64_t title_len, int64_t abbrev_len,
+    int64_t hot_inlet_len, int64_t hot_out_len, int64_t hot_heat_len, int64_t hot_net_len,
+    int64_t cold_inlet_len, int64_t cold_out_len, int64_t cold_heat_len, int64_t cold_net_len,
+    int64_t var_names_len, int64_t eq_names_len, int64_t class_len, int64_t spec_len,
+    int64_t qual_len);
+
+extern "C" void nuv_htxch_build_side(
+    const int64_t& nvar_total, int64_t& ivar, int64_t& iport, int64_t& ieq, int64_t& innz,
+    char* abbrev, const char* side_name, const char* out_name, const char* vap,
+    const char* liq, const char* wat, const char* veq, const char* leq, const char* weq,
+    const char* inlet_names, const char* heat_names, const char* net_heat_name,
+    const int64_t& out_is_port, const char* sat_name, const char* sat_vap, const char* sat_liq,
+    const char* sat_wat, const int64_t& nss, const int64_t& ss_ids, const int64_t* ncomp,
+    const int64_t* complist, const int64_t* in_ncomp, const int64_t* in_complist,
+    const int64_t& maxcomp, int64_t* thermo, const int64_t& phase, const int64_t& free_water,
+    const int64_t& chem_flag, const int64_t& chem_rec, const int64_t& vol_flag,
+    const int64_t* options, const int64_t& short_names, const int64_t& sh_sc,
+    const int64_t& dp_param, const int64_t& side_no, const int64_t& duty_basis,
+    const int64_t& zone_opt, const int64_t& zones, const int64_t& flow_basis, double* lower,
+    double* upper, double* aux, double* scale, int64_t* nz_var, int64_t* nz_eq,
+    char* var_names, char* eq_names, char* class_letter, char* spec_letter, int64_t* port_code,
+    char* qualifier, int64_t* phys_type, int64_t& ierr, int64_t abbrev_len,
+    int64_t side_name_len, int64_t out_name_len, int64_t vap_len, int64_t liq_len,
+    int64_t wat_len, int64_t veq_len, int64_t leq_len, int64_t weq_len,
+    int64_t inlet_names_len, int64_t heat_names_len, int64_t net_heat_name_len,
+    int64_t sat_name_len, int64_t sat_vap_len, int64_t sat_liq_len, int64_t sat_wat_len,
+    int64_t var_names_len, int64_t eq_names_len, int64_t class_len, int64_t spec_len,
+    int64_t qual_len);
+
+extern "C" void nuv_htxch_build_side_zones(
+    int64_t& ivar, int64_t& ieq, int64_t& innz, const int64_t& zone_port, char* abbrev,
+    const char* side_name, const int64_t& nss, const int64_t& ss_ids, const int64_t* ncomp,
+    const int64_t* complist, const int64_t& maxcomp, int64_t* thermo, const int64_t& phase,
+    const int64_t& free_water, const int64_t& chem_flag, const int64_t& chem_rec,
+    const int64_t& vol_flag, const int64_t* options, const int64_t& short_names,
+    const int64_t& side_no, const int64_t& zone_opt, const int64_t& zones, char* var_names,
+    char* spec_letter, int64_t* port_code, int64_t* phys_type, double* scale, char* eq_names,
+    int64_t* nz_var, int64_t* nz_eq, int64_t abbrev_len, int64_t side_name_len,
+    int64_t var_names_len, int64_t spec_len, int64_t eq_names_len);
+
+extern "C" void nuv_htxch_build_zones(int64_t& ivar, int64_t& ieq, int64_t& innz,
+                                      const int64_t& flow_dir, const int64_t& zone_rec,
+                                      char* var_names, char* spec_letters, int64_t* phys_types,
+                                      double* scales, char* eq_names, int64_t* nz_var,
+                                      int64_t* nz_eq, int64_t var_names_len, int64_t spec_len,
+                                      int64_t eq_names_len);
+
 // Releases the block: each distinct owned handle once (the chemistry records
 // of both sides, present or not, the substream sets, the zone record with its
 // real array), the copies, then the record. Nothing for block 0.
