@@ -228,6 +228,25 @@ struct Reader {
     *w(47) = vars;
     *w(48) = eqns;
   }
+
+  // Numbers of user variables, port variables and equations over all sets
+  // (kept in field 15 for the checker).
+  void user_totals() {
+    const int64_t* u = w(9);
+    int64_t* total = w(15);
+    total[0] = total[1] = total[2] = 0;
+    if (u[0] == 0) return;
+    const int64_t groups = std::clamp<int64_t>(u[0], 0, 40);
+    static constexpr int kCommon[3] = {2, 5, 8}, kGroup[3] = {6, 7, 8}, kBound[3] = {3, 4, 5};
+    for (int k = 0; k < 3; ++k) {
+      total[k] = u[kCommon[k] - 1];
+      for (int64_t g = 1; g <= groups; ++g) total[k] += u[10 * g + kGroup[k] - 1];
+      for (int64_t r = 1; r <= *w(23); ++r) {
+        const int64_t* rec = w(27) + (r - 1) * kRxnWords;
+        if (rec[23] == 242 && rec[2] >= 1 && rec[2] <= groups) total[k] += u[10 * rec[2] + kBound[k] - 1];
+      }
+    }
+  }
 };
 
 std::vector<std::string> tokens(const std::string& line) {
@@ -255,6 +274,7 @@ KESTHOST_C void DMX_KINCFG(
   // included; every other field keeps what it had unless a statement says
   // otherwise.
   std::fill(f9, f9 + kUserWords, 0);
+  for (char* names : {f125, f126, f127}) std::fill(names, names + kUserNames * 18, ' ');
   *f23 = 0;
   *f46 = 0;
   *f109 = 0;
@@ -287,6 +307,7 @@ KESTHOST_C void DMX_KINCFG(
   int64_t close_status = 0;
   SARQ_CLOSE(unit, "STATUS=KEEP", close_status, 11);
   r.stoichiometry();
+  r.user_totals();
 }
 
 KESTHOST_C void DMX_KINCHK(char* f2, const int64_t* caps1, const int64_t* caps2, const int64_t*,
@@ -294,7 +315,7 @@ KESTHOST_C void DMX_KINCHK(char* f2, const int64_t* caps1, const int64_t* caps2,
                            const int64_t*, const int64_t*, const int64_t*, const int64_t*,
                            const int64_t*, const int64_t*, const int64_t*, const int64_t*,
                            const int64_t* caps16, const int64_t*, const int64_t*, char*, int64_t*,
-                           int64_t*, int64_t* f9, int64_t*, int64_t*, int64_t* f19, int64_t*,
+                           int64_t*, int64_t* f9, int64_t*, int64_t* f15, int64_t* f19, int64_t*,
                            int64_t* f23, int64_t*, int64_t*, int64_t*, int64_t* f46, int64_t*,
                            int64_t*, int64_t*, int64_t* f137, int64_t* f138, int64_t f2_len, int64_t) {
   const std::string name = t::str(f2, f2_len);
@@ -309,4 +330,12 @@ KESTHOST_C void DMX_KINCHK(char* f2, const int64_t* caps1, const int64_t* caps2,
   check(*f23, *caps2, "Number of reactions");
   check(*f46, *caps4, "Number of variable-stoichiometry reactions");
   check(f9[0], *caps16, "Number of user groups");
+  // The user items of every set (counted by the reader into field 15),
+  // against the 300 names of each list; no count may be negative.
+  bool negative = false;
+  for (int64_t w = 1; w <= kUserWords; ++w) negative = negative || f9[w - 1] < 0;
+  if (negative) check(-1, 0, "A user-model count is negative:");
+  check(f15[0], kUserNames, "Number of user variables");
+  check(f15[1], kUserNames, "Number of user port variables");
+  check(f15[2], kUserNames, "Number of user equations");
 }

@@ -1,6 +1,7 @@
 #include "support/rxr_harness.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "host/kesthost_test.h"
@@ -90,20 +91,25 @@ Result run(const std::string& directory, const std::string& name, const Options&
          wide, result2, k.a.data(), k.b.data(), k.c.data());
     r.point_size = sizing - wide;
     r.wide = wide;
-    // Generous lengths: the harness makes one call (the retry belongs to
-    // the creation).
-    const int64_t T = k.d2[0];
-    const int64_t vars = wide + T * r.point_size;
-    const int64_t lw = 30 * std::max<int64_t>(sizing, vars);
-    nnz = 10 * k.d1[0] * k.d1[1] * std::max<int64_t>(sizing, vars) + 16;
-    alloc(lw, nnz, 2 * sizing);
-    asdr(nc, *w(23), w(26), *w(46), w(47), w(48), n_param, *w(109), result1, w(10), w(11), w(7), w(8),
-         w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38), w(39), w(40),
-         w(41), w(42), w(50), w(51), w(52), w(53), w(113), w(114), w(9), w(20), cfg::reals(85),
-         r.point_size, wide, nvar, neq, k.a.data(), k.b.data(), k.c.data(), nnz, k.t[0], k.nz[0].data(),
-         k.nz[1].data(), k.t[1], k.t[2], k.nz[2].data(), k.nz[3].data(), k.t[3], k.nz[4].data(),
-         k.nz[5].data(), k.t[4], k.s[0].data(), k.t[5], k.s[1].data(), k.t[6], k.s[2].data(), k.d1, k.d2,
-         lw, k.work.data(), real_len, k.real_scratch, *w(136), *w(137), status);
+    // The work array at its first length; the non-zero lists sized by a
+    // first call that reports the count it needs (status 20).
+    const int64_t lw = 30 * std::max<int64_t>(sizing, 1);
+    auto size = [&] {
+      alloc(lw, nnz, 2 * sizing);
+      asdr(nc, *w(23), w(26), *w(46), w(47), w(48), n_param, *w(109), result1, w(10), w(11), w(7), w(8),
+           w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38), w(39), w(40),
+           w(41), w(42), w(50), w(51), w(52), w(53), w(113), w(114), w(9), w(20), cfg::reals(85),
+           r.point_size, wide, nvar, neq, k.a.data(), k.b.data(), k.c.data(), nnz, k.t[0], k.nz[0].data(),
+           k.nz[1].data(), k.t[1], k.t[2], k.nz[2].data(), k.nz[3].data(), k.t[3], k.nz[4].data(),
+           k.nz[5].data(), k.t[4], k.s[0].data(), k.t[5], k.s[1].data(), k.t[6], k.s[2].data(), k.d1, k.d2,
+           lw, k.work.data(), real_len, k.real_scratch, *w(136), *w(137), status);
+    };
+    nnz = 0;
+    size();
+    if (status == 20) {
+      status = 0;
+      size();
+    }
   } else {
     if (t->cstrvidx == nullptr || t->cstrnmas == nullptr) return r;
     t->cstrvidx(nc, *w(23), w(26), w(47), w(48), n_param, *w(109), result1, w(7), w(8), w(27), w(9), nvar,
@@ -127,7 +133,7 @@ Result run(const std::string& directory, const std::string& name, const Options&
   r.nnz = nnz;
   nvar += options.nvar_delta;
   neq += options.neq_delta;
-  {
+  try {
     ScratchBlock block(nvar, neq, nnz);
     const auto a = kest::build::arrays_of(block.index());
     for (int64_t i = 0; i < nnz; ++i) {
@@ -157,9 +163,68 @@ Result run(const std::string& directory, const std::string& name, const Options&
       r.aux.push_back(a.aux[v - 1]);
     }
     for (int64_t e = 1; e <= neq; ++e) r.eqn_names.emplace_back(kest::text::element(a.eqn_names, e, 65), 65);
+  } catch (const std::exception& e) {
+    r.problem = e.what();
   }
   r.guard_untouched = kesthost::store_guard_untouched();
   return r;
+}
+
+bool NamingCase::prepare(const std::string& directory, const std::string& name, std::string* why) {
+  const Result r = run(directory, name);
+  if (!r.named) {
+    if (why != nullptr) *why = r.problem.empty() ? "refused, error count " + std::to_string(r.errors) : r.problem;
+    return false;
+  }
+  nvar_ = r.nvar;
+  neq_ = r.neq;
+  nnz_ = r.nnz;
+  model_ = r.model;
+  point_ = r.point_size;
+  wide_ = r.wide;
+  nc_ = cfg::derived().nc;
+  words_.assign(cfg::kFields + 1, {});
+  texts_.assign(cfg::kFields + 1, {});
+  for (int n : {7, 8, 9, 11, 19, 20, 21, 23, 27, 28, 29, 30, 31, 46, 50, 51, 83, 98, 99, 109}) {
+    const int64_t* f = cfg::words(n);
+    words_[static_cast<size_t>(n)].assign(f, f + cfg::room(n).count);
+  }
+  for (int n : {82, 106, 111, 125, 126, 127}) {
+    const char* f = cfg::text(n);
+    texts_[static_cast<size_t>(n)].assign(f, f + cfg::room(n).count * cfg::room(n).width);
+  }
+  atoms_.assign(cfg::reals(85), cfg::reals(85) + cfg::room(85).count);
+  return true;
+}
+
+void NamingCase::name(int64_t block) const {
+  auto wv = [&](int n) { return const_cast<int64_t*>(words_[static_cast<size_t>(n)].data()); };
+  auto tv = [&](int n) { return const_cast<char*>(texts_[static_cast<size_t>(n)].data()); };
+  static int64_t unread[4];  // fields the naming routines do not read
+  static char unread_text[80], block_name[32], area80[80];
+  static int64_t area5[5];
+  int64_t nc = nc_, nr = wv(23)[0], ns = wv(46)[0], na = wv(109)[0], debug = wv(21)[0];
+  int64_t nvar = nvar_, neq = neq_, nnz = nnz_, P = point_, R = wide_, S = wv(98)[0];
+  int64_t std_unit = *cfg::words(136), err_unit = *cfg::words(137), errors = 0;
+  int64_t* u = unread;
+  const auto a = kest::build::arrays_of(block);
+#define KEST_CASE_HEAD                                                                             \
+  unread_text, block_name, area80, wv(7), wv(8), unread_text, u, wv(11), wv(9), nc, u, nr, u, u, u, \
+      wv(27), wv(28), wv(29), wv(30), wv(31), u, u, u, u, u, u, u, u, ns, u, u, wv(50), wv(51), u, u, \
+      u, wv(19), area5, wv(20), u, tv(82), wv(83), const_cast<double*>(atoms_.data()), u, u, u, u,   \
+      u, u, tv(106), na, u, tv(111), u, u, tv(125), tv(126), tv(127), debug
+#define KEST_CASE_TAIL                                                                            \
+  nvar, neq, nnz, a.init, a.lower, a.upper, a.aux, a.nz_vars, a.nz_eqns, a.var_names, a.eqn_names, \
+      a.class_letters, a.spec_letters, a.port_codes, a.spec_quals, a.var_types, std_unit, err_unit, \
+      errors, 48, 32, 80, 16, 32, 12, 20, 18, 18, 18, 1, 1, 1, 1, 1
+  switch (model_) {
+    case 54: nuv_rxr_build_cstr(KEST_CASE_HEAD, KEST_CASE_TAIL); break;
+    case 57: nuv_rxr_build_tbr(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL); break;
+    case 58: nuv_rxr_build_bfb(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL); break;
+    default: nuv_rxr_build_pfr(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL); break;
+  }
+#undef KEST_CASE_HEAD
+#undef KEST_CASE_TAIL
 }
 
 }  // namespace kesttest::rxr

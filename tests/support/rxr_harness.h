@@ -36,6 +36,26 @@ struct Result {
 // 32) and names the block when the library accepts it.
 Result run(const std::string& directory, const std::string& name, const Options& options = {});
 
+// A configuration read and sized once, with its own copy of every field the
+// naming routine reads, so that naming can be repeated (and timed) without
+// the reader, and two cases can be named in turn.
+class NamingCase {
+ public:
+  // False (with the reason) when the library refuses or cannot size it.
+  bool prepare(const std::string& directory, const std::string& name, std::string* why);
+  int64_t nvar() const { return nvar_; }
+  int64_t neq() const { return neq_; }
+  int64_t nnz() const { return nnz_; }
+  // Names a scratch block of the sized counts (its non-zero lists given).
+  void name(int64_t block) const;
+
+ private:
+  int64_t nvar_ = 0, neq_ = 0, nnz_ = 0, model_ = 0, point_ = 0, wide_ = 0, nc_ = 0;
+  std::vector<std::vector<int64_t>> words_;  // by field number
+  std::vector<std::vector<char>> texts_;
+  std::vector<double> atoms_;
+};
+
 // The variable or equation names, right-trimmed.
 std::string trimmed(const std::string& name);
 

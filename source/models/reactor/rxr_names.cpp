@@ -330,36 +330,38 @@ void count_check(int64_t unit, bool variables, int64_t expected, int64_t named) 
   SARQ_PAUSE();
 }
 
-std::string normalised(std::string_view name, bool plain_strlen) {
-  char field[kName];
-  text::put(field, kName, name);
+namespace {
+// Rewrites one 65-character name field in place.
+void normalise_field(char* field, bool plain_strlen) {
   const int64_t n = plain_strlen ? SARQ_STRLEN(field, kName) : SARQ_STRLENB(field, kName);
   char up[kName];
   SARQ_UPPER(up, field, kName, kName);
-  std::string out(kName, ' ');
-  if (n < 1) return out;
-  size_t w = 0;
-  out[w++] = up[0];
+  std::fill(field, field + kName, ' ');
+  if (n < 1) return;
+  int64_t w = 0;
+  field[w++] = up[0];
   auto separator = [](char c) { return c == ' ' || c == ',' || c == '(' || c == ')' || c == '\0'; };
   for (int64_t i = 1; i < n; ++i) {
     const char c = up[i];
-    if (separator(c)) {
-      if (out[w - 1] != '_') out[w++] = '_';
-    } else {
-      out[w++] = c;
-    }
+    if (!separator(c))
+      field[w++] = c;
+    else if (field[w - 1] != '_')
+      field[w++] = '_';
   }
   const char last = up[n - 1];
-  if ((n > 1 && separator(last)) || last == '_') out[w - 1] = ' ';
-  return out;
+  if ((n > 1 && separator(last)) || last == '_') field[w - 1] = ' ';
+}
+}  // namespace
+
+std::string normalised(std::string_view name, bool plain_strlen) {
+  char field[kName];
+  text::put(field, kName, name);
+  normalise_field(field, plain_strlen);
+  return std::string(field, kName);
 }
 
 void normalise(char* names, int64_t nvar, bool plain_strlen) {
-  for (int64_t v = 1; v <= nvar; ++v) {
-    char* f = text::element(names, v, kName);
-    const std::string n = normalised(std::string_view(f, kName), plain_strlen);
-    std::copy(n.begin(), n.end(), f);
-  }
+  for (int64_t v = 1; v <= nvar; ++v) normalise_field(text::element(names, v, kName), plain_strlen);
 }
 
 void sparsity_output(const Inputs& in, const Namer& n) {

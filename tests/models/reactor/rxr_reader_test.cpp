@@ -46,6 +46,31 @@ TEST(RxrReader, RefusesWhatTheConfigurationCannotHold) {
   }
 }
 
+TEST(RxrChecker, RefusesUserCountsBeyondTheListsAndAcceptsNoComponents) {
+  struct Row {
+    const char* text;
+    bool checked;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"USER 1 1\nUSER 2 301\n", false, "Number of user variables 301 outside 0..300"},
+      {"USER 1 1\nUSER 5 200\nUSER 17 101\n", false, "Number of user port variables 301"},
+      {"USER 1 1\nUSER 8 -1\n", false, "negative"},
+      {"USER 1 41\n", false, "Number of user groups 41 outside 0..40"},
+      {"USER 1 1\nUSER 2 300\n", true, ""},
+      {"", true, ""},  // no components at all
+  };
+  for (const auto& row : rows) {
+    const Case c = run_text(std::string("MODEL 54\n") + row.text);
+    EXPECT_TRUE(c.r.read) << row.text << c.err;
+    EXPECT_EQ(c.r.checked, row.checked) << row.text << c.err;
+    EXPECT_NE(c.err.find(row.reason), std::string::npos) << row.text << c.err;
+    if (row.checked) {
+      EXPECT_EQ(c.pauses, 0) << row.text << c.err;
+    }
+  }
+}
+
 TEST(RxrReader, MissingFileIsAnError) {
   kesttest::rxr::use_reference_library();
   const auto r = kesttest::rxr::run("/nonexistent/", "NOFILE");
