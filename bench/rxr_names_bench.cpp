@@ -12,7 +12,8 @@
 namespace {
 
 void sizes(benchmark::internal::Benchmark* b) {
-  for (auto [s, n, c] : {std::tuple<int64_t, int64_t, int64_t>{2, 2, 5}, {6, 4, 10}, {12, 6, 25}, {24, 8, 50}})
+  for (auto [s, n, c] :
+       {std::tuple<int64_t, int64_t, int64_t>{2, 2, 5}, {6, 4, 10}, {12, 6, 25}, {24, 8, 50}})
     b->Args({s, n, c});
   b->ArgNames({"segs", "ints", "comps"});
 }
@@ -29,8 +30,8 @@ void BM_RxrPlugFlowNaming(benchmark::State& state) {
   kesttest::ScratchBlock block(c.naming.nvar(), c.naming.neq(), c.naming.nnz());
   for (auto _ : state) c.naming.name(block.index());
   const double items = static_cast<double>(c.naming.nvar() + c.naming.neq());
-  state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["per_item"] = benchmark::Counter(
+      items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RxrPlugFlowNaming)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 

@@ -7,10 +7,12 @@
 namespace kestrxr {
 
 namespace {
-int64_t word(const int64_t* rec, int64_t room, int64_t w) { return rec && w >= 1 && w <= room ? rec[w - 1] : 0; }
+int64_t word(const int64_t* rec, int64_t room, int64_t w) {
+  return rec && w >= 1 && w <= room ? rec[w - 1] : 0;
+}
 
 struct Counts {
-  int64_t params = 0;                       // kinetic parameters
+  int64_t params = 0;  // kinetic parameters
   int64_t conc = 0, kfwd = 0, keq = 0, rate = 0, ngen = 0;
   int64_t user_vars = 0, user_ports = 0, user_eqns = 0;
   int64_t kinetic() const { return conc + kfwd + keq + rate + ngen; }
@@ -67,25 +69,32 @@ Sizes sizes(Model m, const Config& c) {
   Sizes s;
   switch (m) {
     case Model::Pfr: {
-      const int64_t hc = h43 || cat, rep = model == 52 || model == 56, ke = model == 51 || model == 52;
-      s.wide = ends + 15 + (model == 51 ? 2 : model == 52 ? 6 : model == 56 ? 4 : 0) + h43 + cat +
-               7 * h41 + 7 * h42 + 16 * h43 + tail;
+      const int64_t hc = h43 || cat, rep = model == 52 || model == 56,
+                    ke = model == 51 || model == 52;
+      s.wide = ends + 15 +
+               (model == 51   ? 2
+                : model == 52 ? 6
+                : model == 56 ? 4
+                              : 0) +
+               h43 + cat + 7 * h41 + 7 * h42 + 16 * h43 + tail;
       s.point = 8 + bnc + 1 + 3 + h43 + 2 * hc + 2 + rep + 2 * ke + hc + 2 * h43 + 3 * cat +
                 k.kinetic() + k.user_vars + cat + 1 + 13 * h43 + 5;
       s.inlet = 1 + (heat != 42) + 3 + bnc + 5 + h43 + c.stoich_eqns;
-      s.initial = 2 + kin_eqns + 1 + 4 + 2 * hc + h43 + 2 + rep + 2 * ke + hc + 2 * h43 + h41 + 2 * h42 +
-                  12 * h43 + 4 * cat + 3;
-      s.general = 2 + kin_eqns + 2 + nc + 4 + 2 * hc + h43 + 2 + rep + 2 * ke + hc + 2 * h43 + 1 + h41 + h42 +
-                  13 * h43 + 2 + 4 * cat + 6;
+      s.initial = 2 + kin_eqns + 1 + 4 + 2 * hc + h43 + 2 + rep + 2 * ke + hc + 2 * h43 + h41 +
+                  2 * h42 + 12 * h43 + 4 * cat + 3;
+      s.general = 2 + kin_eqns + 2 + nc + 4 + 2 * hc + h43 + 2 + rep + 2 * ke + hc + 2 * h43 + 1 +
+                  h41 + h42 + 13 * h43 + 2 + 4 * cat + 6;
       s.outlet = 5 + nc + 9 + 1 + h43;
       break;
     }
     case Model::Tbr:
       s.wide = ends + 14 + 4 + 7 * h41 + 7 * h42 + 17 * h43 + tail;
-      s.point = 8 + bnc + 1 + 2 * (5 + 2 * nc + 1) + nc + 1 + 4 + k.kinetic() + k.user_vars + 13 * h43 + 5;
+      s.point = 8 + bnc + 1 + 2 * (5 + 2 * nc + 1) + nc + 1 + 4 + k.kinetic() + k.user_vars +
+                13 * h43 + 5;
       s.inlet = 1 + (heat != 42) + 3 + bnc + 5 + h43 + c.stoich_eqns;
       s.initial = 2 + 2 * (5 + 2 * nc + 1) + 1 + kin_eqns + nc + 4 + h41 + 2 * h42 + 12 * h43 + 3;
-      s.general = 2 + 2 * (5 + 2 * nc + 1) + 1 + kin_eqns + 1 + 2 * nc + 4 + 1 + h41 + h42 + 13 * h43 + 8;
+      s.general =
+          2 + 2 * (5 + 2 * nc + 1) + 1 + kin_eqns + 1 + 2 * nc + 4 + 1 + h41 + h42 + 13 * h43 + 8;
       s.outlet = 5 + nc + 9 + h43;
       break;
     case Model::Bfb:
@@ -97,7 +106,8 @@ Sizes sizes(Model m, const Config& c) {
       s.outlet = 5 + nc + 10;
       break;
     case Model::Cstr:
-      s.nvar = 2 * (5 + nc + 2 + bnc) + 2 + 2 * (word(c.ropt, 40, 30) == 1) + tail + k.kinetic() + k.user_vars + 2;
+      s.nvar = 2 * (5 + nc + 2 + bnc) + 2 + 2 * (word(c.ropt, 40, 30) == 1) + tail + k.kinetic() +
+               k.user_vars + 2;
       s.neq = 4 + 2 * bnc + c.stoich_eqns + 2 + kin_eqns + 1 + nc + 3;
       break;
   }

@@ -35,8 +35,8 @@ struct Reader {
 
   void fail(const std::string& reason) {
     error_box(unit_err, errors(),
-              {"  Reading \"" + file + "\" configuration file.", "", "  " + reason + " on line " +
-                                                                         std::to_string(line_no)});
+              {"  Reading \"" + file + "\" configuration file.", "",
+               "  " + reason + " on line " + std::to_string(line_no)});
   }
 
   bool integer(const std::string& s, int64_t& v) {
@@ -51,14 +51,16 @@ struct Reader {
   // Values into a record of the given room: "<word> <value>".
   void record_word(const std::vector<std::string>& tok, int64_t* rec, int64_t room) {
     int64_t word = 0, value = 0;
-    if (tok.size() != 3 || !integer(tok[1], word) || !integer(tok[2], value) || word < 1 || word > room)
+    if (tok.size() != 3 || !integer(tok[1], word) || !integer(tok[2], value) || word < 1 ||
+        word > room)
       return fail("Invalid " + tok[0] + " statement");
     rec[word - 1] = value;
   }
 
   void one_value(const std::vector<std::string>& tok, size_t at, int64_t& into) {
     int64_t v = 0;
-    if (tok.size() != at + 1 || !integer(tok[at], v)) return fail("Invalid " + tok[0] + " statement");
+    if (tok.size() != at + 1 || !integer(tok[at], v))
+      return fail("Invalid " + tok[0] + " statement");
     into = v;
   }
 
@@ -127,8 +129,10 @@ struct Reader {
     for (int k = 0; k < 7; ++k) rec[kWords[k] - 1] = values[k];
     roff[nr - 1] = r0;
     poff[nr - 1] = p0;
-    for (size_t j = 0; j < reactants.size(); ++j) w(30)[r0 - 1 + static_cast<int64_t>(j)] = reactants[j];
-    for (size_t j = 0; j < products.size(); ++j) w(31)[p0 - 1 + static_cast<int64_t>(j)] = products[j];
+    for (size_t j = 0; j < reactants.size(); ++j)
+      w(30)[r0 - 1 + static_cast<int64_t>(j)] = reactants[j];
+    for (size_t j = 0; j < products.size(); ++j)
+      w(31)[p0 - 1 + static_cast<int64_t>(j)] = products[j];
     roff[nr] = r0 + static_cast<int64_t>(reactants.size());
     poff[nr] = p0 + static_cast<int64_t>(products.size());
   }
@@ -142,7 +146,8 @@ struct Reader {
   void varstoich(const std::vector<std::string>& tok) {
     int64_t groups = 0;
     int64_t& ns = *w(46);
-    if (tok.size() != 3 || !integer(tok[2], groups) || groups < 0) return fail("Invalid VARSTOICH statement");
+    if (tok.size() != 3 || !integer(tok[2], groups) || groups < 0)
+      return fail("Invalid VARSTOICH statement");
     const int64_t r = reaction_number(tok[1]);
     if (r == 0) return fail("Unknown reaction \"" + tok[1] + "\"");
     if (ns >= kMaxVs) return fail("More than 200 variable-stoichiometry reactions");
@@ -151,10 +156,12 @@ struct Reader {
     w(51)[ns - 1] = groups;
   }
 
-  void names(const std::vector<std::string>& tok, int n, int64_t& count, int64_t room, int64_t width) {
+  void names(const std::vector<std::string>& tok, int n, int64_t& count, int64_t room,
+             int64_t width) {
     for (size_t i = 1; i < tok.size(); ++i) {
       if (count >= room) return fail("Too many names");
-      if (static_cast<int64_t>(tok[i].size()) > width) return fail("Name \"" + tok[i] + "\" too long");
+      if (static_cast<int64_t>(tok[i].size()) > width)
+        return fail("Name \"" + tok[i] + "\" too long");
       t::put_element(c(n), ++count, width, tok[i]);
     }
   }
@@ -174,7 +181,8 @@ struct Reader {
     const std::string key = t::upper(tok[0]);
     if (key == "TITLE") return;  // handled with the raw line
     if (key == "MODEL") return one_value(tok, 1, w(7)[4]);
-    if (key == "HEAT" && tok.size() == 3 && t::upper(tok[1]) == "MODE") return one_value(tok, 2, w(7)[3]);
+    if (key == "HEAT" && tok.size() == 3 && t::upper(tok[1]) == "MODE")
+      return one_value(tok, 2, w(7)[3]);
     if (key == "CATALYST") return one_value(tok, 1, w(7)[13]);
     if (key == "BASIS") return one_value(tok, 1, w(7)[25]);
     if (key == "PARTICLES") return one_value(tok, 1, w(7)[29]);
@@ -183,7 +191,8 @@ struct Reader {
       int64_t v[5];
       if (tok.size() != 6) return fail("Invalid KINETICS statement");
       for (int k = 0; k < 5; ++k)
-        if (!integer(tok[static_cast<size_t>(k + 1)], v[k])) return fail("Invalid KINETICS statement");
+        if (!integer(tok[static_cast<size_t>(k + 1)], v[k]))
+          return fail("Invalid KINETICS statement");
       for (int k = 0; k < 5; ++k) w(8)[kWords[k] - 1] = v[k];
       return;
     }
@@ -243,7 +252,8 @@ struct Reader {
       for (int64_t g = 1; g <= groups; ++g) total[k] += u[10 * g + kGroup[k] - 1];
       for (int64_t r = 1; r <= *w(23); ++r) {
         const int64_t* rec = w(27) + (r - 1) * kRxnWords;
-        if (rec[23] == 242 && rec[2] >= 1 && rec[2] <= groups) total[k] += u[10 * rec[2] + kBound[k] - 1];
+        if (rec[23] == 242 && rec[2] >= 1 && rec[2] <= groups)
+          total[k] += u[10 * rec[2] + kBound[k] - 1];
       }
     }
   }
@@ -297,8 +307,10 @@ KESTHOST_C void DMX_KINCFG(
     const auto tok = tokens(text);
     if (tok.empty()) continue;
     if (t::upper(tok[0]) == "TITLE") {
-      const size_t at = text.find_first_not_of(' ', text.find_first_of(' ', text.find_first_not_of(' ')));
-      t::put(f3, w3, at == std::string::npos ? std::string_view() : std::string_view(text).substr(at));
+      const size_t at =
+          text.find_first_not_of(' ', text.find_first_of(' ', text.find_first_not_of(' ')));
+      t::put(f3, w3,
+             at == std::string::npos ? std::string_view() : std::string_view(text).substr(at));
       continue;
     }
     r.statement(tok);
@@ -317,14 +329,16 @@ KESTHOST_C void DMX_KINCHK(char* f2, const int64_t* caps1, const int64_t* caps2,
                            const int64_t* caps16, const int64_t*, const int64_t*, char*, int64_t*,
                            int64_t*, int64_t* f9, int64_t*, int64_t* f15, int64_t* f19, int64_t*,
                            int64_t* f23, int64_t*, int64_t*, int64_t*, int64_t* f46, int64_t*,
-                           int64_t*, int64_t*, int64_t* f137, int64_t* f138, int64_t f2_len, int64_t) {
+                           int64_t*, int64_t*, int64_t* f137, int64_t* f138, int64_t f2_len,
+                           int64_t) {
   const std::string name = t::str(f2, f2_len);
   record("DMX_KINCHK", name + " nc=" + std::to_string(f19[0]) + " nr=" + std::to_string(*f23));
   auto check = [&](int64_t value, int64_t cap, const char* what) {
     if (value >= 0 && value <= cap) return;
     error_box(*f137, *f138,
               {"  Checking \"" + name + "\" configuration.", "",
-               "  " + std::string(what) + " " + std::to_string(value) + " outside 0.." + std::to_string(cap)});
+               "  " + std::string(what) + " " + std::to_string(value) + " outside 0.." +
+                   std::to_string(cap)});
   };
   check(f19[0], *caps1, "Number of components");
   check(*f23, *caps2, "Number of reactions");

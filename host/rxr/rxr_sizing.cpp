@@ -37,7 +37,8 @@ void index(const char* prefix, int64_t nc, int64_t nr, const int64_t* f47, const
            int64_t na, int64_t& result1, const int64_t* ropt, const int64_t* kopt,
            const int64_t* rxn, const int64_t* user, int64_t& sizing, int64_t& wide,
            int64_t& result2, int64_t* a, int64_t* b, int64_t* c) {
-  const auto s = kestrxr::sizes(model_of(prefix), config(nc, nr, f47, f48, na, ropt, kopt, rxn, user));
+  const auto s =
+      kestrxr::sizes(model_of(prefix), config(nc, nr, f47, f48, na, ropt, kopt, rxn, user));
   wide = s.wide;
   sizing = s.wide + s.point;
   result1 = s.point;
@@ -101,11 +102,12 @@ KESTHOST_C void DUIDX(const int64_t& segments, const int64_t& first_intervals, c
   d1[1] = std::max<int64_t>(first_intervals + 1, 1);
   d1[2] = a;
   d1[3] = b;
-  kestrxr::record("DUIDX", "segments=" + std::to_string(segments) + " first=" + std::to_string(first_intervals));
+  kestrxr::record("DUIDX", "segments=" + std::to_string(segments) +
+                               " first=" + std::to_string(first_intervals));
 }
 
-KESTHOST_C void DU_INI(const int64_t& segments, const int64_t* intervals, const int64_t&, const int64_t&,
-                       const int64_t*, int64_t* d2) {
+KESTHOST_C void DU_INI(const int64_t& segments, const int64_t* intervals, const int64_t&,
+                       const int64_t&, const int64_t*, int64_t* d2) {
   const int64_t s = std::clamp<int64_t>(segments, 0, kestrxr::kMaxSegments);
   int64_t total = 0;
   for (int64_t i = 1; i <= s; ++i) {
@@ -124,37 +126,39 @@ KESTHOST_C void SARQ_ITOA(const int64_t& value, char* text, int64_t text_len) {
   text[0] = value >= 0 && value <= 9 ? static_cast<char>('0' + value) : '*';
 }
 
-#define KEST_RXR_VIDX_BODY(prefix)                                                               \
+#define KEST_RXR_VIDX_BODY(prefix)                                                                \
   index(prefix, nc, nr, f47, f48, ngroups, result1, ropt, kopt, rxn, user, sizing, wide, result2, \
         a, b, c)
 KESTHOST_C void PFRVIDX(const int64_t& nc, const int64_t& nr, const int64_t*, const int64_t* f47,
-                        const int64_t* f48, const int64_t&, const int64_t& ngroups, int64_t& result1,
-                        const int64_t* ropt, const int64_t* kopt, const int64_t* rxn, const int64_t* user,
-                        int64_t& sizing, int64_t& wide, int64_t& result2, int64_t* a, int64_t* b,
-                        int64_t* c) {
+                        const int64_t* f48, const int64_t&, const int64_t& ngroups,
+                        int64_t& result1, const int64_t* ropt, const int64_t* kopt,
+                        const int64_t* rxn, const int64_t* user, int64_t& sizing, int64_t& wide,
+                        int64_t& result2, int64_t* a, int64_t* b, int64_t* c) {
   KEST_RXR_VIDX_BODY("PFR");
 }
 KESTHOST_C void TBRVIDX(const int64_t& nc, const int64_t& nr, const int64_t*, const int64_t* f47,
-                        const int64_t* f48, const int64_t&, const int64_t& ngroups, int64_t& result1,
-                        const int64_t* ropt, const int64_t* kopt, const int64_t* rxn, const int64_t* user,
-                        int64_t& sizing, int64_t& wide, int64_t& result2, int64_t* a, int64_t* b,
-                        int64_t* c) {
+                        const int64_t* f48, const int64_t&, const int64_t& ngroups,
+                        int64_t& result1, const int64_t* ropt, const int64_t* kopt,
+                        const int64_t* rxn, const int64_t* user, int64_t& sizing, int64_t& wide,
+                        int64_t& result2, int64_t* a, int64_t* b, int64_t* c) {
   KEST_RXR_VIDX_BODY("TBR");
 }
 KESTHOST_C void BFBVIDX(const int64_t& nc, const int64_t& nr, const int64_t*, const int64_t* f47,
-                        const int64_t* f48, const int64_t&, const int64_t& ngroups, int64_t& result1,
-                        const int64_t* ropt, const int64_t* kopt, const int64_t* rxn, const int64_t* user,
-                        int64_t& sizing, int64_t& wide, int64_t& result2, int64_t* a, int64_t* b,
-                        int64_t* c) {
+                        const int64_t* f48, const int64_t&, const int64_t& ngroups,
+                        int64_t& result1, const int64_t* ropt, const int64_t* kopt,
+                        const int64_t* rxn, const int64_t* user, int64_t& sizing, int64_t& wide,
+                        int64_t& result2, int64_t* a, int64_t* b, int64_t* c) {
   KEST_RXR_VIDX_BODY("BFB");
 }
 #undef KEST_RXR_VIDX_BODY
 
 KESTHOST_C void CSTRVIDX(const int64_t& nc, const int64_t& nr, const int64_t*, const int64_t* f47,
-                         const int64_t* f48, const int64_t&, const int64_t& ngroups, int64_t& result1,
-                         const int64_t* ropt, const int64_t* kopt, const int64_t* rxn, const int64_t* user,
-                         int64_t& nvar, int64_t& result2, int64_t* a, int64_t* b, int64_t* c) {
-  const auto s = kestrxr::sizes(Model::Cstr, config(nc, nr, f47, f48, ngroups, ropt, kopt, rxn, user));
+                         const int64_t* f48, const int64_t&, const int64_t& ngroups,
+                         int64_t& result1, const int64_t* ropt, const int64_t* kopt,
+                         const int64_t* rxn, const int64_t* user, int64_t& nvar, int64_t& result2,
+                         int64_t* a, int64_t* b, int64_t* c) {
+  const auto s =
+      kestrxr::sizes(Model::Cstr, config(nc, nr, f47, f48, ngroups, ropt, kopt, rxn, user));
   nvar = s.nvar;
   result1 = s.neq;
   result2 = 0;
@@ -167,9 +171,10 @@ KESTHOST_C void CSTRVIDX(const int64_t& nc, const int64_t& nr, const int64_t*, c
 namespace {
 // A tubular block: NVAR = R + T·P, NEQ = inlet + initial + general·Σn +
 // outlet + P·(S-1), from the index table and the discretisation tables.
-void tubular_sizing(const char* routine, const int64_t& point_size, const int64_t& wide, int64_t& nvar,
-                    int64_t& neq, const int64_t* a, int64_t& nnz, int64_t* nz1, int64_t* nz2,
-                    const int64_t* d1, const int64_t* d2, const int64_t& lw, int64_t& status) {
+void tubular_sizing(const char* routine, const int64_t& point_size, const int64_t& wide,
+                    int64_t& nvar, int64_t& neq, const int64_t* a, int64_t& nnz, int64_t* nz1,
+                    int64_t* nz2, const int64_t* d1, const int64_t* d2, const int64_t& lw,
+                    int64_t& status) {
   const int64_t points = d2[0], intervals = d2[1], segments = d1[0];
   nvar = wide + points * point_size;
   neq = a[0] + a[1] + a[2] * intervals + a[3] + point_size * (segments - 1);
@@ -177,22 +182,22 @@ void tubular_sizing(const char* routine, const int64_t& point_size, const int64_
 }
 }  // namespace
 
-#define KEST_RXR_ASDR_DEF(name)                                                                  \
-  KESTHOST_C void name(                                                                          \
-      const int64_t&, const int64_t&, const int64_t*, const int64_t&, const int64_t*,            \
-      const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t*,            \
-      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,            \
-      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,            \
-      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,            \
-      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,            \
-      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,            \
-      const int64_t*, const int64_t*, const double*, const int64_t& point_size,                  \
-      const int64_t& wide, int64_t& nvar, int64_t& neq, int64_t* a, int64_t*, int64_t*,          \
+#define KEST_RXR_ASDR_DEF(name)                                                                   \
+  KESTHOST_C void name(                                                                           \
+      const int64_t&, const int64_t&, const int64_t*, const int64_t&, const int64_t*,             \
+      const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t*,             \
+      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,             \
+      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,             \
+      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,             \
+      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,             \
+      const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,             \
+      const int64_t*, const int64_t*, const double*, const int64_t& point_size,                   \
+      const int64_t& wide, int64_t& nvar, int64_t& neq, int64_t* a, int64_t*, int64_t*,           \
       int64_t& nnz, int64_t*, int64_t* nz1, int64_t* nz2, int64_t*, int64_t*, int64_t*, int64_t*, \
-      int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,  \
-      const int64_t* d1, const int64_t* d2, const int64_t& lw, int64_t*, int64_t&, double*,      \
-      const int64_t&, const int64_t&, int64_t& status) {                                         \
-    tubular_sizing(#name, point_size, wide, nvar, neq, a, nnz, nz1, nz2, d1, d2, lw, status);    \
+      int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,   \
+      const int64_t* d1, const int64_t* d2, const int64_t& lw, int64_t*, int64_t&, double*,       \
+      const int64_t&, const int64_t&, int64_t& status) {                                          \
+    tubular_sizing(#name, point_size, wide, nvar, neq, a, nnz, nz1, nz2, d1, d2, lw, status);     \
   }
 KEST_RXR_ASDR_DEF(PFRASDR)
 KEST_RXR_ASDR_DEF(TBRASDR)
@@ -206,10 +211,11 @@ KESTHOST_C void CSTRNMAS(
     const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
     const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
     const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
-    const double*, const int64_t& nvar, int64_t& neq, int64_t& nnz, int64_t*, int64_t* nz1, int64_t* nz2, int64_t* a,
-    int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,
-    int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, const int64_t& lw, int64_t*, int64_t&, double*,
-    const int64_t&, const int64_t&, int64_t& status) {
+    const double*, const int64_t& nvar, int64_t& neq, int64_t& nnz, int64_t*, int64_t* nz1,
+    int64_t* nz2, int64_t* a, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,
+    int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,
+    const int64_t& lw, int64_t*, int64_t&, double*, const int64_t&, const int64_t&,
+    int64_t& status) {
   neq = a[0];
   size_block("CSTRNMAS", nvar, neq, nnz, nz1, nz2, lw, nvar, status);
 }

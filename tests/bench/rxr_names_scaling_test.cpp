@@ -34,8 +34,8 @@ TEST_F(RxrNamesScaling, TimePerNamedItemStaysWithinTheFactor) {
   const auto [ts, tl] = kestscale::interleaved_medians(a, b);
   const double ns = static_cast<double>(small.naming.nvar() + small.naming.neq());
   const double nl = static_cast<double>(large.naming.nvar() + large.naming.neq());
-  EXPECT_LE((tl / nl) / (ts / ns), kFactor) << "small " << ts << " s for " << ns << ", large " << tl
-                                            << " s for " << nl;
+  EXPECT_LE((tl / nl) / (ts / ns), kFactor)
+      << "small " << ts << " s for " << ns << ", large " << tl << " s for " << nl;
   EXPECT_EQ(kesthost::pause_calls(), 0);
 }
 

@@ -19,17 +19,17 @@ namespace cfg = kest::rxr::cfg;
 int64_t* w(int n) { return cfg::words(n); }
 
 // The naming routines' first 59 arguments, from the configuration.
-#define KEST_HARNESS_HEAD                                                                          \
-  cfg::text(1), block_name, area80, w(7), w(8), cfg::text(5), w(10), w(11), w(9), nc, w(22),       \
-      *w(23), w(24), w(25), w(26), w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35),  \
-      w(36), w(37), w(38), w(39), *w(46), w(47), w(48), w(50), w(51), w(52), w(53), w(54), w(19),  \
-      area5, w(20), w(80), cfg::text(82), w(83), cfg::reals(85), w(86), w(88), w(89), w(90),       \
+#define KEST_HARNESS_HEAD                                                                         \
+  cfg::text(1), block_name, area80, w(7), w(8), cfg::text(5), w(10), w(11), w(9), nc, w(22),      \
+      *w(23), w(24), w(25), w(26), w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), \
+      w(36), w(37), w(38), w(39), *w(46), w(47), w(48), w(50), w(51), w(52), w(53), w(54), w(19), \
+      area5, w(20), w(80), cfg::text(82), w(83), cfg::reals(85), w(86), w(88), w(89), w(90),      \
       w(92), w(94), cfg::text(106), *w(109), w(110), cfg::text(111), w(113), w(114),              \
       cfg::text(125), cfg::text(126), cfg::text(127), *w(21)
 #define KEST_HARNESS_TAIL                                                                          \
-  nvar, neq, nnz, a.init, a.lower, a.upper, a.aux, a.nz_vars, a.nz_eqns, a.var_names,              \
-      a.eqn_names, a.class_letters, a.spec_letters, a.port_codes, a.spec_quals, a.var_types,       \
-      *w(136), *w(137), *w(138), 48, 32, 80, 16, 32, 12, 20, 18, 18, 18, 1, 1, 1, 1, 1
+  nvar, neq, nnz, a.init, a.lower, a.upper, a.aux, a.nz_vars, a.nz_eqns, a.var_names, a.eqn_names, \
+      a.class_letters, a.spec_letters, a.port_codes, a.spec_quals, a.var_types, *w(136), *w(137),  \
+      *w(138), 48, 32, 80, 16, 32, 12, 20, 18, 18, 18, 1, 1, 1, 1, 1
 
 struct Work {
   std::vector<int64_t> a = std::vector<int64_t>(20032), b = std::vector<int64_t>(20),
@@ -41,7 +41,9 @@ struct Work {
 };
 }  // namespace
 
-std::string trimmed(const std::string& name) { return std::string(kest::text::view(name.data(), static_cast<int64_t>(name.size()))); }
+std::string trimmed(const std::string& name) {
+  return std::string(kest::text::view(name.data(), static_cast<int64_t>(name.size())));
+}
 
 Result run(const std::string& directory, const std::string& name, const Options& options) {
   Result r;
@@ -87,8 +89,8 @@ Result run(const std::string& directory, const std::string& name, const Options&
     auto vidx = r.model == 57 ? t->tbrvidx : r.model == 58 ? t->bfbvidx : t->pfrvidx;
     auto asdr = r.model == 57 ? t->tbrasdr : r.model == 58 ? t->bfbasdr : t->pfrasdr;
     if (vidx == nullptr || asdr == nullptr) return r;
-    vidx(nc, *w(23), w(26), w(47), w(48), n_param, *w(109), result1, w(7), w(8), w(27), w(9), sizing,
-         wide, result2, k.a.data(), k.b.data(), k.c.data());
+    vidx(nc, *w(23), w(26), w(47), w(48), n_param, *w(109), result1, w(7), w(8), w(27), w(9),
+         sizing, wide, result2, k.a.data(), k.b.data(), k.c.data());
     r.point_size = sizing - wide;
     r.wide = wide;
     // The work array at its first length; the non-zero lists sized by a
@@ -96,13 +98,14 @@ Result run(const std::string& directory, const std::string& name, const Options&
     const int64_t lw = 30 * std::max<int64_t>(sizing, 1);
     auto size = [&] {
       alloc(lw, nnz, 2 * sizing);
-      asdr(nc, *w(23), w(26), *w(46), w(47), w(48), n_param, *w(109), result1, w(10), w(11), w(7), w(8),
-           w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38), w(39), w(40),
-           w(41), w(42), w(50), w(51), w(52), w(53), w(113), w(114), w(9), w(20), cfg::reals(85),
-           r.point_size, wide, nvar, neq, k.a.data(), k.b.data(), k.c.data(), nnz, k.t[0], k.nz[0].data(),
-           k.nz[1].data(), k.t[1], k.t[2], k.nz[2].data(), k.nz[3].data(), k.t[3], k.nz[4].data(),
-           k.nz[5].data(), k.t[4], k.s[0].data(), k.t[5], k.s[1].data(), k.t[6], k.s[2].data(), k.d1, k.d2,
-           lw, k.work.data(), real_len, k.real_scratch, *w(136), *w(137), status);
+      asdr(nc, *w(23), w(26), *w(46), w(47), w(48), n_param, *w(109), result1, w(10), w(11), w(7),
+           w(8), w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38),
+           w(39), w(40), w(41), w(42), w(50), w(51), w(52), w(53), w(113), w(114), w(9), w(20),
+           cfg::reals(85), r.point_size, wide, nvar, neq, k.a.data(), k.b.data(), k.c.data(), nnz,
+           k.t[0], k.nz[0].data(), k.nz[1].data(), k.t[1], k.t[2], k.nz[2].data(), k.nz[3].data(),
+           k.t[3], k.nz[4].data(), k.nz[5].data(), k.t[4], k.s[0].data(), k.t[5], k.s[1].data(),
+           k.t[6], k.s[2].data(), k.d1, k.d2, lw, k.work.data(), real_len, k.real_scratch, *w(136),
+           *w(137), status);
     };
     nnz = 0;
     size();
@@ -112,18 +115,19 @@ Result run(const std::string& directory, const std::string& name, const Options&
     }
   } else {
     if (t->cstrvidx == nullptr || t->cstrnmas == nullptr) return r;
-    t->cstrvidx(nc, *w(23), w(26), w(47), w(48), n_param, *w(109), result1, w(7), w(8), w(27), w(9), nvar,
-                result2, k.a.data(), k.b.data(), k.c.data());
+    t->cstrvidx(nc, *w(23), w(26), w(47), w(48), n_param, *w(109), result1, w(7), w(8), w(27), w(9),
+                nvar, result2, k.a.data(), k.b.data(), k.c.data());
     const int64_t lw = 20 * nvar;
     nnz = 100 * nvar + 16;
     alloc(lw, nnz, 20 * nvar);
-    t->cstrnmas(nc, *w(23), w(26), *w(46), w(47), w(48), n_param, *w(109), w(10), w(11), w(7), w(8), w(27),
-                w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38), w(39), w(40),
-                w(41), w(42), w(50), w(51), w(52), w(53), w(113), w(114), w(9), w(20), cfg::reals(85), nvar,
-                neq, nnz, k.t[0], k.nz[0].data(), k.nz[1].data(), k.a.data(), k.b.data(), k.c.data(), k.t[1],
-                k.t[2], k.nz[2].data(), k.nz[3].data(), k.t[3], k.nz[4].data(), k.nz[5].data(), k.t[4],
-                k.s[0].data(), k.t[5], k.s[1].data(), k.t[6], k.s[2].data(), lw, k.work.data(), real_len,
-                k.real_scratch, *w(136), *w(137), status);
+    t->cstrnmas(nc, *w(23), w(26), *w(46), w(47), w(48), n_param, *w(109), w(10), w(11), w(7), w(8),
+                w(27), w(28), w(29), w(30), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38),
+                w(39), w(40), w(41), w(42), w(50), w(51), w(52), w(53), w(113), w(114), w(9), w(20),
+                cfg::reals(85), nvar, neq, nnz, k.t[0], k.nz[0].data(), k.nz[1].data(), k.a.data(),
+                k.b.data(), k.c.data(), k.t[1], k.t[2], k.nz[2].data(), k.nz[3].data(), k.t[3],
+                k.nz[4].data(), k.nz[5].data(), k.t[4], k.s[0].data(), k.t[5], k.s[1].data(),
+                k.t[6], k.s[2].data(), lw, k.work.data(), real_len, k.real_scratch, *w(136),
+                *w(137), status);
   }
   r.errors = status;
   if (status != 0) return r;
@@ -145,10 +149,18 @@ Result run(const std::string& directory, const std::string& name, const Options&
     kest::text::put(block_name, 32, name);
     int64_t P = r.point_size, R = r.wide, S = *w(98);
     switch (r.model) {
-      case 54: nuv_rxr_build_cstr(KEST_HARNESS_HEAD, KEST_HARNESS_TAIL); break;
-      case 57: nuv_rxr_build_tbr(KEST_HARNESS_HEAD, P, R, S, w(99), KEST_HARNESS_TAIL); break;
-      case 58: nuv_rxr_build_bfb(KEST_HARNESS_HEAD, P, R, S, w(99), KEST_HARNESS_TAIL); break;
-      default: nuv_rxr_build_pfr(KEST_HARNESS_HEAD, P, R, S, w(99), KEST_HARNESS_TAIL); break;
+      case 54:
+        nuv_rxr_build_cstr(KEST_HARNESS_HEAD, KEST_HARNESS_TAIL);
+        break;
+      case 57:
+        nuv_rxr_build_tbr(KEST_HARNESS_HEAD, P, R, S, w(99), KEST_HARNESS_TAIL);
+        break;
+      case 58:
+        nuv_rxr_build_bfb(KEST_HARNESS_HEAD, P, R, S, w(99), KEST_HARNESS_TAIL);
+        break;
+      default:
+        nuv_rxr_build_pfr(KEST_HARNESS_HEAD, P, R, S, w(99), KEST_HARNESS_TAIL);
+        break;
     }
     r.named = true;
     for (int64_t v = 1; v <= nvar; ++v) {
@@ -162,7 +174,8 @@ Result run(const std::string& directory, const std::string& name, const Options&
       r.upper.push_back(a.upper[v - 1]);
       r.aux.push_back(a.aux[v - 1]);
     }
-    for (int64_t e = 1; e <= neq; ++e) r.eqn_names.emplace_back(kest::text::element(a.eqn_names, e, 65), 65);
+    for (int64_t e = 1; e <= neq; ++e)
+      r.eqn_names.emplace_back(kest::text::element(a.eqn_names, e, 65), 65);
   } catch (const std::exception& e) {
     r.problem = e.what();
   }
@@ -173,7 +186,8 @@ Result run(const std::string& directory, const std::string& name, const Options&
 bool NamingCase::prepare(const std::string& directory, const std::string& name, std::string* why) {
   const Result r = run(directory, name);
   if (!r.named) {
-    if (why != nullptr) *why = r.problem.empty() ? "refused, error count " + std::to_string(r.errors) : r.problem;
+    if (why != nullptr)
+      *why = r.problem.empty() ? "refused, error count " + std::to_string(r.errors) : r.problem;
     return false;
   }
   nvar_ = r.nvar;
@@ -209,19 +223,27 @@ void NamingCase::name(int64_t block) const {
   int64_t* u = unread;
   const auto a = kest::build::arrays_of(block);
 #define KEST_CASE_HEAD                                                                             \
-  unread_text, block_name, area80, wv(7), wv(8), unread_text, u, wv(11), wv(9), nc, u, nr, u, u, u, \
-      wv(27), wv(28), wv(29), wv(30), wv(31), u, u, u, u, u, u, u, u, ns, u, u, wv(50), wv(51), u, u, \
-      u, wv(19), area5, wv(20), u, tv(82), wv(83), const_cast<double*>(atoms_.data()), u, u, u, u,   \
-      u, u, tv(106), na, u, tv(111), u, u, tv(125), tv(126), tv(127), debug
-#define KEST_CASE_TAIL                                                                            \
+  unread_text, block_name, area80, wv(7), wv(8), unread_text, u, wv(11), wv(9), nc, u, nr, u, u,   \
+      u, wv(27), wv(28), wv(29), wv(30), wv(31), u, u, u, u, u, u, u, u, ns, u, u, wv(50), wv(51), \
+      u, u, u, wv(19), area5, wv(20), u, tv(82), wv(83), const_cast<double*>(atoms_.data()), u, u, \
+      u, u, u, u, tv(106), na, u, tv(111), u, u, tv(125), tv(126), tv(127), debug
+#define KEST_CASE_TAIL                                                                             \
   nvar, neq, nnz, a.init, a.lower, a.upper, a.aux, a.nz_vars, a.nz_eqns, a.var_names, a.eqn_names, \
-      a.class_letters, a.spec_letters, a.port_codes, a.spec_quals, a.var_types, std_unit, err_unit, \
-      errors, 48, 32, 80, 16, 32, 12, 20, 18, 18, 18, 1, 1, 1, 1, 1
+      a.class_letters, a.spec_letters, a.port_codes, a.spec_quals, a.var_types, std_unit,          \
+      err_unit, errors, 48, 32, 80, 16, 32, 12, 20, 18, 18, 18, 1, 1, 1, 1, 1
   switch (model_) {
-    case 54: nuv_rxr_build_cstr(KEST_CASE_HEAD, KEST_CASE_TAIL); break;
-    case 57: nuv_rxr_build_tbr(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL); break;
-    case 58: nuv_rxr_build_bfb(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL); break;
-    default: nuv_rxr_build_pfr(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL); break;
+    case 54:
+      nuv_rxr_build_cstr(KEST_CASE_HEAD, KEST_CASE_TAIL);
+      break;
+    case 57:
+      nuv_rxr_build_tbr(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL);
+      break;
+    case 58:
+      nuv_rxr_build_bfb(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL);
+      break;
+    default:
+      nuv_rxr_build_pfr(KEST_CASE_HEAD, P, R, S, wv(99), KEST_CASE_TAIL);
+      break;
   }
 #undef KEST_CASE_HEAD
 #undef KEST_CASE_TAIL

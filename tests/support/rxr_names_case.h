@@ -17,11 +17,13 @@ struct PlugFlowCase {
 
   bool prepare(int64_t segments, int64_t intervals, const std::vector<std::string>& comps,
                std::string* why) {
-    std::string cfg = "MODEL 52\nHEAT MODE 43\nCATALYST 2\nBASIS 261\nKINETICS 1 1 0 0 0\nCOMPONENTS";
+    std::string cfg =
+        "MODEL 52\nHEAT MODE 43\nCATALYST 2\nBASIS 261\nKINETICS 1 1 0 0 0\nCOMPONENTS";
     for (const auto& c : comps) cfg += " " + c;
     cfg += "\n";
     for (size_t k = 0; k + 1 < comps.size(); ++k)
-      cfg += "REACTION R" + std::to_string(k + 1) + " 0 0 1 2 1 1 0 : " + comps[k] + " > " + comps[k + 1] + "\n";
+      cfg += "REACTION R" + std::to_string(k + 1) + " 0 0 1 2 1 1 0 : " + comps[k] + " > " +
+             comps[k + 1] + "\n";
     cfg += "SEGMENTS";
     for (int64_t i = 0; i < segments; ++i) cfg += " " + std::to_string(intervals);
     cfg += "\n";

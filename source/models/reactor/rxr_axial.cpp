@@ -63,7 +63,8 @@ void name_axial(const Inputs& in, Namer& n, const AxialLists& lists, const Axial
         continue;
       }
       char name[kName];
-      std::copy(text::element(a.var_names, src, kName), text::element(a.var_names, src, kName) + kName, name);
+      std::copy(text::element(a.var_names, src, kName),
+                text::element(a.var_names, src, kName) + kName, name);
       variable_suffix(name, S, i, j);
       const char spec = a.spec_letters[src - 1];
       const int64_t type = a.var_types[src - 1];
@@ -103,7 +104,8 @@ void name_axial(const Inputs& in, Namer& n, const AxialLists& lists, const Axial
           continue;
         }
         char name[kName];
-        std::copy(text::element(a.eqn_names, src, kName), text::element(a.eqn_names, src, kName) + kName, name);
+        std::copy(text::element(a.eqn_names, src, kName),
+                  text::element(a.eqn_names, src, kName) + kName, name);
         equation_suffix(name, i, j);
         n.eq_at(dst, std::string_view(name, kName));
       }

@@ -7,12 +7,12 @@ namespace {
 
 using namespace kest::rxr;
 
-Inputs inputs(int64_t* ropt, int64_t* kopt, int64_t* options, int64_t* user, int64_t nc,
-              int64_t nr, int64_t* rxn, int64_t* roff, int64_t* poff, int64_t* rlist,
-              int64_t* plist, int64_t ns, int64_t* vs_rxn, int64_t* vs_groups, char* comp_names,
-              int64_t* comp_len, double* atoms, char* rxn_names, int64_t na, char* group_names,
-              char* uvar, char* uport, char* ueq, int64_t debug, int64_t err_unit,
-              int64_t* nz_vars, int64_t* nz_eqns) {
+Inputs inputs(int64_t* ropt, int64_t* kopt, int64_t* options, int64_t* user, int64_t nc, int64_t nr,
+              int64_t* rxn, int64_t* roff, int64_t* poff, int64_t* rlist, int64_t* plist,
+              int64_t ns, int64_t* vs_rxn, int64_t* vs_groups, char* comp_names, int64_t* comp_len,
+              double* atoms, char* rxn_names, int64_t na, char* group_names, char* uvar,
+              char* uport, char* ueq, int64_t debug, int64_t err_unit, int64_t* nz_vars,
+              int64_t* nz_eqns) {
   Inputs in;
   in.ropt = ropt;
   in.kopt = kopt;
@@ -44,14 +44,14 @@ Inputs inputs(int64_t* ropt, int64_t* kopt, int64_t* options, int64_t* user, int
   return in;
 }
 
-#define KEST_RXR_INPUTS                                                                          \
+#define KEST_RXR_INPUTS                                                                           \
   inputs(ropt, kopt, options, user, nc, nr, rxn, roff, poff, rlist, plist, ns, vs_rxn, vs_groups, \
-         comp_names, comp_len, atoms, rxn_names, na, group_names, uvar, uport, ueq, debug,       \
+         comp_names, comp_len, atoms, rxn_names, na, group_names, uvar, uport, ueq, debug,        \
          err_unit, nz_vars, nz_eqns)
-#define KEST_RXR_ARRAYS                                                                   \
-  kest::build::Arrays {                                                                   \
+#define KEST_RXR_ARRAYS                                                                      \
+  kest::build::Arrays {                                                                      \
     init, lower, upper, aux, nullptr, nz_vars, nz_eqns, var_names, eqn_names, class_letters, \
-        spec_letters, port_codes, spec_quals, var_types                                   \
+        spec_letters, port_codes, spec_quals, var_types                                      \
   }
 
 void axial(const Inputs& in, Namer& n, AxialLists (*lists)(const Inputs&), int64_t P, int64_t R,

@@ -17,8 +17,10 @@ inline constexpr int kFields = 142;
 inline constexpr int kTexts = 17;
 // The text fields and their widths, in field order (the widths trail the
 // 142 fields in this order).
-inline constexpr int kTextFields[kTexts] = {1, 2, 3, 4, 5, 14, 18, 82, 95, 106, 107, 108, 111, 124, 125, 126, 127};
-inline constexpr int64_t kTextWidths[kTexts] = {48, 32, 80, 32, 16, 32, 32, 32, 32, 12, 12, 12, 20, 18, 18, 18, 18};
+inline constexpr int kTextFields[kTexts] = {1,   2,   3,   4,   5,   14,  18,  82, 95,
+                                            106, 107, 108, 111, 124, 125, 126, 127};
+inline constexpr int64_t kTextWidths[kTexts] = {48, 32, 80, 32, 16, 32, 32, 32, 32,
+                                                12, 12, 12, 20, 18, 18, 18, 18};
 
 // The room of a field: `count` words, or `count` texts of `width` characters.
 struct Room {
@@ -56,7 +58,7 @@ bool read(const lib::Table& t);
 bool check(const lib::Table& t);
 
 // The checker's eighteen capacities.
-inline constexpr int64_t kCapacities[18] = {200, 900, 900, 200, 900, 2000, 2000, 1, 1,
-                                            3000, 4000, 2000, 1, 1, 1, 40, 15, 410};
+inline constexpr int64_t kCapacities[18] = {200,  900,  900,  200, 900, 2000, 2000, 1,  1,
+                                            3000, 4000, 2000, 1,   1,   1,    40,   15, 410};
 
 }  // namespace kest::rxr::cfg

@@ -23,7 +23,8 @@ State& state() {
 // The directory of the object that holds this code, with its separator.
 std::string own_directory() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&own_directory), &info) == 0 || info.dli_fname == nullptr) return {};
+  if (dladdr(reinterpret_cast<void*>(&own_directory), &info) == 0 || info.dli_fname == nullptr)
+    return {};
   const std::string file(info.dli_fname);
   const auto slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);

@@ -22,24 +22,30 @@ struct Add {
   void one(std::string name, int64_t type = 0, char spec = 0, int64_t port = 0) const {
     to.push_back({std::move(name), type, spec, port});
   }
-  void all(const std::vector<Item>& items) const { to.insert(to.end(), items.begin(), items.end()); }
+  void all(const std::vector<Item>& items) const {
+    to.insert(to.end(), items.begin(), items.end());
+  }
   void names(const Names& ns, const std::string& prefix = "") const {
     for (const auto& nm : ns) to.push_back({prefix + nm});
   }
 };
 
-void append(Names& to, std::initializer_list<const char*> names) { to.insert(to.end(), names.begin(), names.end()); }
+void append(Names& to, std::initializer_list<const char*> names) {
+  to.insert(to.end(), names.begin(), names.end());
+}
 void append(Names& to, const Names& names, const std::string& prefix = "") {
   for (const auto& n : names) to.push_back(prefix + n);
 }
 
 // The stream ends every tubular model shares.
 void stream_ends(const Inputs& in, const Add& w) {
-  w({"INLET_MOLES", "INLET_TEMP", "INLET_PRES", "INLET_ENTH", "INLET_MVOL"}, {11, 22, 20, 39, 43}, 'N', 101);
+  w({"INLET_MOLES", "INLET_TEMP", "INLET_PRES", "INLET_ENTH", "INLET_MVOL"}, {11, 22, 20, 39, 43},
+    'N', 101);
   for (int64_t c = 1; c <= in.components(); ++c) w.one("INLET_" + comp(in, c), 85, 'N', 101);
   w.one("INLET_MW");
   w.one("INLET_CONC", 37);
-  w({"OUTLET_MOLES", "OUTLET_TEMP", "OUTLET_PRES", "OUTLET_ENTH", "OUTLET_MVOL"}, {11, 22, 20, 39, 43}, 0, -102);
+  w({"OUTLET_MOLES", "OUTLET_TEMP", "OUTLET_PRES", "OUTLET_ENTH", "OUTLET_MVOL"},
+    {11, 22, 20, 39, 43}, 0, -102);
   for (int64_t c = 1; c <= in.components(); ++c) w.one("OUTLET_" + comp(in, c), 85, 0, -102);
   w.one("OUTLET_MW");
   w.one("OUTLET_CONC", 37);
@@ -66,7 +72,8 @@ std::vector<Item> user_variables(const UserSets& u, const std::string& prefix = 
 void basis_items(const Inputs& in, const Add& w, const std::string& prefix) {
   const Basis b = basis(in);
   if (b.code == 0) return;
-  for (int64_t c = 1; c <= in.components(); ++c) w.one(prefix + comp(in, c) + std::string(b.suffix), b.type);
+  for (int64_t c = 1; c <= in.components(); ++c)
+    w.one(prefix + comp(in, c) + std::string(b.suffix), b.type);
 }
 
 // The inlet section of the plug-flow tube and the trickle bed.
@@ -77,7 +84,8 @@ Names tube_inlet(const Inputs& in, int64_t heat) {
   const Basis b = basis(in);
   if (b.code != 0)
     for (int64_t c = 1; c <= in.components(); ++c) e.push_back(std::string(b.inlet) + comp(in, c));
-  append(e, {"Inlet MW", "Inlet Molar Conc", "Initial Residence Time", "Initial ID ", "Initial OD "});
+  append(e,
+         {"Inlet MW", "Inlet Molar Conc", "Initial Residence Time", "Initial ID ", "Initial OD "});
   if (heat == 43) e.push_back("Initial Gas Average Temperature ");
   append(e, stoichiometry_equations(in));
   return e;
@@ -96,7 +104,8 @@ Names tube_outlet(const Inputs& in, int64_t heat, bool final_heat) {
 Names kinetic_equations(const KineticItems& k, const UserSets& u, const std::string& prefix = "",
                         const std::string& conc_prefix = "") {
   Names e;
-  for (const auto& c : k.conc_eqns) e.push_back(conc_prefix.empty() ? prefix + c : conc_prefix + c.substr(10));
+  for (const auto& c : k.conc_eqns)
+    e.push_back(conc_prefix.empty() ? prefix + c : conc_prefix + c.substr(10));
   append(e, k.kfwd, prefix);
   append(e, k.keq, prefix);
   append(e, k.rate, prefix);
@@ -105,7 +114,8 @@ Names kinetic_equations(const KineticItems& k, const UserSets& u, const std::str
   return e;
 }
 
-void point_kinetics(const KineticItems& k, const UserSets& u, const Add& w, const std::string& prefix = "") {
+void point_kinetics(const KineticItems& k, const UserSets& u, const Add& w,
+                    const std::string& prefix = "") {
   w.names(k.conc_vars, prefix);
   w.names(k.kfwd, prefix);
   w.names(k.keq, prefix);
@@ -114,10 +124,17 @@ void point_kinetics(const KineticItems& k, const UserSets& u, const Add& w, cons
   w.names(k.ngen, prefix);
 }
 
-const Names kFiredTube = {"Gas Temperature", "Gas Temperature Square", "Gas Temperature 4th Power",
-                          "Front Face Temperature", "Front Face Temperature Square",
-                          "Front Face Temperature 4th Power", "Total Heat FLux", "Radiant Heat FLux",
-                          "Convective Heat FLux", "inside wall temperature", "inside coke temperature",
+const Names kFiredTube = {"Gas Temperature",
+                          "Gas Temperature Square",
+                          "Gas Temperature 4th Power",
+                          "Front Face Temperature",
+                          "Front Face Temperature Square",
+                          "Front Face Temperature 4th Power",
+                          "Total Heat FLux",
+                          "Radiant Heat FLux",
+                          "Convective Heat FLux",
+                          "inside wall temperature",
+                          "inside coke temperature",
                           "bulk temperature"};
 
 void fired_tube_points(const Add& p, int64_t avg_type) {
@@ -129,9 +146,9 @@ void fired_tube_points(const Add& p, int64_t avg_type) {
 }
 
 void fired_tube_wide(const Add& w, int64_t cold_plane_type) {
-  w({"GAS_TEMP_PROF_MULTIPLIER", "GAS_TEMP_PROF_LENGTH_SHIFT", "GAS_TEMP_BASE", "GAS_TEMP_PROF_COEF1",
-     "GAS_TEMP_PROF_COEF2", "GAS_TEMP_PROF_COEF3", "GAS_TEMP_PROF_COEF4", "VIEW_FACTOR",
-     "COLD_PLANE_EFFECT", "COLD_PLANE_AREA", "PERIPHERAL_MALDISTRIBUTION"},
+  w({"GAS_TEMP_PROF_MULTIPLIER", "GAS_TEMP_PROF_LENGTH_SHIFT", "GAS_TEMP_BASE",
+     "GAS_TEMP_PROF_COEF1", "GAS_TEMP_PROF_COEF2", "GAS_TEMP_PROF_COEF3", "GAS_TEMP_PROF_COEF4",
+     "VIEW_FACTOR", "COLD_PLANE_EFFECT", "COLD_PLANE_AREA", "PERIPHERAL_MALDISTRIBUTION"},
     {44, 44, 22, 0, 0, 0, 0, 44, 44, cold_plane_type, 44}, 'N', 13);
   w.one("BRIDGE_WALL_TEMPERATURE", 22, 0, 13);
 }
@@ -161,29 +178,35 @@ AxialLists pfr_lists(const Inputs& in) {
   w.one("REACTOR_ID_SLOPE", 44, 'N');
   if (model == 51) w({"DP_FACTOR", "ROUGHNESS"}, {44, 17}, 'N');
   if (model == 52)
-    w({"PARTICLE_DENSITY", "PARTICLE_DIAMETER", "VOID_FRACTION", "DP_FACTOR", "DP_TURB_COEF", "DP_LAM_COEF"},
+    w({"PARTICLE_DENSITY", "PARTICLE_DIAMETER", "VOID_FRACTION", "DP_FACTOR", "DP_TURB_COEF",
+       "DP_LAM_COEF"},
       {38, 17, 44, 44, 44, 44}, 'N');
   if (model == 56)
-    w({"PARTICLE_DENSITY", "PARTICLE_DIAMETER", "VOID_FRACTION", "DP_FACTOR"}, {38, 17, 44, 44}, 'N');
+    w({"PARTICLE_DENSITY", "PARTICLE_DIAMETER", "VOID_FRACTION", "DP_FACTOR"}, {38, 17, 44, 44},
+      'N');
   if (h43) w.one("NU_WALL_FACT", 44, 'N');
   if (cat) w.one("NU_CAT_FACT", 44, 'N');
   if (heat == 41)
-    w({"HEAT_FLUX_PROF_MULTIPLIER", "HEAT_FLUX_PROF_LENGTH_SHIFT", "BASE_HEAT_FLUX", "HEAT_FLUX_PROF_COEF1",
-       "HEAT_FLUX_PROF_COEF2", "HEAT_FLUX_PROF_COEF3", "HEAT_FLUX_PROF_COEF4"},
+    w({"HEAT_FLUX_PROF_MULTIPLIER", "HEAT_FLUX_PROF_LENGTH_SHIFT", "BASE_HEAT_FLUX",
+       "HEAT_FLUX_PROF_COEF1", "HEAT_FLUX_PROF_COEF2", "HEAT_FLUX_PROF_COEF3",
+       "HEAT_FLUX_PROF_COEF4"},
       {44, 44}, 'N', 13);
   if (heat == 42)
     w({"TEMPERATURE_PROF_MULTIPLIER", "TEMPERATURE_LENGTH_SHIFT", "TEMPERATURE_OFFSET",
-       "TEMPERATURE_PROF_COEF1", "TEMPERATURE_PROF_COEF2", "TEMPERATURE_PROF_COEF3", "TEMPERATURE_PROF_COEF4"},
+       "TEMPERATURE_PROF_COEF1", "TEMPERATURE_PROF_COEF2", "TEMPERATURE_PROF_COEF3",
+       "TEMPERATURE_PROF_COEF4"},
       {44, 44, 31}, 'N', 13);
   if (h43) {
     fired_tube_wide(w, 1);
-    w({"BRIDGE_WALL_TEMPERATURE_OFFSET", "CONV_HEAT_TRANSFER_COEF", "TUBE_THERM_COND", "COKE_THERM_COND"},
+    w({"BRIDGE_WALL_TEMPERATURE_OFFSET", "CONV_HEAT_TRANSFER_COEF", "TUBE_THERM_COND",
+       "COKE_THERM_COND"},
       {31, 16, 23, 23}, 'N', 13);
   }
   wide_tail(in, u, w);
 
   const Add p{l.point};
-  p({"Z", "RES TIME", "LENGTH", "MOLES", "TEMP", "PRES", "ENTH", "MVOL"}, {44, 24, 17, 11, 22, 20, 39, 43});
+  p({"Z", "RES TIME", "LENGTH", "MOLES", "TEMP", "PRES", "ENTH", "MVOL"},
+    {44, 24, 17, 11, 22, 20, 39, 43});
   basis_items(in, p, "");
   p.one("MW");
   p({"CONC", "DENSITY", "VISCOSITY"}, {37, 38, 26});
@@ -210,13 +233,15 @@ AxialLists pfr_lists(const Inputs& in) {
     if (h43) e.push_back("viscosity at wall Temperature");
     append(e, {"velocity", "Reynolds No"});
     if (rep) e.push_back("particle Reynolds No");
-    if (ke) append(e, {general ? "Kinetic Energy density" : "Kinetic Energy Density", "Friction Factor"});
+    if (ke)
+      append(e, {general ? "Kinetic Energy density" : "Kinetic Energy Density", "Friction Factor"});
     if (h43 || cat) e.push_back("Prandtl number");
     if (h43) append(e, {"Nusselt number", "Wall heat transfer coeff"});
   };
   auto catalyst = [&](Names& e) {
-    if (cat) append(e, {"Particle Nusselt number", "Particle heat transfer coeff", "Heat of Reaction",
-                        "catalyst temperature"});
+    if (cat)
+      append(e, {"Particle Nusselt number", "Particle heat transfer coeff", "Heat of Reaction",
+                 "catalyst temperature"});
   };
   Names& i0 = l.initial;
   append(i0, {"Molar Enthalpy", "Molar Volume"});
@@ -274,23 +299,26 @@ AxialLists tbr_lists(const Inputs& in) {
   w({"PARTICLE_DENSITY", "PARTICLE_DIAMETER", "VOID_FRACTION"}, {38, 17, 44}, 'N');
   w.one("DP_FACTOR", 44);
   if (heat == 41)
-    w({"HEAT FLUX PROF MULTIPLIER", "HEAT FLUX PROF LENGTH SHIFT", "BASE HEAT FLUX", "HEAT FLUX PROF COEF1",
-       "HEAT FLUX PROF COEF2", "HEAT FLUX PROF COEF3", "HEAT FLUX PROF COEF4"},
+    w({"HEAT FLUX PROF MULTIPLIER", "HEAT FLUX PROF LENGTH SHIFT", "BASE HEAT FLUX",
+       "HEAT FLUX PROF COEF1", "HEAT FLUX PROF COEF2", "HEAT FLUX PROF COEF3",
+       "HEAT FLUX PROF COEF4"},
       {44, 44}, 'N', 13);
   if (heat == 42)
     w({"TEMPERATURE PROF MULTIPLIER", "TEMPERATURE LENGTH SHIFT", "TEMPERATURE OFFSET",
-       "TEMPERATURE PROF COEF1", "TEMPERATURE PROF COEF2", "TEMPERATURE PROF COEF3", "TEMPERATURE PROF COEF4"},
+       "TEMPERATURE PROF COEF1", "TEMPERATURE PROF COEF2", "TEMPERATURE PROF COEF3",
+       "TEMPERATURE PROF COEF4"},
       {44, 44, 31}, 'N', 13);
   if (h43) {
     fired_tube_wide(w, 17);
-    w({"BRIDGE_WALL_TEMPERATURE_OFFSET", "CONV_HEAT_TRANSFER_COEF", "TUBE_THERM_COND", "COKE_THERM_COND",
-       "HEAT_TRANSFER_COEF_WALL"},
+    w({"BRIDGE_WALL_TEMPERATURE_OFFSET", "CONV_HEAT_TRANSFER_COEF", "TUBE_THERM_COND",
+       "COKE_THERM_COND", "HEAT_TRANSFER_COEF_WALL"},
       {31, 16, 23, 23, 16}, 'N', 13);
   }
   wide_tail(in, u, w);
 
   const Add p{l.point};
-  p({"Z", "RES TIME", "LENGTH", "MOLES", "TEMP", "PRES", "ENTH", "MVOL"}, {44, 24, 17, 11, 22, 20, 39, 43});
+  p({"Z", "RES TIME", "LENGTH", "MOLES", "TEMP", "PRES", "ENTH", "MVOL"},
+    {44, 24, 17, 11, 22, 20, 39, 43});
   basis_items(in, p, "");
   p.one("VAP FRAC", 44);
   for (const char* ph : {"VAP", "LIQ"}) {
@@ -382,16 +410,18 @@ AxialLists bfb_lists(const Inputs& in) {
   w({"AR", "REMF", "UMF", "EMF"}, {44, 44, 25, 44});
   w({"EBUBL", "HOLE_DENSITY"}, {44, 78}, 'N');
   w.one("INITIAL_BUBL_DIA", 17);
-  w({"INITIAL_BUBL_DIA_FACT", "BUBL_GROWTH_RATE_FACT", "BUBL_VEL_FACT1", "BUBL_VEL_FACT2", "BUBL_HOLDUP_FACT",
-     "GAS_EXG_RATE_FACT"},
+  w({"INITIAL_BUBL_DIA_FACT", "BUBL_GROWTH_RATE_FACT", "BUBL_VEL_FACT1", "BUBL_VEL_FACT2",
+     "BUBL_HOLDUP_FACT", "GAS_EXG_RATE_FACT"},
     {44, 44, 44, 44, 44, 44}, 'N');
   wide_tail(in, u, w);
 
   const Add p{l.point};
-  p({"Z", "RES TIME", "BED_HEIGHT", "MOLES", "TEMP", "PRES", "ENTH", "MVOL"}, {44, 24, 17, 11, 22, 20, 39, 43});
+  p({"Z", "RES TIME", "BED_HEIGHT", "MOLES", "TEMP", "PRES", "ENTH", "MVOL"},
+    {44, 24, 17, 11, 22, 20, 39, 43});
   basis_items(in, p, "");
-  p({"MW", "CONC", "DENSITY", "VISCOSITY", "VELOCITY", "RE", "REP", "BUBL_DIAMETER", "BUBL_GROWTH_RATE",
-     "BUBL_VEL", "BUBL_HOLDUP", "AVG_BED_VOIDAGE", "GAS_EXG_RATE", "CAT_INVENTORY"},
+  p({"MW", "CONC", "DENSITY", "VISCOSITY", "VELOCITY", "RE", "REP", "BUBL_DIAMETER",
+     "BUBL_GROWTH_RATE", "BUBL_VEL", "BUBL_HOLDUP", "AVG_BED_VOIDAGE", "GAS_EXG_RATE",
+     "CAT_INVENTORY"},
     {0, 37, 38, 26, 25, 44, 44, 17, 44, 25, 44, 44, 59, 18});
   for (const char* ph : {"BUBL ", "EMUL "}) {
     const std::string s(ph);
@@ -412,8 +442,9 @@ AxialLists bfb_lists(const Inputs& in) {
   append(e, {"Inlet moles", "Bed temp", "Inlet pres", "Initial DH", "Initial Heat Load"});
   if (b.code != 0)
     for (int64_t c = 1; c <= nc; ++c) e.push_back(std::string(b.inlet) + comp(in, c));
-  append(e, {"Inlet MW", "Inlet Molar Conc", "Initial Residence Time", "Initial Cat Inventory", "Reactor Area",
-             "Inlet Bubble Diameter", "Inlet Bubl moles", "Inlet Bubl temp", "Inlet Bubl pres"});
+  append(e, {"Inlet MW", "Inlet Molar Conc", "Initial Residence Time", "Initial Cat Inventory",
+             "Reactor Area", "Inlet Bubble Diameter", "Inlet Bubl moles", "Inlet Bubl temp",
+             "Inlet Bubl pres"});
   if (b.code != 0) {
     // "Inlet mf " becomes "Inlet Bubl mf ".
     const std::string bubl = "Inlet Bubl " + std::string(b.inlet.substr(6));
@@ -431,10 +462,30 @@ AxialLists bfb_lists(const Inputs& in) {
   Names& i0 = l.initial;
   phases(i0, "Rate_Conc ");
   for (int64_t c = 1; c <= nc; ++c) i0.push_back("Emul dCi/dZ " + comp(in, c));
-  append(i0, {"AMW", "Molar Conc", "Density", "Viscosity", "velocity", "Reynolds No", "particle Reynolds No",
-              "Bubl AMW", "Bubl Molar Conc", "Emul AMW", "Emul Molar Conc", "Initial Bubble Diameter", "AR",
-              "REmf", "Umf", "Emf", "Average Bed Voidage", "Bubble Velocity", "Bubble Holdup",
-              "Bubble Growth Rate", "Gas Exchange Rate", "Initial Heat Flux", "Z", "Height"});
+  append(i0, {"AMW",
+              "Molar Conc",
+              "Density",
+              "Viscosity",
+              "velocity",
+              "Reynolds No",
+              "particle Reynolds No",
+              "Bubl AMW",
+              "Bubl Molar Conc",
+              "Emul AMW",
+              "Emul Molar Conc",
+              "Initial Bubble Diameter",
+              "AR",
+              "REmf",
+              "Umf",
+              "Emf",
+              "Average Bed Voidage",
+              "Bubble Velocity",
+              "Bubble Holdup",
+              "Bubble Growth Rate",
+              "Gas Exchange Rate",
+              "Initial Heat Flux",
+              "Z",
+              "Height"});
 
   Names& g = l.general;
   phases(g, "Rate Conc ");
@@ -442,17 +493,42 @@ AxialLists bfb_lists(const Inputs& in) {
   for (int64_t c = 1; c <= nc; ++c) g.push_back("Ci " + comp(in, c));
   for (int64_t c = 1; c <= nc; ++c) g.push_back("Bubl dCi/dZ " + comp(in, c));
   for (int64_t c = 1; c <= nc; ++c) g.push_back("Emul dCi/dZ " + comp(in, c));
-  append(g, {"AMW", "Molar Conc", "Density", "Viscosity", "velocity", "Reynolds No", "particle Reynolds No",
-             "Bubl AMW", "Bubl Molar Conc", "Emul AMW", "Emul Molar Conc", "Average Bed Voidage",
-             "Bubble Velocity", "Bubble Holdup", "Bubble Growth Rate", "Gas Exchange Rate", "Bubble Diameter",
-             "dP/dZ", "P BUBL", "P EMUL", "Enthalpy", "Temperature", "T BUBL", "T EMUL", "dHEAT/dZ", "Z",
-             "Height", "Residence Time", "Catalyst Weight"});
+  append(g, {"AMW",
+             "Molar Conc",
+             "Density",
+             "Viscosity",
+             "velocity",
+             "Reynolds No",
+             "particle Reynolds No",
+             "Bubl AMW",
+             "Bubl Molar Conc",
+             "Emul AMW",
+             "Emul Molar Conc",
+             "Average Bed Voidage",
+             "Bubble Velocity",
+             "Bubble Holdup",
+             "Bubble Growth Rate",
+             "Gas Exchange Rate",
+             "Bubble Diameter",
+             "dP/dZ",
+             "P BUBL",
+             "P EMUL",
+             "Enthalpy",
+             "Temperature",
+             "T BUBL",
+             "T EMUL",
+             "dHEAT/dZ",
+             "Z",
+             "Height",
+             "Residence Time",
+             "Catalyst Weight"});
 
   Names& o = l.outlet;
   append(o, {"Outlet moles", "Outlet temp", "Outlet pres", "Outlet enth", "Outlet mvol"});
   for (int64_t c = 1; c <= nc; ++c) o.push_back("Outlet mf " + comp(in, c));
-  append(o, {"Outlet MW", "Outlet CONC", "Final Residence Time", "Final Height ", "Final Catalyst Weight ",
-             "Total Residence Time ", "Total Pressure Drop", "Catalyst Inventory", "WHSV", "Total Heat Load"});
+  append(o, {"Outlet MW", "Outlet CONC", "Final Residence Time", "Final Height ",
+             "Final Catalyst Weight ", "Total Residence Time ", "Total Pressure Drop",
+             "Catalyst Inventory", "WHSV", "Total Heat Load"});
   return l;
 }
 

@@ -30,7 +30,8 @@ std::vector<int64_t> members(const int64_t* off, const int64_t* list, int64_t ro
   std::vector<int64_t> out;
   if (off == nullptr || list == nullptr || n < 1 || n > nr || n >= kMaxReactions) return out;
   const int64_t first = off[n - 1], end = off[n];
-  for (int64_t e = std::max<int64_t>(first, 1); e < end && e <= room; ++e) out.push_back(list[e - 1]);
+  for (int64_t e = std::max<int64_t>(first, 1); e < end && e <= room; ++e)
+    out.push_back(list[e - 1]);
   return out;
 }
 
@@ -116,11 +117,16 @@ std::string user_name(const char* list, int64_t k) {
 
 Basis basis(const Inputs& in) {
   switch (in.ropt_word(26)) {
-    case 261: return {261, "_MF", "Inlet mf ", "Outlet mf ", 0};
-    case 262: return {262, "_MOLES", "Inlet moles ", "Outlet moles ", 11};
-    case 263: return {263, "_WF", "Inlet wf ", "Outlet wf ", 0};
-    case 264: return {264, "_CONC", "Inlet moles/l ", "Outlet moles/l ", 37};
-    default: return {};
+    case 261:
+      return {261, "_MF", "Inlet mf ", "Outlet mf ", 0};
+    case 262:
+      return {262, "_MOLES", "Inlet moles ", "Outlet moles ", 11};
+    case 263:
+      return {263, "_WF", "Inlet wf ", "Outlet wf ", 0};
+    case 264:
+      return {264, "_CONC", "Inlet moles/l ", "Outlet moles/l ", 37};
+    default:
+      return {};
   }
 }
 
@@ -253,7 +259,8 @@ UserSets user_sets(const Inputs& in) {
   std::vector<Set> sets;
   sets.push_back({in.user_word(2), in.user_word(5), in.user_word(8), 8});
   for (int64_t k = 1; k <= groups; ++k)
-    sets.push_back({in.user_word(static_cast<int>(10 * k + 6)), in.user_word(static_cast<int>(10 * k + 7)),
+    sets.push_back({in.user_word(static_cast<int>(10 * k + 6)),
+                    in.user_word(static_cast<int>(10 * k + 7)),
                     in.user_word(static_cast<int>(10 * k + 8)), 9});
   u.common_and_groups = sets.size();
   for (int64_t r = 1; r <= in.reactions(); ++r) {
@@ -263,7 +270,8 @@ UserSets user_sets(const Inputs& in) {
       sets.push_back({0, 0, 0, 10});
       continue;
     }
-    sets.push_back({in.user_word(static_cast<int>(10 * k + 3)), in.user_word(static_cast<int>(10 * k + 4)),
+    sets.push_back({in.user_word(static_cast<int>(10 * k + 3)),
+                    in.user_word(static_cast<int>(10 * k + 4)),
                     in.user_word(static_cast<int>(10 * k + 5)), 10});
   }
   // Counts are read as given; a count past the list's room yields no more
@@ -323,7 +331,8 @@ void Namer::eq_at(int64_t e, std::string_view name) { b_.name_equation(e, name);
 void count_check(int64_t unit, bool variables, int64_t expected, int64_t named) {
   if (expected == named) return;
   const std::vector<std::string> body = {
-      std::string("  Number of total ") + (variables ? "variables" : "equations") + " during descriptor",
+      std::string("  Number of total ") + (variables ? "variables" : "equations") +
+          " during descriptor",
       "  generation does not equal calculated.",
       "  Should be = " + text::int_field(expected, 7) + " is = " + text::int_field(named, 7)};
   for (const auto& l : text::message_box_lines(text::BoxKind::Error, body, 6)) out::line(unit, l);
@@ -380,12 +389,25 @@ void sparsity_output(const Inputs& in, const Namer& n) {
                 a.eqn_names, kName, kName);
   };
   switch (level) {
-    case 20: profile(); break;
-    case 25: report(false); break;
-    case 30: report(true); break;
-    case 75: profile(); report(false); break;
-    case 100: profile(); report(true); break;
-    default: break;
+    case 20:
+      profile();
+      break;
+    case 25:
+      report(false);
+      break;
+    case 30:
+      report(true);
+      break;
+    case 75:
+      profile();
+      report(false);
+      break;
+    case 100:
+      profile();
+      report(true);
+      break;
+    default:
+      break;
   }
 }
 

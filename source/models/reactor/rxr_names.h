@@ -35,7 +35,7 @@ struct Inputs {
   const int64_t* vs_groups = nullptr;
   const char* comp_names = nullptr;  // 32 characters each
   const int64_t* comp_len = nullptr;
-  const double* atoms = nullptr;  // five per component: C, H, O, N, S
+  const double* atoms = nullptr;    // five per component: C, H, O, N, S
   const char* rxn_names = nullptr;  // 12 characters each
   int64_t na = 0;
   const char* group_names = nullptr;  // 20 characters each
@@ -60,15 +60,15 @@ struct Inputs {
 struct Item {
   std::string name;
   int64_t type = 0;
-  char spec = 0;     // 0: the preset
+  char spec = 0;  // 0: the preset
   int64_t port = 0;
   bool lower0 = false;
 };
 
 // Joined names.
-std::string comp(const Inputs& in, int64_t k);   // exactly its given length
-std::string rxn(const Inputs& in, int64_t r);    // trimmed within 12
-std::string group(const Inputs& in, int64_t g);  // trimmed within 20
+std::string comp(const Inputs& in, int64_t k);       // exactly its given length
+std::string rxn(const Inputs& in, int64_t r);        // trimmed within 12
+std::string group(const Inputs& in, int64_t g);      // trimmed within 20
 std::string user_name(const char* list, int64_t k);  // 18 characters whole
 
 // Composition basis of reactor option word 26 (code 0: no items).

@@ -16,9 +16,7 @@
 
 namespace kesttest::rxr {
 
-inline void use_reference_library() {
-  kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH);
-}
+inline void use_reference_library() { kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH); }
 
 struct Case {
   Result r;

@@ -26,7 +26,8 @@ void expect_complete(const Case& c, const std::string& what) {
 }
 
 TEST(RxrModels, ExamplesAreNamedCompletely) {
-  for (const char* name : {"CSTRH2O", "PFR2", "TBR", "BFB1"}) expect_complete(run_example(name), name);
+  for (const char* name : {"CSTRH2O", "PFR2", "TBR", "BFB1"})
+    expect_complete(run_example(name), name);
 }
 
 // Option sets per model: components, reactions of every kind and a user
@@ -38,12 +39,14 @@ TEST(RxrModels, OptionSetsAgreeWithTheLibrary) {
       "REACTION R2 601 1 0 0 1 0 242 : CO2 H2O > METHANE\n"
       "REACTION R3 0 0 1 0 0 1 0 : H2O > METHANE\n"
       "VARSTOICH R1 0\nVARSTOICH R2 2\nVARSTOICH R3 0\nGROUP A1\nGROUP A2\n"
-      "USER 1 1\nUSER 2 2\nUSER 5 1\nUSER 8 1\nUSER 16 1\nUSER 17 1\nUSER 18 1\nUSER 13 1\nUSER 14 1\nUSER 15 1\n"
+      "USER 1 1\nUSER 2 2\nUSER 5 1\nUSER 8 1\nUSER 16 1\nUSER 17 1\nUSER 18 1\nUSER 13 1\nUSER 14 "
+      "1\nUSER 15 1\n"
       "USERVAR UA UB UC UD\nUSERPORT PA PB PC\nUSEREQN EA EB EC\n";
   const std::string pfr[] = {
       "MODEL 51\nHEAT MODE 41\nBASIS 261\nKINETICS 1 1 0 132 0\nSEGMENTS 0\n",
       "MODEL 52\nHEAT MODE 42\nCATALYST 2\nBASIS 262\nKINETICS 1 0 0 0 265\nSEGMENTS 2 1\n",
-      "MODEL 56\nHEAT MODE 43\nCATALYST 2\nBASIS 263\nKINETICS 0 1 71 0 0\nSEGMENTS 1 1 1 1 1 1 1 1 1 2\n",
+      "MODEL 56\nHEAT MODE 43\nCATALYST 2\nBASIS 263\nKINETICS 0 1 71 0 0\nSEGMENTS 1 1 1 1 1 1 1 "
+      "1 1 2\n",
       "MODEL 0\nBASIS 264\nKINETICS 1 1 0 0 0\nSEGMENTS 2\n",
       "MODEL 53\nHEAT MODE 43\nBASIS 999\nKINETICS 0 0 0 0 0\nSEGMENTS 1 0\n",
       "MODEL 51\nHEAT MODE 42\nBASIS 262\nKINETICS 1 1 0 0 0\nSEGMENTS 8 8 8\n",
@@ -74,17 +77,28 @@ TEST(RxrModels, TankWithoutReactionsNamesItsTwentyThreeVariables) {
   std::vector<std::string> vars;
   for (const auto& v : c.r.var_names) vars.push_back(trimmed(v));
   const std::vector<std::string> expected_vars = {
-      "INLET_MOLES", "INLET_TEMP", "INLET_PRES", "INLET_ENTH", "INLET_MVOL", "INLET_H2O", "INLET_MW",
-      "INLET_MOLAR_CONC", "INLET_H2O_MOLES", "OUTLET_MOLES", "OUTLET_TEMP", "OUTLET_PRES", "OUTLET_ENTH",
-      "OUTLET_MVOL", "OUTLET_H2O", "OUTLET_MW", "OUTLET_MOLAR_CONC", "OUTLET_H2O_MOLES", "REACTOR_VOLUME",
-      "RESIDENCE_TIME", "GLOBAL_ACTIVITY", "HEAT_LOAD", "PRESSURE_DROP"};
+      "INLET_MOLES",       "INLET_TEMP",       "INLET_PRES",     "INLET_ENTH",
+      "INLET_MVOL",        "INLET_H2O",        "INLET_MW",       "INLET_MOLAR_CONC",
+      "INLET_H2O_MOLES",   "OUTLET_MOLES",     "OUTLET_TEMP",    "OUTLET_PRES",
+      "OUTLET_ENTH",       "OUTLET_MVOL",      "OUTLET_H2O",     "OUTLET_MW",
+      "OUTLET_MOLAR_CONC", "OUTLET_H2O_MOLES", "REACTOR_VOLUME", "RESIDENCE_TIME",
+      "GLOBAL_ACTIVITY",   "HEAT_LOAD",        "PRESSURE_DROP"};
   EXPECT_EQ(vars, expected_vars);
   std::vector<std::string> eqns;
   for (const auto& e : c.r.eqn_names) eqns.push_back(trimmed(e));
-  const std::vector<std::string> expected_eqns = {
-      "Inlet MW", "Inlet volume", "AMW", "Molar Conc", "Inlet moles H2O", "Outlet moles H2O", "Molar Enthalpy",
-      "Molar Volume", "Total Mass Balance", "Component Mass Balance H2O", "Energy Balance", "Momentum Balance",
-      "Residence Time"};
+  const std::vector<std::string> expected_eqns = {"Inlet MW",
+                                                  "Inlet volume",
+                                                  "AMW",
+                                                  "Molar Conc",
+                                                  "Inlet moles H2O",
+                                                  "Outlet moles H2O",
+                                                  "Molar Enthalpy",
+                                                  "Molar Volume",
+                                                  "Total Mass Balance",
+                                                  "Component Mass Balance H2O",
+                                                  "Energy Balance",
+                                                  "Momentum Balance",
+                                                  "Residence Time"};
   EXPECT_EQ(eqns, expected_eqns);
   // Heat mode other than 42: HEAT LOAD is the parameter; OUTLET_TEMP is not.
   EXPECT_EQ(c.r.spec[21], 'N');
@@ -111,7 +125,8 @@ TEST(RxrModels, TankHeatModeAndParticleWord) {
                       {"HEAT MODE 41\n", 23, 'B', 'N'},
                       {"HEAT MODE 42\nPARTICLES 1\n", 25, 'N', 'B'}};
   for (const auto& row : rows) {
-    const Case c = run_text(std::string("MODEL 54\nBASIS 262\nKINETICS 0 0 71 0 0\nCOMPONENTS H2O\n") + row.options);
+    const Case c = run_text(
+        std::string("MODEL 54\nBASIS 262\nKINETICS 0 0 71 0 0\nCOMPONENTS H2O\n") + row.options);
     ASSERT_TRUE(c.r.named) << c.err;
     ASSERT_EQ(c.r.var_names.size(), row.nvar) << row.options;
     EXPECT_EQ(c.r.spec[10], row.outlet_temp) << row.options;
@@ -146,8 +161,10 @@ TEST(RxrAxial, PlugFlowPointsSuffixesAndConnections) {
   EXPECT_GE(c.eqn("Molar Enthalpy           [  2,4]"), 0);
   EXPECT_EQ(c.eqn("Molar Enthalpy           [  2,1]"), -1);
   EXPECT_GE(c.eqn("Front Face Temperature 4t[  1,1]"), 0);
-  EXPECT_EQ(trimmed(c.r.eqn_names[static_cast<size_t>(c.r.neq - P)]), "Cxn Eq Var   1: Spline   1->   2");
-  EXPECT_EQ(trimmed(c.r.eqn_names.back()), "Cxn Eq Var" + kest::text::int_field(P, 4) + ": Spline   1->   2");
+  EXPECT_EQ(trimmed(c.r.eqn_names[static_cast<size_t>(c.r.neq - P)]),
+            "Cxn Eq Var   1: Spline   1->   2");
+  EXPECT_EQ(trimmed(c.r.eqn_names.back()),
+            "Cxn Eq Var" + kest::text::int_field(P, 4) + ": Spline   1->   2");
   EXPECT_GE(c.eqn("Initial Gas Average Temperature"), 0);
   EXPECT_GE(c.eqn("Bridge Wall Temperature"), 0);
 }
@@ -157,7 +174,8 @@ TEST(RxrAxial, SegmentStartThatIsTheLastPointKeepsN) {
   expect_complete(c, "1 0");
   const int64_t coke = c.var("COKE_THICKNESS_[1_1]");
   ASSERT_GE(coke, 0);
-  for (int64_t p = 0; p < 3; ++p) EXPECT_EQ(c.r.spec[static_cast<size_t>(coke + p * c.r.point_size)], 'N');
+  for (int64_t p = 0; p < 3; ++p)
+    EXPECT_EQ(c.r.spec[static_cast<size_t>(coke + p * c.r.point_size)], 'N');
 }
 
 TEST(RxrAxial, TenSegmentsMoveTheVariableSuffix) {
@@ -199,6 +217,42 @@ TEST(RxrAxial, TrickleBedWithoutComponentsAndWithProfiles) {
   const int64_t drop = c.var("TOTAL_PRESSURE_DROP");
   EXPECT_EQ(c.r.spec[static_cast<size_t>(drop)], 'N');
   EXPECT_EQ(c.r.spec[static_cast<size_t>(c.var("DP_FACTOR"))], 'B');
+}
+
+TEST(RxrAxial, LongTemplateNamesLoseTheSuffixColumnsOnly) {
+  ASSERT_TRUE(kesthost::components_add_copy("METHANE", "LONG-NAMED-METHANE-COPY", "LNM"));
+  const Case c = run_text(
+      "MODEL 51\nKINETICS 0 1 0 0 0\nCOMPONENTS LONG-NAMED-METHANE-COPY HYDROGEN-SULFIDE\n"
+      "SEGMENTS 1\n");
+  kesthost::components_remove_pseudo();
+  kesthost::components_use_all();
+  expect_complete(c, "long names");
+  EXPECT_GE(c.var("NGEN_LONG-NAMED-M[1_2]E-COPY"), 0);
+  EXPECT_GE(c.var("CONC_HYDROGEN-SUL[1_1]"), 0);
+  EXPECT_GE(c.eqn("Rate Conc LONG-NAMED-METH[  1,2]Y"), 0);
+}
+
+TEST(RxrAxial, FluidisedBedUserVariablesAtSegmentStarts) {
+  const Case c = run_text(
+      "MODEL 58\nBASIS 261\nKINETICS 0 0 71 0 0\nCOMPONENTS H2O\nUSER 1 1\nUSER 2 2\nUSER 8 1\n"
+      "USERVAR UA UB\nUSEREQN EA\nSEGMENTS 1 1\n");
+  expect_complete(c, "user variables");
+  const int64_t P = c.r.point_size;
+  const int64_t ub = c.var("BUBL_UB_[1_1]"), eub = c.var("EMUL_UB_[1_1]"),
+                ua = c.var("BUBL_UA_[1_1]");
+  ASSERT_GE(ub, 0);
+  ASSERT_GE(eub, 0);
+  for (int64_t p = 0; p < 4; ++p) {
+    const char expected = p == 2 ? 'B' : 'N';  // point [2,1] is a segment start, not the last point
+    EXPECT_EQ(c.r.spec[static_cast<size_t>(ub + p * P)], expected) << p;
+    EXPECT_EQ(c.r.spec[static_cast<size_t>(eub + p * P)], expected) << p;
+    EXPECT_EQ(c.r.spec[static_cast<size_t>(ua + p * P)], 'B') << p;
+  }
+  EXPECT_EQ(trimmed(c.r.var_names[static_cast<size_t>(ub + 2 * P)]), "BUBL_UB_[2_1]");
+  EXPECT_EQ(trimmed(c.r.eqn_names[static_cast<size_t>(c.r.neq - P)]),
+            "Cxn Eq Var   1: Spline   1->   2");
+  EXPECT_GE(c.eqn("Bubl EA                  [  1,1]"), 0);
+  EXPECT_GE(c.eqn("Emul EA                  [  2,2]"), 0);
 }
 
 TEST(RxrAxial, PlugFlowBasisOutsideTheTableDropsCompositionItems) {

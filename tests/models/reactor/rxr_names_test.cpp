@@ -1,7 +1,8 @@
 // Naming of kinetic reactor blocks: the shared conventions.
+#include "models/reactor/rxr_names.h"
+
 #include <gtest/gtest.h>
 
-#include "models/reactor/rxr_names.h"
 #include "rxr_case.h"
 
 namespace {
@@ -33,10 +34,36 @@ TEST(RxrNormalise, Table) {
   }
 }
 
+TEST(RxrJoinedNames, ComponentLengthsReactionAndGroupTrims) {
+  char comps[2 * 32], rxns[12], groups[20];
+  kest::text::put(comps, 32, "H2O");
+  kest::text::put(comps + 32, 32, "METHANE");
+  kest::text::put(rxns, 12, "R1  ");
+  kest::text::put(groups, 20, "G ONE");
+  int64_t lengths[2] = {0, 3};
+  kest::rxr::Inputs in;
+  in.nc = 2;
+  in.nr = 1;
+  in.na = 1;
+  in.comp_names = comps;
+  in.comp_len = lengths;
+  in.rxn_names = rxns;
+  in.group_names = groups;
+  EXPECT_EQ(kest::rxr::comp(in, 1), "");     // below 1: nothing
+  EXPECT_EQ(kest::rxr::comp(in, 2), "MET");  // exactly its given length
+  lengths[0] = -4;
+  EXPECT_EQ(kest::rxr::comp(in, 1), "");
+  EXPECT_EQ(kest::rxr::rxn(in, 1), "R1");
+  EXPECT_EQ(kest::rxr::group(in, 1), "G ONE");
+  EXPECT_EQ(kest::rxr::comp(in, 3), "");  // outside the list
+  EXPECT_EQ(kest::rxr::user_name(nullptr, 1), std::string(18, ' '));
+}
+
 // A stirred tank with the named options and lists; equations and variables
 // come back normalised (variables) and as named (equations).
 Case tank(const std::string& extra) {
-  return run_text("MODEL 54\nBASIS 261\nKINETICS 0 0 71 0 0\nCOMPONENTS METHANE O2 CO2 H2O\n" + extra);
+  return run_text("MODEL 54\nBASIS 261\nKINETICS 0 0 71 0 0\nCOMPONENTS METHANE O2 CO2 H2O\n" +
+                  extra);
 }
 
 std::vector<std::string> names_from(const Case& c, int64_t first, int64_t n) {
@@ -58,8 +85,9 @@ TEST(RxrKineticParameters, ReferenceTemperatureAndArrheniusOrders) {
   };
   const Row rows[] = {
       {"KINETICS 0 0 71 132 0\n",
-       {"GLOBAL_ACTIVITY", "CAT1_ACT", "REFERENCE_TEMP", "KREF_R1", "KREF_R2", "EA_OVER_RT_R1", "EA_OVER_RT_R2",
-        "N_R2", "KREV_FACT_R1", "KREV_COEF_1_R1", "KREV_COEF_2_R1", "KREV_COEF_3_R1", "KREV_COEF_4_R1"},
+       {"GLOBAL_ACTIVITY", "CAT1_ACT", "REFERENCE_TEMP", "KREF_R1", "KREF_R2", "EA_OVER_RT_R1",
+        "EA_OVER_RT_R2", "N_R2", "KREV_FACT_R1", "KREV_COEF_1_R1", "KREV_COEF_2_R1",
+        "KREV_COEF_3_R1", "KREV_COEF_4_R1"},
        {3, 3, 4, 4, 4, 5, 5, 6, 7, 11, 11, 11, 11}},
       {"KINETICS 0 0 71 0 0\n",
        {"GLOBAL_ACTIVITY", "CAT1_ACT", "LN_A_R1", "LN_A_R2", "EA_OVER_R_R1", "EA_OVER_R_R2", "N_R2",
@@ -71,7 +99,8 @@ TEST(RxrKineticParameters, ReferenceTemperatureAndArrheniusOrders) {
     ASSERT_TRUE(c.r.named) << c.err;
     const int64_t first = c.var("GLOBAL_ACTIVITY");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(names_from(c, first, static_cast<int64_t>(row.names.size())), row.names) << row.kinetics;
+    EXPECT_EQ(names_from(c, first, static_cast<int64_t>(row.names.size())), row.names)
+        << row.kinetics;
     for (size_t k = 0; k < row.names.size(); ++k) {
       const auto v = static_cast<size_t>(first) + k;
       EXPECT_EQ(c.r.spec[v], 'N') << row.names[k];
@@ -86,7 +115,8 @@ TEST(RxrKineticParameters, ReferenceTemperatureWithoutReactions) {
   const Case c = tank("KINETICS 0 0 71 132 0\nGROUP G\n");
   ASSERT_TRUE(c.r.named) << c.err;
   const int64_t first = c.var("GLOBAL_ACTIVITY");
-  EXPECT_EQ(names_from(c, first, 3), (std::vector<std::string>{"GLOBAL_ACTIVITY", "G_ACT", "REFERENCE_TEMP"}));
+  EXPECT_EQ(names_from(c, first, 3),
+            (std::vector<std::string>{"GLOBAL_ACTIVITY", "G_ACT", "REFERENCE_TEMP"}));
   EXPECT_EQ(c.r.types[static_cast<size_t>(first + 2)], 22);
   EXPECT_EQ(c.pauses, 0) << c.err;
 }
@@ -107,19 +137,16 @@ TEST(RxrStoichiometry, AtomBalanceProductGroupAndPlainKinds) {
   };
   // Reactant coefficients (not of kind 601), product coefficients, groups.
   const Row rows[] = {
-      {"R1_METHANE_RC", 'N', 12, false},  // 1 <= 4 - 2 (C, H)
-      {"R1_O2_RC", 'B', 12, false},       // 2 > 4 - 3
-      {"R3_H2O_RC", 'B', 12, false},      // 1 > 2 - 2
-      {"R4_METHANE_RC", 'N', 12, false},  // 1 <= 4 - 2
-      {"R1_CO2_PC", 'B', 12, true},       // f = 2 - 3 < 0
-      {"R1_H2O_PC", 'B', 12, true},
-      {"R2_METHANE_CPC", 'B', 0, true},   // kind 601: presets
-      {"R3_METHANE_PC", 'B', 12, true},   // plain
-      {"R4_CO2_PC", 'N', 12, true},       // f = 3 - 2 = 1
-      {"R4_H2O_PC", 'B', 0, true},
-      {"R4_O2_PC", 'B', 0, true},
-      {"R2_PGRP_1", 'N', 12, true},
-      {"R2_PGRP_2", 'N', 12, true},
+      {"R1_METHANE_RC", 'N', 12, false},                                    // 1 <= 4 - 2 (C, H)
+      {"R1_O2_RC", 'B', 12, false},                                         // 2 > 4 - 3
+      {"R3_H2O_RC", 'B', 12, false},                                        // 1 > 2 - 2
+      {"R4_METHANE_RC", 'N', 12, false},                                    // 1 <= 4 - 2
+      {"R1_CO2_PC", 'B', 12, true},                                         // f = 2 - 3 < 0
+      {"R1_H2O_PC", 'B', 12, true},      {"R2_METHANE_CPC", 'B', 0, true},  // kind 601: presets
+      {"R3_METHANE_PC", 'B', 12, true},                                     // plain
+      {"R4_CO2_PC", 'N', 12, true},                                         // f = 3 - 2 = 1
+      {"R4_H2O_PC", 'B', 0, true},       {"R4_O2_PC", 'B', 0, true},
+      {"R2_PGRP_1", 'N', 12, true},      {"R2_PGRP_2", 'N', 12, true},
       {"R2_PGRP_3", 'B', 0, true},
   };
   const int64_t first = c.var("R1_METHANE_RC");
@@ -131,12 +158,14 @@ TEST(RxrStoichiometry, AtomBalanceProductGroupAndPlainKinds) {
     EXPECT_EQ(c.r.ports[v], rows[k].port) << rows[k].name;
     EXPECT_EQ(c.r.lower[v], rows[k].lower0 ? 0.0 : -1e20) << rows[k].name;
   }
-  const std::vector<std::string> eqns = {"ExtRxn R1_ C Atom Bal", "ExtRxn R1_ H Atom Bal", "ExtRxn R1_ O Atom Bal",
-                                         "ExtRxn R2_ Pgrp Coeff Sum", "R2_ METHANE prod coef",
-                                         "ExtRxn R4_ C Atom Bal", "ExtRxn R4_ H Atom Bal"};
+  const std::vector<std::string> eqns = {"ExtRxn R1_ C Atom Bal", "ExtRxn R1_ H Atom Bal",
+                                         "ExtRxn R1_ O Atom Bal", "ExtRxn R2_ Pgrp Coeff Sum",
+                                         "R2_ METHANE prod coef", "ExtRxn R4_ C Atom Bal",
+                                         "ExtRxn R4_ H Atom Bal"};
   const int64_t e0 = c.eqn(eqns[0]);
   ASSERT_GE(e0, 0);
-  for (size_t k = 0; k < eqns.size(); ++k) EXPECT_EQ(trimmed(c.r.eqn_names[static_cast<size_t>(e0) + k]), eqns[k]);
+  for (size_t k = 0; k < eqns.size(); ++k)
+    EXPECT_EQ(trimmed(c.r.eqn_names[static_cast<size_t>(e0) + k]), eqns[k]);
   EXPECT_EQ(trimmed(c.r.eqn_names[static_cast<size_t>(e0) + eqns.size()]), "Molar Enthalpy");
   EXPECT_EQ(c.pauses, 0) << c.err;
 }
@@ -153,7 +182,7 @@ TEST(RxrUserModel, SetsLettersPortsAndEquationOffsets) {
     char spec;
     int64_t port;
   };
-  const Row rows[] = {{"U1", 'B', 0},  {"U2", 'N', 0},   {"P1", 'N', 8},  {"G1V", 'N', 0},
+  const Row rows[] = {{"U1", 'B', 0},  {"U2", 'N', 0},  {"P1", 'N', 8},  {"G1V", 'N', 0},
                       {"GP1", 'N', 9}, {"RB1", 'B', 0}, {"RP1", 'N', 10}};
   const int64_t first = c.var("U1");
   ASSERT_GE(first, 0);
@@ -188,10 +217,13 @@ TEST(RxrCountCheck, LibraryCountOneOffGivesTheBoxAndOnePause) {
     const int64_t n = vars ? c.r.nvar : c.r.neq;
     const std::string box =
         "\n      +---------------------- ERROR ---------------------+\n\n"
-        "        Number of total " + std::string(row.what) + " during descriptor\n"
+        "        Number of total " +
+        std::string(row.what) +
+        " during descriptor\n"
         "        generation does not equal calculated.\n"
-        "        Should be = " + kest::text::int_field(n + row.should_delta, 7) + " is = " +
-        kest::text::int_field(n, 7) + "\n\n"
+        "        Should be = " +
+        kest::text::int_field(n + row.should_delta, 7) + " is = " + kest::text::int_field(n, 7) +
+        "\n\n"
         "      +--------------------------------------------------+\n";
     EXPECT_EQ(c.err, box) << row.what;
     EXPECT_EQ(c.pauses, 1);
@@ -219,7 +251,8 @@ TEST(RxrSparsity, DebugLevelsAndOptionWordOne) {
   };
   for (const auto& row : rows) {
     kesthost::call_log_clear();
-    const Case c = tank("DEBUG " + std::to_string(row.level) + "\nOPTION 1 " + std::to_string(row.option1) + "\n");
+    const Case c = tank("DEBUG " + std::to_string(row.level) + "\nOPTION 1 " +
+                        std::to_string(row.option1) + "\n");
     ASSERT_TRUE(c.r.named) << c.err;
     std::vector<std::string> calls;
     for (const auto& call : kesthost::call_log()) {
@@ -230,7 +263,8 @@ TEST(RxrSparsity, DebugLevelsAndOptionWordOne) {
       }
     }
     EXPECT_EQ(calls, row.calls) << "level " << row.level;
-    EXPECT_EQ(c.err.find(" Preparing the sparsity profile report ...\n") != std::string::npos, row.announce)
+    EXPECT_EQ(c.err.find(" Preparing the sparsity profile report ...\n") != std::string::npos,
+              row.announce)
         << "level " << row.level;
   }
   // Later reads keep the debug level and option record they do not set.

@@ -19,7 +19,8 @@ TEST(RxrConfig, RoomsAndTextWidths) {
   EXPECT_EQ(cfg::field(78), cfg::field(19));
   EXPECT_EQ(cfg::field(79), cfg::field(20));
   EXPECT_EQ(*cfg::words(97), 20);
-  for (int k = 0; k < cfg::kTexts; ++k) EXPECT_EQ(cfg::width(cfg::kTextFields[k]), cfg::kTextWidths[k]);
+  for (int k = 0; k < cfg::kTexts; ++k)
+    EXPECT_EQ(cfg::width(cfg::kTextFields[k]), cfg::kTextWidths[k]);
 }
 
 TEST(RxrReader, RefusesWhatTheConfigurationCannotHold) {
@@ -80,7 +81,8 @@ TEST(RxrReader, MissingFileIsAnError) {
 
 TEST(RxrReader, FillsTheFieldsTheNamingReads) {
   const Case c = run_text(
-      "TITLE A tube\nMODEL 52\nHEAT MODE 41\nCATALYST 2\nBASIS 263\nPARTICLES 1\nKINETICS 1 2 3 132 265\n"
+      "TITLE A tube\nMODEL 52\nHEAT MODE 41\nCATALYST 2\nBASIS 263\nPARTICLES 1\nKINETICS 1 2 3 "
+      "132 265\n"
       "OPTION 6 1\nDEBUG 7\nCOMPONENTS METHANE H2O\n"
       "REACTION R1 411 2 1 2 1 1 242 : METHANE > H2O\nVARSTOICH R1 3\nGROUP G1\nUSER 1 1\n"
       "USERVAR V\nSEGMENTS 3 2\n");
@@ -121,8 +123,9 @@ TEST(RxrReader, FillsTheFieldsTheNamingReads) {
 }
 
 TEST(RxrReader, SecondReadKeepsWhatItDoesNotWrite) {
-  const Case first = run_text("MODEL 54\nKINETICS 1 1 0 132 0\nOPTION 3 9\nCOMPONENTS H2O\n"
-                              "REACTION R1 0 0 0 2 0 0 0 : H2O > H2O\n");
+  const Case first = run_text(
+      "MODEL 54\nKINETICS 1 1 0 132 0\nOPTION 3 9\nCOMPONENTS H2O\n"
+      "REACTION R1 0 0 0 2 0 0 0 : H2O > H2O\n");
   ASSERT_TRUE(first.r.named) << first.err;
   EXPECT_EQ(cfg::derived().n_param, 1);
   const Case second = run_text("MODEL 54\nCOMPONENTS H2O\n");
@@ -148,11 +151,12 @@ TEST(RxrSizing, StatusesWhenTheArraysAreTooSmall) {
   int64_t* w = cfg::words(20);  // any room for the lists it does not read
   auto call = [&] {
     status = 0;
-    t->cstrnmas(one, zero, w, zero, w, w, zero, zero, w, w, cfg::words(7), w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, 
-                cfg::reals(85), nvar, neq, nnz, tab.data(), nz1.data(),
-                nz2.data(), a.data(), tab.data(), tab.data(), tab.data(), tab.data(), work.data(), work.data(),
-                tab.data(), work.data(), work.data(), tab.data(), work.data(), tab.data(), work.data(),
-                tab.data(), work.data(), lw, work.data(), real_len, scratch, zero, zero, status);
+    t->cstrnmas(one, zero, w, zero, w, w, zero, zero, w, w, cfg::words(7), w, w, w, w, w, w, w, w,
+                w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, cfg::reals(85), nvar, neq, nnz,
+                tab.data(), nz1.data(), nz2.data(), a.data(), tab.data(), tab.data(), tab.data(),
+                tab.data(), work.data(), work.data(), tab.data(), work.data(), work.data(),
+                tab.data(), work.data(), tab.data(), work.data(), tab.data(), work.data(), lw,
+                work.data(), real_len, scratch, zero, zero, status);
   };
   call();
   EXPECT_EQ(status, 20);

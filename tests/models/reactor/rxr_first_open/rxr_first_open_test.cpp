@@ -3,6 +3,8 @@
 // of its own, so that nothing has opened the library before it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "models/reactor/rxr_library.h"
 #include "support/rxr_harness.h"
 
@@ -32,7 +34,8 @@ TEST(RxrLibrary, AbsentLibraryIsReported) {
   lib::reset();
   lib::set_path("/nonexistent/libkestrxr.so");
   EXPECT_EQ(lib::table(), nullptr);
-  EXPECT_NE(lib::problem().find("cannot open the reactor library"), std::string::npos) << lib::problem();
+  EXPECT_NE(lib::problem().find("cannot open the reactor library"), std::string::npos)
+      << lib::problem();
   const auto r = kesttest::rxr::run("/tmp/", "NONE");
   EXPECT_FALSE(r.read);
   EXPECT_FALSE(r.named);
@@ -42,9 +45,10 @@ TEST(RxrLibrary, AbsentLibraryIsReported) {
 }
 
 TEST(RxrLibrary, MissingRoutinesAreReportedNotCalled) {
-  // The plug-in itself is a library without any of the reactor routines.
+  // The reference host, already loaded by this program, is a library without
+  // any of the reactor routines.
   lib::reset();
-  lib::set_path(KEST_PLUGIN_PATH);
+  lib::set_path((std::filesystem::path(KEST_PLUGIN_PATH).parent_path() / "libkesthost.so").string());
   const lib::Table* t = lib::table();
   ASSERT_NE(t, nullptr) << lib::problem();
   EXPECT_EQ(t->kincfg, nullptr);
