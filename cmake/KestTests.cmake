@@ -34,8 +34,9 @@ function(kest_add_test_dirs root)
     target_compile_options(${name} PRIVATE ${test_flags})
     target_link_libraries(${name} PRIVATE ${support} kestlink_static GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE KEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      KEST_PLUGIN_PATH="$<TARGET_FILE:kestlink>" KESTRUN_PATH="$<TARGET_FILE:kestrun>")
-    add_dependencies(${name} kestlink kestrun)
+      KEST_PLUGIN_PATH="$<TARGET_FILE:kestlink>" KESTRUN_PATH="$<TARGET_FILE:kestrun>"
+      KEST_RXR_LIBRARY_PATH="$<TARGET_FILE:kestrxr>")
+    add_dependencies(${name} kestlink kestrun kestrxr)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endforeach()
 endfunction()

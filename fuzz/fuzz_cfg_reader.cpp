@@ -13,6 +13,8 @@
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
 #include "../tests/support/cfg_test_reader.h"
+#include "../tests/support/rxr_harness.h"
+#include "models/reactor/rxr_library.h"
 
 namespace {
 
@@ -73,12 +75,25 @@ void fuzz_frame(const std::string& dir) {
   }
 }
 
+// The input as a kinetic reactor configuration, through the reference
+// reactor library's reader and checker, its sizing and, when it accepts the
+// input, the model's naming routine.
+void fuzz_kinetic(const std::string& dir) {
+  kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH);
+  const int64_t live = kesthost::store_live_total();
+  const auto r = kesttest::rxr::run(dir, "FUZZ");
+  if (!r.problem.empty() && kest::rxr::lib::table() == nullptr) std::abort();
+  if (kesthost::store_live_total() != live) std::abort();
+  kesthost::call_log_clear();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch_dir();
   write_file(dir + "FUZZ.CFG", data, size);
   kesthost::config_err_clear();
   host_readers(dir);
   fuzz_frame(dir);
+  fuzz_kinetic(dir);
   if (kesthost::config_open_units() != 0) std::abort();
   return 0;
 }

@@ -3,7 +3,6 @@
 namespace kest::text {
 
 namespace {
-constexpr std::string_view kIndent = "     ";
 constexpr std::string_view kErrorTop = "+---------------------- ERROR ---------------------+";
 constexpr std::string_view kWarningTop = "+------------------- WARNING ----------------------+";
 constexpr std::string_view kReadingWarningTop = "+--------------------- WARNING --------------------+";
@@ -24,8 +23,10 @@ std::string_view verb(BoxAction action) {
 }
 }  // namespace
 
-std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body) {
-  const auto indented = [](std::string_view text) { return std::string(kIndent) + std::string(text); };
+std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body,
+                                           int indent) {
+  const std::string pad(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
+  const auto indented = [&](std::string_view text) { return pad + std::string(text); };
   std::vector<std::string> lines;
   lines.emplace_back();
   switch (kind) {

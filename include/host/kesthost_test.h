@@ -524,4 +524,7 @@ KESTHOST_API void routine_lookups_clear();
 // False, with the reason in *error, when it cannot be opened. Loaded
 // libraries are released when the process ends.
 KESTHOST_API bool model_library_load(const std::string& path, std::string* error);
+// Kinetic reactor naming services: SARQ_PAUSE calls since the last clear.
+KESTHOST_API int64_t pause_calls();
+KESTHOST_API void pause_calls_clear();
 }  // namespace kesthost

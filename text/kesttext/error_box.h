@@ -32,8 +32,10 @@ namespace kest::text {
 enum class BoxKind { Error, Warning, ReadingWarning, Information };
 
 // The lines of one box (without line ends); body lines are written as given,
-// trailing blanks included.
-std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body);
+// trailing blanks included. Each non-empty line is led by `indent` blanks
+// (the kinetic reactor's boxes use six).
+std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body,
+                                           int indent = 5);
 
 // What the reader was doing when the error arose.
 enum class BoxAction { Reading, Opening, Closing };
