@@ -1016,8 +1016,10 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // to that enthalpy and writes the temperature found back; code -3 in mode 1
 // (a vapour fraction) writes back the temperature at the given pressure (1:
 // the dew point); mode 2 (a vapour fraction) writes back the pressure at the
-// given temperature (0: the bubble point). Anything else is an isothermal
-// flash at temp and pres.
+// given temperature (0: the bubble point); code 2 in mode 2 (a molar
+// volume, in the set's unit) writes back the pressure at the given
+// temperature at which the flashed feed takes that volume. Anything else is
+// an isothermal flash at temp and pres.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
@@ -1819,3 +1821,25 @@ KESTHOST_C void SARQ_FLASHPT(const int64_t* thermo, const double* x, double* y, 
                              const int64_t* comp_class, const double& param, double* w3,
                              double* w1, double* w2, const int64_t& n, const int64_t* comp_idx,
                              const int64_t& std_unit, const int64_t& err_unit, int64_t& status);
+// Distillation curves of a stream (temperatures in R): SARQ_TBP at the given
+// percents over the cumulative mole (mode 1) or weight (mode 2) percent of
+// the components in `order` (water left out; work holds n reals), each
+// percent taking the boiling point of the component where it is reached;
+// status 1 for an empty composition. Arguments 13-27 and 29 are assay
+// options handed through. SARQ_D86 and SARQ_D1160 turn the temperatures in
+// `out` into those curves from the nine-point curve (0, 5, 10, 30, 50, 70,
+// 90, 95, 100): D86 0.9 T + 0.1 T50, D1160 0.98 T + 0.02 T0.
+KESTHOST_C void SARQ_TBP(const int64_t& n, const double* x, const double* mw, const double* nbp,
+                         const double* sg, double* work, const int64_t* order,
+                         const int64_t& water_idx, const double* percents, const int64_t& count,
+                         double* out, const int64_t& mode, const void* a13, const void* a14,
+                         const void* a15, const void* a16, const void* a17, const void* a18,
+                         const void* a19, const void* a20, const void* a21, const void* a22,
+                         const void* a23, const void* a24, const void* a25, const void* a26,
+                         const void* a27, const int64_t& n_again, const void* a29,
+                         int64_t& status, int64_t& errors);
+KESTHOST_C void SARQ_D86(const double* curve, const double* percents, const int64_t& count,
+                         double* out, const int64_t& cracking, const int64_t& method,
+                         int64_t& errors);
+KESTHOST_C void SARQ_D1160(const double* curve, const double* percents, const int64_t& count,
+                           double* out, const int64_t& option, int64_t& errors);

@@ -107,6 +107,17 @@ extern "C" void nuv_anlzr_build_upp(
     const int64_t& std_unit, const int64_t& err_unit, int64_t& errors, int64_t var_names_len,
     int64_t eqn_names_len, int64_t spec_letters_len);
 
+// Starting values of one Reid vapour pressure section (the cell's own values,
+// its composition and its flash); words 2, 14 and 29 of the thermodynamic
+// record are put back on every path.
+KEST_EXPORT void NUV_RVPINI(const int64_t& nvar, double* x, const int64_t& p,
+                            const int64_t& feed, int64_t* thermo_opts, const int64_t& phase,
+                            const int64_t& free_water, const int64_t& m, const int64_t* comp_idx,
+                            const int64_t& rvp_unit, const int64_t& rvp_ncomp,
+                            const int64_t* rvp_list_a, const int64_t* rvp_list_b,
+                            const int64_t& nair, const double* air_frac, const int64_t* options,
+                            const int64_t& std_unit, const int64_t& err_unit, int64_t& errors);
+
 // Starting values of one flash-point section.
 KEST_EXPORT void NUV_FLSHPTINI(const int64_t& nvar, double* x, const int64_t& p,
                                const int64_t& temp_guess, const int64_t& feed, const int64_t& n,
@@ -114,3 +125,22 @@ KEST_EXPORT void NUV_FLSHPTINI(const int64_t& nvar, double* x, const int64_t& p,
                                int64_t* thermo_opts, const int64_t& method,
                                const int64_t* flashpt_class, const int64_t& std_unit,
                                const int64_t& err_unit, int64_t& errors);
+
+// Starting values of one assay section: the cut-point temperatures of each
+// curve switched on, in the curve's unit, and the volatility pair. Arguments
+// 34-47 and 49 are the assay options and work areas handed to SARQ_TBP.
+KEST_EXPORT void NUV_ASSAYINI(
+    const int64_t& nvar, double* x, const int64_t& p, const int64_t& feed, const int64_t& n,
+    const int64_t* comp_idx, const int64_t* comp_order, const double* comp_mw,
+    const double* comp_sg, const double* comp_nbp, const int64_t& water_idx,
+    const int64_t& tbp_sw, const int64_t& tbp_unit, const double* tbp_cuts,
+    const int64_t& tbp_ncut, const int64_t& d2887_sw, const int64_t& d2887_unit,
+    const double* d2887_cuts, const int64_t& d2887_ncut, const int64_t& d86_sw,
+    const int64_t& d86_unit, const double* d86_cuts, const int64_t& d86_ncut,
+    const int64_t& d86_method, const int64_t& d86_cracking, const int64_t& d1160_sw,
+    const int64_t& d1160_unit, const double* d1160_cuts, const int64_t& d1160_ncut,
+    const int64_t& assay_opt, const int64_t& volat_sw, const int64_t& volat_type, double* temps,
+    const void* a34, const void* a35, const void* a36, const void* a37, const void* a38,
+    const void* a39, const void* a40, const void* a41, const void* a42, const void* a43,
+    const void* a44, const void* a45, const void* a46, const void* a47, const void* a48,
+    const void* a49, const int64_t& std_unit, const int64_t& err_unit, int64_t& errors);
