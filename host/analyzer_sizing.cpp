@@ -61,7 +61,6 @@ Counts size(const Input& in, const int64_t* sum_ptr, const int64_t* ratio_ptr,
 
   // Per substream.
   const bool stdvol = in.options && in.options[9] == 1;
-  bool saved = false;
   for (int64_t s = 1; s <= nsubs; ++s) {
     if (!present(s)) continue;
     use(s);
@@ -76,7 +75,6 @@ Counts size(const Input& in, const int64_t* sum_ptr, const int64_t* ratio_ptr,
     }
     const int64_t code = mixed_name(in.stream_class, s) ? in.phase : -4;
     const bool flashed = SARQ_ISFLASH(code, in.free_water, in.chem_flag) != 0;
-    saved = saved || flashed;
     t.equation();
     if (!flashed) t.t(28), t.t(29), t.t(30), t.run(12, c);
     t.equation();
@@ -195,7 +193,6 @@ Counts size(const Input& in, const int64_t* sum_ptr, const int64_t* ratio_ptr,
     t.eq += l.flash_size.equations;
     t.nz += l.flash_size.nonzeros;
   }
-  (void)saved;
 
   // Phase pairs over the components both phases hold.
   if (SARQ_NPHASE(in.phase, in.free_water) > 1) {

@@ -96,7 +96,6 @@ KESTHOST_C void SARQ_ANLZRIDX(
   in.tbp_ncut = tbp_ncut, in.d2887_ncut = d2887_ncut, in.d86_ncut = d86_ncut;
   in.d1160_ncut = d1160_ncut, in.visc = visc_sw, in.surf = surf_sw, in.tcond = tcond_sw;
   in.nupp = nupp, in.upp_ids = upp_ids;
-  // The user-property groups and pairs come from the stand-in's table by id.
   const an::Layout l = an::lay(in, before);
   std::fill(std::begin(ANLZR_IDX), std::end(ANLZR_IDX), 0);
   for (int el = 1; el <= 130; ++el) ANLZR_IDX[el] = l.idx[static_cast<size_t>(el)];

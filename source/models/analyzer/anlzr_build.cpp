@@ -488,8 +488,6 @@ void AnalyzerBuilder::compositions(int64_t& errors) {
 void AnalyzerBuilder::run(int64_t& errors) {
   b_.preset('B');
   const int64_t before = 0;
-  const int64_t* A = nullptr;
-  (void)A;
   SARQ_ANLZRIDX(before, a_.nsubs, a_.stream_class, a_.sub_ncomp, a_.comp_idx, a_.nmax, a_.thermo,
                 a_.phase, a_.free_water, a_.chem_flag, a_.chem_rec, a_.options, a_.water_idx,
                 a_.comp_units, a_.spgr, a_.api, a_.density, a_.hhv, a_.lhv, a_.volat, a_.rvp,

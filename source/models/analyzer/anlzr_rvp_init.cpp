@@ -125,7 +125,7 @@ KEST_EXPORT void NUV_RVPINI(const int64_t& nvar, double* x, const int64_t& p,
   const int64_t water = fw ? r - mm + free_water : free_water;
   X(p + 7) = p0;
   const double target = X(p + 9);
-  const int64_t kind = 0, no_murphree = 0, spec = 2, zero = 0;
+  const int64_t kind = 0, no_murphree = 0, spec = 2;
   int64_t flash_status = 0;
   NUV_FLASHINI(thermo_opts, kind, r, rvp_list_a, water, no_murphree, options[28], spec, spec,
                target, X(p + 5), X(p + 6), X(p + 7), X(p + 9), X(p + 8), &X(p + 10), X(t), X(t),
@@ -133,7 +133,6 @@ KEST_EXPORT void NUV_RVPINI(const int64_t& nvar, double* x, const int64_t& p,
                X(v), X(v + 1), X(v + 2), X(v + 4), X(v + 3), &X(v + 5), X(v + r + 5),
                &X(v + r + 6), W(0), W(1), W(2), W(4), W(3), &W(5), W(6), W(7), W(8), props_l,
                props_v, w1, w2, *w3, w4, flash_status, std_unit, err_unit, errors);
-  (void)zero;
   thermo_opts[1] = word2;
   thermo_opts[13] = word14;
   thermo_opts[28] = word29;

@@ -89,8 +89,6 @@ extern "C" void nuv_anlzr_build_upp(
   };
   const build::NzAttr own{0, -1, 1, 0}, plain{0, 0, 1, 0}, run_attr{0, 0, 1, -1};
   const int64_t subs = std::max<int64_t>(nsubs, 0);
-  const int64_t count_of = 0;
-  (void)count_of;
   const auto count = [&](int64_t s) { return s >= 1 && s <= subs ? std::max<int64_t>(sub_ncomp[s - 1], 0) : 0; };
 
   for (int64_t i = 1; i <= nupp; ++i) {

@@ -177,6 +177,67 @@ TEST_F(AnalyzerBuildTest, UserPropertyOverAllSubstreams) {
   EXPECT_EQ(r.types[static_cast<size_t>(r.var("LIQ_SETA_ALL_DENS_EP"))], 38);
 }
 
+TEST_F(AnalyzerBuildTest, UserPropertyNamingEdges) {
+  struct Case {
+    const char* name;
+    kesthost::UserProperty p;
+    int64_t substream, free_water, errors;
+    std::vector<std::string> names;
+    int64_t count;  // variables the section adds
+  };
+  const auto prop = [](int64_t groups, int64_t npoints, std::vector<int64_t> phases,
+                       std::vector<double> points) {
+    kesthost::UserProperty p;
+    p.groups = groups, p.npoints = npoints, p.phases = std::move(phases);
+    p.points = std::move(points);
+    return p;
+  };
+  std::vector<double> far(10, 1e40);
+  const Case cases[] = {
+      {"one substream named MIXED", prop(1, 1, {2}, {}), 1, 0, 0, {"LIQ_SETA_DENS"}, 1},
+      {"free water turns code 4", prop(1, 1, {4}, {}), 1, 3, 0, {"WAT_SETA_DENS"}, 1},
+      {"marks by value", prop(1, 3, {1}, {5, 150, 100}), -1, 0, 0,
+       {"VAP_SETA_ALL_DENS_5", "VAP_SETA_ALL_DENS_15", "VAP_SETA_ALL_DENS_EP"}, 3},
+      {"table marks up to the ninth point", prop(1, 10, {6}, far), 1, 0, 0,
+       {"LIQ1_SETA_DENS_IP", "LIQ1_SETA_DENS_5", "LIQ1_SETA_DENS_95", "LIQ1_SETA_DENS"}, 10},
+      {"phase code 7 names nothing", prop(2, 2, {7, 3}, {}), 1, 0, 0, {"SOL_SETA_DENS"}, 1},
+      {"more than six groups", prop(7, 7, {1, 1, 1, 1, 1, 1, 1}, {}), 1, 0, 1, {}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kesthost::upp_clear();
+    kesthost::UserProperty p = c.p;
+    p.id = 3, p.set = "SETA";
+    p.deps = {1, 0, 1};
+    kesthost::upp_define(p);
+    AnalyzerArgs a;
+    a.phase = 0, a.free_water = c.free_water, a.sub_ncomp = {4, 0};
+    a.upp_ids = {3}, a.upp_sets = {"SETA"}, a.upp_names = {"DENS"};
+    a.upp_list_d = {c.substream}, a.upp_list_e = {0};
+    AnalyzerArgs plain = a;
+    plain.upp_ids.clear();
+    const AnalyzerBuild base = build_analyzer(plain);
+    const AnalyzerBuild r = build_analyzer(a);
+    EXPECT_EQ(r.errors, c.errors) << r.messages;
+    EXPECT_EQ(r.messages, "");
+    EXPECT_EQ(r.nvar - base.nvar, c.count);
+    EXPECT_EQ(r.neqn - base.neqn, c.count);
+    for (const std::string& n : c.names) EXPECT_GT(r.var(n), 0) << n;
+  }
+}
+
+TEST_F(AnalyzerBuildTest, UnknownPropertySetCountsOneError) {
+  kesthost::UserProperty p;
+  p.id = 4, p.set = "SETB";
+  kesthost::upp_define(p);
+  AnalyzerArgs a;
+  a.upp_ids = {4}, a.upp_sets = {"SETX"}, a.upp_names = {"DENS"}, a.upp_list_d = {1};
+  a.upp_list_e = {0};
+  const AnalyzerBuild r = build_analyzer(a);
+  EXPECT_EQ(r.errors, 1);
+  EXPECT_EQ(r.messages, "");
+}
+
 TEST_F(AnalyzerBuildTest, SizedOneShortFailsTheSelfCheck) {
   for (int which = 0; which < 2; ++which) {
     SCOPED_TRACE(which);
