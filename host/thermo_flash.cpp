@@ -218,6 +218,50 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   w2[8] = cpy > kR ? cpy / (cpy - kR) : 1.0;
 }
 
+namespace {
+
+// Mixture molar volume (set's unit) of z flashed at temp and pres: the phase
+// volumes of SARQ_THERMO weighted by the phase fractions (free water with the
+// liquid's). False when the flash or the properties fail.
+bool flashed_volume(int64_t water_comp, int64_t count, const int64_t* ids, const double* z,
+                    double temp, double pres, double& volume) {
+  const auto n = static_cast<std::size_t>(count);
+  std::vector<double> x(n), y(n), w1(20), w2(20), w3(n), w4(n), w5(n + 1), w6(n + 1);
+  double beta = 0.0, water = 0.0, limit = 1.0, ratio = 0.0;
+  int64_t status = 0;
+  isothermal_flash(water_comp, count, ids, z, x.data(), y.data(), temp, pres, beta, water, limit,
+                   ratio, status);
+  if (status != 0) return false;
+  SARQ_THERMO(nullptr, 0, count, ids, x.data(), y.data(), temp, pres, w1.data(), w2.data(),
+              w3.data(), w4.data(), w5.data(), w6.data(), status);
+  if (status != 0) return false;
+  const double b = std::clamp(beta, 0.0, 1.0);
+  volume = b * w2[1] + (1.0 - b) * w1[1];
+  return std::isfinite(volume);
+}
+
+// The pressure (set's unit) at which the flashed feed has molar volume
+// `target` at temp: bisection on the logarithm of the pressure between a
+// millionth and a million times the pressure handed in (the volume falls as
+// the pressure rises).
+bool volume_pressure(int64_t water_comp, int64_t count, const int64_t* ids, const double* z,
+                     double temp, double target, double& pres) {
+  if (count < 1 || !(pres > 0.0) || !(target > 0.0) || !std::isfinite(target)) return false;
+  double lo = std::log(pres) - std::log(1e6), hi = std::log(pres) + std::log(1e6);
+  double v = 0.0;
+  if (!flashed_volume(water_comp, count, ids, z, temp, std::exp(lo), v) || v < target) return false;
+  if (!flashed_volume(water_comp, count, ids, z, temp, std::exp(hi), v) || v > target) return false;
+  for (int k = 0; k < 200 && hi - lo > 1e-12; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    if (!flashed_volume(water_comp, count, ids, z, temp, std::exp(mid), v)) return false;
+    (v > target ? lo : hi) = mid;
+  }
+  pres = std::exp(0.5 * (lo + hi));
+  return true;
+}
+
+}  // namespace
+
 KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
                             const int64_t& water_comp, const int64_t& /*water_ratio*/,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
@@ -240,6 +284,13 @@ KESTHOST_C void SARQ_XFLASH(const int64_t* /*thermo*/, const int64_t& /*phase*/,
       return;
     }
     temp = kTemp.from_si(t);
+  } else if (spec_code == 2 && spec_mode == 2) {
+    // A molar volume given (spec_value, in the set's unit): the pressure at
+    // the given temperature at which the flashed feed takes it; written back.
+    if (!volume_pressure(water_comp, count, ids, z, temp, spec_value, pres)) {
+      status = 1;
+      return;
+    }
   } else if ((spec_code == -3 && spec_mode == 1) || spec_mode == 2) {
     // A vapour fraction given: in mode 1 the temperature at the given
     // pressure (1: the dew point), in mode 2 the pressure at the given

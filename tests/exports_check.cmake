@@ -33,7 +33,8 @@ set(required
   NUV_CSPLT_BASE_CREATE NUV_CSPLIT_REG_MTHDS_F nuv_csplit_reg_mthds nuv_csplit_create_c
   NUV_PACDP_REG_MTHDS_F nuv_pacdp_reg_mthds nuv_pacdp_create_c
   NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE
-  NUV_HTXCH_BASE_CREATE NUV_HTXCH_REG_MTHDS_F nuv_htxch_reg_mthds)
+  NUV_HTXCH_BASE_CREATE NUV_HTXCH_REG_MTHDS_F nuv_htxch_reg_mthds
+  NUV_RVPINI NUV_FLSHPTINI NUV_ASSAYINI)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -66,7 +67,9 @@ set(internal
   nuv_htxch_mdl nuv_htxch_destroy
   nuv_utility_build nuv_utility_mdl nuv_utility_init nuv_utility_destroy
   nuv_csplt_read_cfg nuv_csplt_create_cfg nuv_csplt_destroy nuv_csplt_build nuv_csplt_init
-  nuv_csplt_init_work nuv_csplt_mdl)
+  nuv_csplt_init_work nuv_csplt_mdl
+  nuv_anlzr_build nuv_anlzr_build_rvp nuv_anlzr_build_flshpt nuv_anlzr_build_assay
+  nuv_anlzr_build_upp)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -3,6 +3,7 @@
 // of it.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -527,4 +528,24 @@ KESTHOST_API bool model_library_load(const std::string& path, std::string* error
 // Kinetic reactor naming services: SARQ_PAUSE calls since the last clear.
 KESTHOST_API int64_t pause_calls();
 KESTHOST_API void pause_calls_clear();
+}  // namespace kesthost
+
+// ---- user-property library stand-in ----------------------------------------
+namespace kesthost {
+// One property of the stand-in's table (found by id, its set by name).
+struct UserProperty {
+  int64_t id = 1;
+  std::string set = "SETA";          // up to 8 characters
+  int64_t groups = 1;                // groups of its points
+  int64_t npoints = 1;               // N: points over all groups
+  std::vector<int64_t> phases{2};    // list 3: phase code per group
+  std::vector<int64_t> comps;        // list 4: component per point (empty: none)
+  std::vector<double> points;        // list 7: value per point (empty: none)
+  int64_t count9 = 0, count10 = 0;
+  std::array<int64_t, 15> deps{};    // dependency words, every substream and group
+};
+KESTHOST_API void upp_define(const UserProperty& p);
+KESTHOST_API void upp_clear();
+// Two words holding a 4-character piece each in their first 4 bytes.
+KESTHOST_API void upp_words(const std::string& text8, int64_t* two_words);
 }  // namespace kesthost

@@ -208,6 +208,9 @@ KESTHOST_API extern int64_t CHEMISTRY_IDX[101];
 // Inlet-mixer layout (SARQ_IMIX1IDX, re-pointed by SARQ_IMIX1IDX1): word k is
 // IMIX1_IDX[k].
 KESTHOST_API extern int64_t IMIX1_IDX[101];
+// Analyzer layout (SARQ_ANLZRIDX, re-pointed by SARQ_ANLZRIDX1): word k is
+// ANLZR_IDX[k], k = 1..130.
+KESTHOST_API extern int64_t ANLZR_IDX[131];
 }
 
 // Lays one flash out after nvar, fills FLASHENT_IDX and advances nvar past
@@ -1013,8 +1016,10 @@ KESTHOST_C void SARQ_THERMO(const int64_t* thermo, const int64_t& phase, const i
 // to that enthalpy and writes the temperature found back; code -3 in mode 1
 // (a vapour fraction) writes back the temperature at the given pressure (1:
 // the dew point); mode 2 (a vapour fraction) writes back the pressure at the
-// given temperature (0: the bubble point). Anything else is an isothermal
-// flash at temp and pres.
+// given temperature (0: the bubble point); code 2 in mode 2 (a molar
+// volume, in the set's unit) writes back the pressure at the given
+// temperature at which the flashed feed takes that volume. Anything else is
+// an isothermal flash at temp and pres.
 KESTHOST_C void SARQ_XFLASH(const int64_t* thermo, const int64_t& phase,
                             const int64_t& water_comp, const int64_t& water_ratio_flag,
                             const int64_t& count, const int64_t* ids, const double* z, double* x,
@@ -1706,3 +1711,136 @@ KESTHOST_C void SARQ_CSPLTRPT(
     int64_t text_len, int64_t general_len, int64_t thermo_len);
 
 #include "host/htxch_sides.h"
+// ---- analyzer structure ------------------------------------------------------
+
+// Zeroes and fills ANLZR_IDX for an analyzer whose variables follow position
+// `before`; the per-substream elements (7-12, 21-23, 28-31, 70-75, 92-94)
+// answer for the first substream with components until SARQ_ANLZRIDX1.
+KESTHOST_C void SARQ_ANLZRIDX(
+    const int64_t& before, const int64_t& nsubs, const int64_t& stream_class,
+    const int64_t* sub_ncomp, const int64_t* comp_idx, const int64_t& nmax, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t* options, const int64_t& water_idx,
+    const int64_t& comp_units, const int64_t* spgr_sw, const int64_t* api_sw,
+    const int64_t* density_sw, const int64_t* hhv_sw, const int64_t* lhv_sw,
+    const int64_t* volat_sw, const int64_t* rvp_sw, const int64_t& rvp_ncomp,
+    const int64_t* rvp_list_b, const int64_t& nair, const int64_t* flashpt_sw,
+    const int64_t* flashpt_class, const int64_t& nsum, const int64_t& nratio,
+    const int64_t* tbp_sw, const int64_t* d2887_sw, const int64_t* d86_sw,
+    const int64_t* d1160_sw, const int64_t& tbp_ncut, const int64_t& d2887_ncut,
+    const int64_t& d86_ncut, const int64_t& d1160_ncut, const int64_t* visc_sw,
+    const int64_t* surf_sw, const int64_t* tcond_sw, const int64_t& nupp,
+    const int64_t* upp_ids);
+// Re-points the per-substream elements at substream s of the last layout (all
+// 0 for a substream without components or out of range).
+KESTHOST_C void SARQ_ANLZRIDX1(const int64_t& substream, const int64_t* options,
+                               const int64_t& comp_units, const int64_t& nsubs,
+                               const int64_t& stream_class, const int64_t* sub_ncomp,
+                               const int64_t* comp_idx, const int64_t& nmax);
+// Places the property variables whose switches are on from `next` (the first
+// free position) in the layout's order and moves next past them; out holds 32
+// positions ordered spgr, api, density, hhv, lhv, visc, surf, tcond, each by
+// entries 1-4 (0 for an entry that is off).
+KESTHOST_C void SARQ_PROPIDX(const int64_t* spgr_sw, const int64_t* api_sw,
+                             const int64_t* density_sw, const int64_t* hhv_sw,
+                             const int64_t* lhv_sw, const int64_t* visc_sw,
+                             const int64_t* surf_sw, const int64_t* tcond_sw, int64_t& next,
+                             int64_t* out);
+// Sizes of one sub-model section: variables, equations, non-zeroes.
+KESTHOST_C void SARQ_ASSAYNMZ(const int64_t& ncomp, const int64_t& water_idx,
+                              const int64_t& tbp_sw, const int64_t& tbp_ncut,
+                              const int64_t& d2887_sw, const int64_t& d2887_ncut,
+                              const int64_t& d86_sw, const int64_t& d86_ncut,
+                              const int64_t& d1160_sw, const int64_t& d1160_ncut,
+                              const int64_t& volat_sw, int64_t& nvar, int64_t& neqn,
+                              int64_t& nnz);
+KESTHOST_C void SARQ_RVPNMZ(const int64_t* options, const int64_t* thermo,
+                            const int64_t& free_water, const int64_t& ncomp,
+                            const int64_t* comp_idx, const int64_t& rvp_ncomp,
+                            const int64_t* rvp_list_b, const int64_t& nair, int64_t& nvar,
+                            int64_t& neqn, int64_t& nnz);
+KESTHOST_C void SARQ_FLSHPTNMZ(const int64_t* options, const int64_t* thermo,
+                               const int64_t& ncomp, const int64_t* comp_idx,
+                               const int64_t& flashpt_sw, const int64_t* flashpt_class,
+                               int64_t& nvar, int64_t& neqn, int64_t& nnz);
+// The analyzer's sizes from its configuration (cut-point switches and counts
+// as TBP, D86, D1160, D2887). With user properties it fills upp_work_a (the
+// groups of each property) and upp_work_b (the dependency table, 90 words
+// per property and substream) from the user-property library.
+KESTHOST_C void SARQ_ANLZRNMZ(
+    const int64_t& nsubs, const int64_t& stream_class, const int64_t* sub_ncomp,
+    const int64_t* comp_idx, const int64_t& nmax, const int64_t* thermo, const int64_t& phase,
+    const int64_t& free_water, const int64_t& chem_flag, const int64_t& chem_rec,
+    const int64_t* options, const int64_t& water_idx, const int64_t& comp_units,
+    const int64_t* spgr_sw, const int64_t* api_sw, const int64_t* density_sw,
+    const int64_t* hhv_sw, const int64_t* lhv_sw, const int64_t* volat_sw, const int64_t& nsum,
+    const int64_t* sum_ptr, const int64_t& nratio, const int64_t* ratio_ptr,
+    const int64_t* ratio_comps, const int64_t* rvp_sw, const int64_t& rvp_ncomp,
+    const int64_t* rvp_list_b, const int64_t& nair, const int64_t* flashpt_sw,
+    const int64_t* flashpt_class, const int64_t* tbp_sw, const int64_t* d86_sw,
+    const int64_t* d1160_sw, const int64_t* d2887_sw, const int64_t& tbp_ncut,
+    const int64_t& d86_ncut, const int64_t& d1160_ncut, const int64_t& d2887_ncut,
+    const int64_t* visc_sw, const int64_t* surf_sw, const int64_t* tcond_sw,
+    const int64_t& nupp, const int64_t* upp_ids, const int64_t* upp_pairs_a,
+    const int64_t* upp_list_d, int64_t* upp_work_a, int64_t* upp_work_b, int64_t& nvar,
+    int64_t& neqn, int64_t& nnz, int64_t& errors);
+// Appenders of the sections' non-zeroes (the variable list before the
+// equation list); each advances the equation and non-zero counters by exactly
+// its section's counts. `feed` is the first fraction of the pass's
+// composition, `first` the section's first variable.
+KESTHOST_C void SARQ_ASSAYAS(const char* model, const int64_t* sub_ncomp, const int64_t& water_idx,
+                             const int64_t& tbp_sw, const int64_t& tbp_ncut,
+                             const int64_t& d2887_sw, const int64_t& d2887_ncut,
+                             const int64_t& d86_sw, const int64_t& d86_ncut,
+                             const int64_t& d1160_sw, const int64_t& d1160_ncut,
+                             const int64_t& volat_sw, const int64_t& first, const int64_t& feed,
+                             int64_t& neqn, int64_t& nnz, int64_t* nz_vars, int64_t* nz_eqns,
+                             const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                             int64_t model_len);
+KESTHOST_C void SARQ_RVPAS(const char* model, const int64_t* sub_ncomp, const int64_t* comp_idx,
+                           const int64_t* thermo, const int64_t& free_water, const int64_t& feed,
+                           const int64_t& rvp_ncomp, const int64_t* rvp_list_b,
+                           const int64_t& nair, const int64_t& first, const int64_t* options,
+                           int64_t& neqn, int64_t& nnz, int64_t* nz_vars, int64_t* nz_eqns,
+                           const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                           int64_t model_len);
+KESTHOST_C void SARQ_FLSHPTAS(const char* model, const int64_t* sub_ncomp,
+                              const int64_t* comp_idx, const int64_t* thermo,
+                              const int64_t& feed, const int64_t* flashpt_class,
+                              const int64_t& first, const int64_t* options, int64_t& neqn,
+                              int64_t& nnz, int64_t* nz_vars, int64_t* nz_eqns,
+                              const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+                              int64_t model_len);
+// Flash-point estimate of a liquid of n components x at the temperature
+// guess temp (in and out) and pressure pres: temp becomes temp * param (the
+// method's parameter: 1.03 Pensky-Martens, 1.3 Tag), y the normalised
+// composition, w1 the liquid fugacities x_i * pres, w2 the vapour ones
+// y_i * pres and w3 each component's class (as a real). Status 1, nothing
+// written, for a composition that sums to 0 or less.
+KESTHOST_C void SARQ_FLASHPT(const int64_t* thermo, const double* x, double* y, double& temp,
+                             const double& pres, const double* comp_mw, const int64_t& method,
+                             const int64_t* comp_class, const double& param, double* w3,
+                             double* w1, double* w2, const int64_t& n, const int64_t* comp_idx,
+                             const int64_t& std_unit, const int64_t& err_unit, int64_t& status);
+// Distillation curves of a stream (temperatures in R): SARQ_TBP at the given
+// percents over the cumulative mole (mode 1) or weight (mode 2) percent of
+// the components in `order` (water left out; work holds n reals), each
+// percent taking the boiling point of the component where it is reached;
+// status 1 for an empty composition. Arguments 13-27 and 29 are assay
+// options handed through. SARQ_D86 and SARQ_D1160 turn the temperatures in
+// `out` into those curves from the nine-point curve (0, 5, 10, 30, 50, 70,
+// 90, 95, 100): D86 0.9 T + 0.1 T50, D1160 0.98 T + 0.02 T0.
+KESTHOST_C void SARQ_TBP(const int64_t& n, const double* x, const double* mw, const double* nbp,
+                         const double* sg, double* work, const int64_t* order,
+                         const int64_t& water_idx, const double* percents, const int64_t& count,
+                         double* out, const int64_t& mode, const void* a13, const void* a14,
+                         const void* a15, const void* a16, const void* a17, const void* a18,
+                         const void* a19, const void* a20, const void* a21, const void* a22,
+                         const void* a23, const void* a24, const void* a25, const void* a26,
+                         const void* a27, const int64_t& n_again, const void* a29,
+                         int64_t& status, int64_t& errors);
+KESTHOST_C void SARQ_D86(const double* curve, const double* percents, const int64_t& count,
+                         double* out, const int64_t& cracking, const int64_t& method,
+                         int64_t& errors);
+KESTHOST_C void SARQ_D1160(const double* curve, const double* percents, const int64_t& count,
+                           double* out, const int64_t& option, int64_t& errors);
