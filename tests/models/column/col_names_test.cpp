@@ -136,3 +136,41 @@ TEST_F(ColumnNames, WarningCarriesTheMissingCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The specification budget's cases on the worked example's layout.
+TEST_F(ColumnNames, BudgetFreesFeedsAndSpecifiesDuties) {
+  struct Case {
+    const char* name;
+    std::function<void(ColumnDesc&)> change;
+    std::vector<std::pair<int64_t, char>> letters;
+  };
+  const Case cases[] = {
+      // No heater on the last stage: the budget grows by one and the last
+      // plain feed's molar flow is free; the feed's other variables stay set.
+      {"no heater on the last stage", [](ColumnDesc& d) { d.heaters.clear(); },
+       {{1, 'B'}, {2, 'N'}, {7, 'N'}, {38, 'B'}}},
+      // A stage-1 cooler with a second cooler and two heaters, budget left:
+      // stage 1's duty stays free, the next duties take what is left.
+      {"second cooler and two heaters",
+       [](ColumnDesc& d) {
+         d.coolers = {1, 2};
+         d.heaters = {2, 3};
+         d.liq_budget = 3;
+       },
+       {{1, 'N'}, {38, 'B'}, {39, 'N'}, {40, 'N'}, {41, 'B'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kesthost::units_clear();
+    ColumnDesc d = worked();
+    c.change(d);
+    with_column(d, [&](int64_t b, const kesthost::ColumnArgs&) {
+      for (auto [pos, l] : c.letters) EXPECT_EQ(letter(b, pos), l) << pos;
+      EXPECT_EQ(err(), "");
+    });
+  }
+}
+
+}  // namespace
