@@ -15,10 +15,17 @@ int64_t& cell(std::vector<int64_t>& table, int64_t width, int64_t k, int64_t w) 
   return table[static_cast<std::size_t>((k - 1) * width + (w - 1))];
 }
 
-// A segment list as given, or one segment switched off; padded with zeros to
-// cap + 1 entries.
-std::vector<int64_t> segments(const std::vector<int64_t>& given, int64_t n, int64_t cap) {
+// A segment list as given, closed by N + 1 when it is not, or one segment
+// switched off.
+std::vector<int64_t> closed(const std::vector<int64_t>& given, int64_t n) {
   std::vector<int64_t> list = given.empty() ? std::vector<int64_t>{-1, n + 1} : given;
+  if (std::none_of(list.begin() + 1, list.end(), [&](int64_t e) { return std::abs(e) == n + 1; }))
+    list.push_back(n + 1);
+  return list;
+}
+
+// The list padded with zeros to cap + 1 entries.
+std::vector<int64_t> segments(std::vector<int64_t> list, int64_t cap) {
   list.resize(static_cast<std::size_t>(cap + 1), 0);
   return list;
 }
@@ -180,15 +187,17 @@ ColumnArgs column_make(const ColumnDesc& d) {
   a.ss_count = ns;
   a.ss_names.assign(static_cast<std::size_t>(2 * a.ss_cap + 8), ' ');
 
-  const auto list_cap = [&](const std::vector<int64_t>& given) {
-    return std::max<int64_t>(static_cast<int64_t>(given.size()), 2) - 1 + x;
+  const std::vector<int64_t> murphree = closed(d.murphree, n), vap_thermal = closed(d.vap_thermal, n),
+                             liq_thermal = closed(d.liq_thermal, n);
+  const auto list_cap = [&](const std::vector<int64_t>& list) {
+    return static_cast<int64_t>(list.size()) - 1 + x;
   };
-  a.murphree_cap = list_cap(d.murphree);
-  a.murphree = segments(d.murphree, n, a.murphree_cap);
+  a.murphree_cap = list_cap(murphree);
+  a.murphree = segments(murphree, a.murphree_cap);
   a.murphree_count = on_count(a.murphree, n);
-  a.thermal_cap = std::max(list_cap(d.vap_thermal), list_cap(d.liq_thermal));
-  a.vap_thermal = segments(d.vap_thermal, n, a.thermal_cap);
-  a.liq_thermal = segments(d.liq_thermal, n, a.thermal_cap);
+  a.thermal_cap = std::max(list_cap(vap_thermal), list_cap(liq_thermal));
+  a.vap_thermal = segments(vap_thermal, a.thermal_cap);
+  a.liq_thermal = segments(liq_thermal, a.thermal_cap);
   a.vap_thermal_count = on_count(a.vap_thermal, n);
   a.liq_thermal_count = on_count(a.liq_thermal, n);
 
