@@ -8,6 +8,10 @@
 #include "host/quodms.h"
 #include "host/wikest.h"
 
+// A column feed's own flash: its variables after the counter (column.cpp).
+void column_feed_flash_vars(void* a1, void* a2, void* a4, void* a6, void* a10, void* a13,
+                            void* a15, void* a16, void* a17, void* a18);
+
 namespace {
 std::vector<kesthost::FlashvarCall>& calls() {
   static std::vector<kesthost::FlashvarCall> log;
@@ -39,6 +43,7 @@ KESTHOST_C void SARQ_FLASHVAR(void* a1, void* a2, void* a3, void* a4, void* a5, 
     }
   }
   calls().push_back(std::move(call));
+  column_feed_flash_vars(a1, a2, a4, a6, a10, a13, a15, a16, a17, a18);
 }
 
 namespace kesthost {

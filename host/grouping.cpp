@@ -69,21 +69,25 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   // Stable sort by equation (counting positions per equation); both lists
   // move together.
   const auto n = static_cast<size_t>(nnz);
-  std::vector<int64_t> next(static_cast<size_t>(neq) + 1, 0);  // next free position of equation i
+  // The work lists live from call to call: a large block's lists would
+  // otherwise come fresh from the system (and be zeroed) at every grouping.
+  static std::vector<int64_t> next, e, v, per_var, col_eqns, col_end;
+  next.assign(static_cast<size_t>(neq) + 1, 0);  // next free position of equation i
   for (int64_t k = 0; k < nnz; ++k) ++next[static_cast<size_t>(eqns[k])];
   for (int64_t i = 1, run = 0; i <= neq; ++i) {
     const int64_t c = next[static_cast<size_t>(i)];
     next[static_cast<size_t>(i)] = run;
     run += c;
   }
-  std::vector<int64_t> e(n), v(n);
+  e.resize(n);
+  v.resize(n);
   for (int64_t k = 0; k < nnz; ++k) {
     const auto p = static_cast<size_t>(next[static_cast<size_t>(eqns[k])]++);
     e[p] = eqns[k];
     v[p] = vars[k];
   }
-  std::copy(e.begin(), e.end(), eqns);
-  std::copy(v.begin(), v.end(), vars);
+  std::copy_n(e.begin(), n, eqns);
+  std::copy_n(v.begin(), n, vars);
   if (st.fail_after_reorder) return;
 
   // Row pointers: equation i owns positions row_ptr(i) .. row_ptr(i+1) - 1.
@@ -93,15 +97,15 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
     row_ptr[i] = k + 1;
   }
   // Column pointers: running counts per variable.
-  std::vector<int64_t> per_var(static_cast<size_t>(nvar) + 1, 0);
+  per_var.assign(static_cast<size_t>(nvar) + 1, 0);
   for (int64_t k = 0; k < nnz; ++k) ++per_var[static_cast<size_t>(vars[k])];
   col_ptr[0] = 1;
   for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[static_cast<size_t>(j)];
 
   // Equations of each variable, each once, in ascending order (the lists are
   // sorted by equation now, so a repeated pair comes right after its first).
-  std::vector<int64_t> col_eqns(n);
-  std::vector<int64_t> col_end(static_cast<size_t>(nvar) + 1);
+  col_eqns.resize(n);
+  col_end.resize(static_cast<size_t>(nvar) + 1);
   for (int64_t j = 1; j <= nvar; ++j) col_end[static_cast<size_t>(j)] = col_ptr[j - 1] - 1;
   for (int64_t k = 0; k < nnz; ++k) {
     const auto j = static_cast<size_t>(vars[k]);
@@ -124,8 +128,10 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   struct RowSet {
     size_t at = 0, words = 0, full = 0;
   };
-  std::vector<RowSet> rows(static_cast<size_t>(neq) + 1);
-  std::vector<uint64_t> pool;
+  static std::vector<RowSet> rows;
+  static std::vector<uint64_t> pool;
+  rows.assign(static_cast<size_t>(neq) + 1, RowSet{});
+  pool.clear();
   pool.reserve(static_cast<size_t>(neq) + 1);
   auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? pool[r.at + w] : 0; };
   int64_t highest = 0;

@@ -78,6 +78,7 @@ constexpr Unit kUnits[] = {
     {7, "KG/H", 703, kOther, 1.0 / kHour, 0.0},
     {8, "BTU/LBMOL", 801, kEnglish, kBtu / kLb, 0.0},
     {8, "J/KMOL", 802, kSi, 1.0, 0.0},
+    {8, "M BTU/LBMOL", 803, kOther, 1e3 * kBtu / kLb, 0.0},
     {9, "BTU/LB", 901, kEnglish, kBtu / kLb, 0.0},
     {9, "J/KG", 902, kSi, 1.0, 0.0},
     {10, "MM BTU/H", 1001, kEnglish, 1e6 * kBtu / kHour, 0.0},

@@ -24,24 +24,38 @@ std::string_view verb(BoxAction action) {
 }  // namespace
 
 std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body,
-                                           int indent) {
+                                           int indent, int left_dashes) {
   const std::string pad(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
   const auto indented = [&](std::string_view text) { return pad + std::string(text); };
   std::vector<std::string> lines;
   lines.emplace_back();
+  const std::size_t inner = kBottom.size() - 2;
+  std::string_view word;
   switch (kind) {
+    case BoxKind::Error: word = " ERROR "; break;
     case BoxKind::Warning:
-      lines.push_back(indented(kWarningTop));
-      break;
-    case BoxKind::ReadingWarning:
-      lines.push_back(indented(kReadingWarningTop));
-      break;
-    case BoxKind::Information:
-      lines.push_back(indented(kInformationTop));
-      break;
-    case BoxKind::Error:
-      lines.push_back(indented(kErrorTop));
-      break;
+    case BoxKind::ReadingWarning: word = " WARNING "; break;
+    case BoxKind::Information: word = " INFORMATION "; break;
+  }
+  if (left_dashes >= 0 && static_cast<std::size_t>(left_dashes) + word.size() <= inner) {
+    const auto left = static_cast<std::size_t>(left_dashes);
+    lines.push_back(indented("+" + std::string(left, '-') + std::string(word) +
+                             std::string(inner - left - word.size(), '-') + "+"));
+  } else {
+    switch (kind) {
+      case BoxKind::Warning:
+        lines.push_back(indented(kWarningTop));
+        break;
+      case BoxKind::ReadingWarning:
+        lines.push_back(indented(kReadingWarningTop));
+        break;
+      case BoxKind::Information:
+        lines.push_back(indented(kInformationTop));
+        break;
+      case BoxKind::Error:
+        lines.push_back(indented(kErrorTop));
+        break;
+    }
   }
   lines.emplace_back();
   for (const auto& b : body) lines.push_back(b.empty() ? std::string() : indented(b));

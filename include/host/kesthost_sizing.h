@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "host/hostapi.h"
 
@@ -123,5 +124,46 @@ inline Counts humid_counts(int64_t n) {
 inline int64_t imix1_rows(int64_t nsub, int64_t solid_flag) {
   return (nsub > 0 ? nsub : 0) + (solid_flag == 1 ? 1 : 0);
 }
+
+// ---- staged column ---------------------------------------------------------------
+
+// A column configuration as NUV_COL_BASE_CREATE receives it (lists and tables
+// by their first element; tables of 15, 10, 6 and 15 words per entry).
+struct ColumnConfig {
+  int64_t nc = 0;
+  const int64_t* comp_ids = nullptr;
+  const int64_t* thermo = nullptr;   // 75 words
+  const int64_t* options = nullptr;  // 100 words
+  int64_t phase = 0, water = 0, stages = 0;
+  const int64_t* feed_heads = nullptr;
+  const int64_t* feeds = nullptr;
+  const int64_t* vap_header = nullptr;
+  const int64_t* vap_draws = nullptr;
+  const int64_t* liq_header = nullptr;
+  const int64_t* liq_draws = nullptr;
+  const int64_t* first_water = nullptr;
+  const int64_t* water_draws = nullptr;
+  int64_t heater_count = 0, cooler_count = 0, pressure_count = 0;
+  const int64_t* coolers = nullptr;
+  const int64_t* first_pa = nullptr;
+  const int64_t* pumparounds = nullptr;
+  const int64_t* murphree = nullptr;
+  int64_t murphree_count = 0;
+  const int64_t* vap_thermal = nullptr;
+  const int64_t* liq_thermal = nullptr;
+  int64_t feed_dp = 0, vol_flag = 0;
+  bool norm_h = false;
+};
+
+// Variables, equations and non-zeroes of a staged column, counted from its
+// variable and equation lists; `feed_sizes` holds the number of variables of
+// each feed-list entry in list order (the entry's word 5). The pattern the
+// host's column sparsity routine writes has one non-zero per equation and
+// variable: max(variables, equations). The configuration must be one the
+// library accepts (linked lists that end, segment lists that close).
+struct ColumnCounts : Counts {
+  std::vector<int64_t> feed_sizes;
+};
+KESTHOST_API ColumnCounts column_counts(const ColumnConfig& c);
 
 }  // namespace kesthost

@@ -291,6 +291,8 @@ KESTHOST_API std::vector<EvalCall> eval_calls();
 KESTHOST_API void eval_calls_clear();
 // The next evaluation call fails (status 1) without writing anything.
 KESTHOST_API void eval_fail_next(bool fail = true);
+// The next SARQ_COLSPEC call adds 1 to the error count.
+KESTHOST_API void colspec_fail_next(bool fail = true);
 // The global parameter table the host's locators reach (data area 3): entries
 // of `length` words (at least 2), the parameter's number in word 2 and its
 // physical type in the last word; the other words -1. Replaces a table set

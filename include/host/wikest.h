@@ -1844,3 +1844,83 @@ KESTHOST_C void SARQ_D86(const double* curve, const double* percents, const int6
                          int64_t& errors);
 KESTHOST_C void SARQ_D1160(const double* curve, const double* percents, const int64_t& count,
                            double* out, const int64_t& option, int64_t& errors);
+// ---- staged column -------------------------------------------------------------
+// The column's 53-item data list, every item by address, in the order the
+// column's evaluation entry hands it over.
+#define SARQ_COL_DATA_PARAMS                                                                   \
+  const void *c1, const void *c2, const void *c3, const void *c4, const void *c5,              \
+      const void *c6, const void *c7, const void *c8, const void *c9, const void *c10,         \
+      const void *c11, const void *c12, const void *c13, const void *c14, const void *c15,     \
+      const void *c16, const void *c17, const void *c18, const void *c19, const void *c20,     \
+      const void *c21, const void *c22, const void *c23, const void *c24, const void *c25,     \
+      const void *c26, const void *c27, const void *c28, const void *c29, const void *c30,     \
+      const void *c31, const void *c32, const void *c33, const void *c34, const void *c35,     \
+      const void *c36, const void *c37, const void *c38, const void *c39, const void *c40,     \
+      const void *c41, const void *c42, const void *c43, const void *c44, const void *c45,     \
+      const void *c46, const void *c47, const void *c48, const void *c49, const void *c50,     \
+      const void *c51, const void *c52, const void *c53
+// Pre-solve, residuals (one per equation) and Jacobian (one value per
+// non-zero of the row pointers) of a column.
+KESTHOST_C void SARQ_COLFUG(const char* id, const double* x, double* f, SARQ_COL_DATA_PARAMS,
+                            const int64_t& switch_a, const int64_t& switch_b,
+                            const int64_t& std_unit, const int64_t& err_unit, int64_t& status,
+                            int64_t id_len);
+KESTHOST_C void SARQ_COLRES(const char* id, const double* x, double* f, SARQ_COL_DATA_PARAMS,
+                            const int64_t& std_unit, const int64_t& err_unit, int64_t& status,
+                            int64_t id_len);
+KESTHOST_C void SARQ_COLJACA(const char* id, const int64_t& nvar, const int64_t& neqn,
+                             const double* x, const double* f, double* bj, const int64_t* row_ptr,
+                             const int64_t* columns, const int64_t& ngroups,
+                             const int64_t* groups, int64_t* flag_area, double* work,
+                             const int64_t& work_size, const int64_t& twenty, SARQ_COL_DATA_PARAMS,
+                             const int64_t& std_unit, const int64_t& err_unit, int64_t& status,
+                             int64_t id_len);
+// The count check of a builder: counted against expected; a difference is
+// boxed on the error unit and adds 1 to errors.
+KESTHOST_C void SARQ_NVARCHK(const char* name, const int64_t& kind, const int64_t& counted,
+                             const int64_t& expected, const int64_t& std_unit,
+                             const int64_t& err_unit, int64_t& errors, int64_t name_len);
+// The column specification (specification mode 2): records its call.
+KESTHOST_C void SARQ_COLSPEC(
+    const void* a3, const void* a4, const void* a5, const void* a6, const void* a7,
+    const void* a8, const void* a9, const void* a10, const void* a11, const void* a12,
+    const void* a13, const void* a14, const void* a15, const void* a16, const void* a17,
+    const void* a18, const void* a19, const void* a20, const void* a21, const void* a22,
+    const void* a23, const void* a24, const void* a25, const void* a26, const void* a27,
+    const void* a28, const void* a29, const void* a30, const void* a31, const void* a32,
+    const void* a33, const void* a34, const void* a35, const void* a36, const void* a37,
+    const void* a38, const void* a39, const void* a40, const void* a41, const void* a42,
+    const void* a45, const void* a48, const void* a50, const void* a51, const void* a52,
+    const void* a53, const void* a54, const void* a55, const void* a56, const void* a57,
+    const void* a58, char* letters, const int64_t& std_unit, const int64_t& err_unit,
+    int64_t& errors, int64_t letters_len);
+// The column's non-zero pattern: the counts recomputed from the
+// configuration (an equation count that differs is boxed and adds 1), then
+// (e, e) for e up to min(variables, equations), the further variables on the
+// last equation's row and the further equations in the last variable's
+// column, never more than nnz.
+KESTHOST_C void SARQ_COLSPR(
+    const char* name, const int64_t* options, const int64_t& nc, const int64_t* comp_ids,
+    const int64_t* thermo, const int64_t& phase, const int64_t& water, const int64_t& stages,
+    const int64_t* feed_heads, const int64_t* feeds, const int64_t& setting_a,
+    const int64_t* vap_header, const int64_t* vap_draws, const int64_t& vap_total,
+    const int64_t* liq_header, const int64_t* liq_draws, const int64_t& liq_total,
+    const int64_t* first_water, const int64_t* water_draws, const int64_t& water_count,
+    const int64_t* heaters, const int64_t& heater_count, const int64_t* coolers,
+    const int64_t& cooler_count, const int64_t* first_pa, const int64_t* pumparounds,
+    const int64_t& pa_count, const int64_t* pressures, const int64_t& pressure_count,
+    const int64_t* murphree, const int64_t& murphree_count, const int64_t* vap_thermal,
+    const int64_t& vap_thermal_count, const int64_t* liq_thermal,
+    const int64_t& liq_thermal_count, const int64_t& setting_c, const int64_t& feed_dp,
+    const int64_t& vol_flag, const int64_t& s1, const int64_t& s2, const int64_t& s3,
+    const int64_t& s4, const int64_t& s6, const int64_t& s5, const int64_t& neqn,
+    const int64_t& nnz, int64_t* nz_vars, int64_t* nz_eqns, const int64_t& norm_h,
+    const int64_t& std_unit, const int64_t& err_unit, int64_t& errors, int64_t name_len);
+// The equation names of a column feed's own flash after the counter, which
+// it advances (never past the equation-name array's allocation).
+KESTHOST_C void SARQ_FLASHEQN(const int64_t& nc, const int64_t& phase, const int64_t& flash_option,
+                              const int64_t& option7, int64_t& counter, const char* abbreviations,
+                              const char* unit_texts, const char* quantities, const char* f_name,
+                              const char* l_name, const char* v_name, const char* w_name,
+                              char* eqn_names, int64_t l1, int64_t l2, int64_t l3, int64_t l4,
+                              int64_t l5, int64_t l6, int64_t l7, int64_t l8);

@@ -33,9 +33,11 @@ enum class BoxKind { Error, Warning, ReadingWarning, Information };
 
 // The lines of one box (without line ends); body lines are written as given,
 // trailing blanks included. Each non-empty line is led by `indent` blanks
-// (the kinetic reactor's boxes use six).
+// (the kinetic reactor's boxes use six). `left_dashes` >= 0 places the kind's
+// word after that many dashes of the top border instead of the kind's own
+// place (the border keeps its width).
 std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body,
-                                           int indent = 5);
+                                           int indent = 5, int left_dashes = -1);
 
 // What the reader was doing when the error arose.
 enum class BoxAction { Reading, Opening, Closing };
