@@ -356,6 +356,8 @@ TEST_F(Cmap, ReaderBoxes) {
        "OUTLET STREAM COMPONENTS = METHANE\nUSE DEFAULT MAPPING = NO\n",
        "  does not have an outlet component mapping."},
       {head + "FREE WATER PHASE = MAYBE\n", "  Valid options are YES or NO."},
+      {head + "INLET COMP METHANE = ETHANE ETHANE\n", "  as components  1 and  2."},
+      {head + "OUTLET PHASE = NONSENSE\n", "  Check the SARQ manual for valid options."},
   };
   for (const Case& c : cases) {
     kesthost::config_err_clear();
@@ -377,6 +379,28 @@ TEST_F(Cmap, InletCompWithTheSameComponentInBothLists) {
   EXPECT_EQ(ptr[1] - ptr[0], 3);
   EXPECT_EQ(rec::iarray(b, kest::cmap::kMapOpts)[10], 3);
   kesttest::destroy_block(b);
+}
+
+// Mapping statements name components; the network holds positions in each
+// list: the same statements over outlet lists in two orders.
+TEST_F(Cmap, MappingStatementsTakeListPositions) {
+  struct Case {
+    const char *outlet, *statements;
+    std::vector<int64_t> in_out;
+  } cases[] = {
+      {"METHANE ETHANE", "INLET COMP METHANE = ETHANE\nINLET COMP ETHANE = METHANE\n", {2, 1}},
+      {"ETHANE METHANE", "INLET COMP METHANE = ETHANE\nINLET COMP ETHANE = METHANE\n", {1, 2}},
+      {"ETHANE METHANE", "OUTLET COMP ETHANE = METHANE\nOUTLET COMP METHANE = ETHANE\n", {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const int64_t b = file(std::string("MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = METHANE ETHANE\n") +
+                           "OUTLET STREAM COMPONENTS = " + c.outlet + "\nUSE DEFAULT MAPPING = NO\n" +
+                           c.statements + "OUTLET PHASE = VAPOR\n");
+    ASSERT_NE(b, 0) << err();
+    const int64_t* out = rec::iarray(b, kest::cmap::kInMapOut);
+    EXPECT_EQ((std::vector<int64_t>{out[0], out[1]}), c.in_out) << c.outlet << c.statements;
+    kesttest::destroy_block(b);
+  }
 }
 
 TEST_F(Cmap, KnotDefaults) {
