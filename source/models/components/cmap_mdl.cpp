@@ -357,8 +357,9 @@ extern "C" void nuv_cmap_init_work(
   const auto members = [&](int64_t j) { return out_map_ptr[j] - out_map_ptr[j - 1]; };
   for (int64_t j = 1; j <= nout; ++j) {
     const int64_t k = members(j);
-    const double Fm = v(at(51) + j - 1);
     for (int64_t p = out_map_ptr[j - 1]; p < out_map_ptr[j]; ++p) {
+      // Read per slot: a zero flow set to 1e-6 leaves the later slots 0.
+      const double Fm = v(at(51) + j - 1);
       double& w = wf[static_cast<std::size_t>(p - 1)];
       if (k == 1) {
         w = 1.0;
@@ -366,8 +367,10 @@ extern "C" void nuv_cmap_init_work(
         w = 1.0 / static_cast<double>(k);
       } else if (Fm == 0.0) {
         w = 1.0 / static_cast<double>(k);
-        set(at(51) + j - 1, 1e-6);
-        warn = true;
+        if (map(2) > 0) {
+          set(at(51) + j - 1, 1e-6);
+          warn = true;
+        }
       } else {
         w = share(p) / Fm;
       }

@@ -574,6 +574,10 @@ TEST_F(Cmap, SplitStartsEvenAndZeroFlowWarnsOnce) {
   ASSERT_NE(first, std::string::npos) << e;
   EXPECT_EQ(e.find("Initial point generated is singular", first + 1), std::string::npos);
   EXPECT_DOUBLE_EQ(v["Outlet MASS CH4"], 1e-6);
+  // Its first slot (ETHANE, stated before the default pair) takes 1/k; the
+  // next finds the flow 1e-6 and its share 0.
+  EXPECT_DOUBLE_EQ(v["Wf C2H6 in CH4"], 0.5);
+  EXPECT_DOUBLE_EQ(v["Wf CH4 in CH4"], 0.0);
   kesttest::destroy_block(b);
 }
 
