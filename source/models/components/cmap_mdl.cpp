@@ -355,6 +355,11 @@ extern "C" void nuv_cmap_init_work(
   std::vector<double> wf(static_cast<std::size_t>(std::max<int64_t>(S, 1)), 0.0),
       mf(wf.size(), 0.0), vf(wf.size(), 0.0);
   const auto members = [&](int64_t j) { return out_map_ptr[j] - out_map_ptr[j - 1]; };
+  // A fraction whose divisor is 0 keeps the value it has.
+  for (int64_t c = 0; c < S; ++c) {
+    if (map(3) > 0) mf[static_cast<std::size_t>(c)] = v(at(55) + c);
+    if (map(4) > 0) vf[static_cast<std::size_t>(c)] = v(at(58) + c);
+  }
   for (int64_t j = 1; j <= nout; ++j) {
     const int64_t k = members(j);
     for (int64_t p = out_map_ptr[j - 1]; p < out_map_ptr[j]; ++p) {
@@ -384,8 +389,11 @@ extern "C" void nuv_cmap_init_work(
     if (map(3) > 0 && k > 1) set(at(54) + j - 1, Sj);
     for (int64_t p = out_map_ptr[j - 1]; p < out_map_ptr[j]; ++p) {
       const double mw = in_mw[out_map_in[p - 1] - 1];
-      mf[static_cast<std::size_t>(p - 1)] =
-          k == 1 ? 1.0 : (Sj * mw != 0.0 ? wf[static_cast<std::size_t>(p - 1)] / (Sj * mw) : 0.0);
+      double& x = mf[static_cast<std::size_t>(p - 1)];
+      if (k == 1)
+        x = 1.0;
+      else if (Sj * mw != 0.0)
+        x = wf[static_cast<std::size_t>(p - 1)] / (Sj * mw);
     }
     // Lump molecular weight and specific gravity.
     double MW = 0.0, inv_sg = 0.0;
@@ -402,7 +410,10 @@ extern "C" void nuv_cmap_init_work(
       const int64_t i = out_map_in[p - 1];
       const double d = MW * in_sg[i - 1];
       double& x = vf[static_cast<std::size_t>(p - 1)];
-      x = k == 1 ? 1.0 : (d != 0.0 ? SG * mf[static_cast<std::size_t>(p - 1)] * in_mw[i - 1] / d : 0.0);
+      if (k == 1)
+        x = 1.0;
+      else if (d != 0.0)
+        x = SG * mf[static_cast<std::size_t>(p - 1)] * in_mw[i - 1] / d;
       mabp += mf[static_cast<std::size_t>(p - 1)] * in_nbp[i - 1];
       vabp += x * in_nbp[i - 1];
     }
