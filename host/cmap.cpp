@@ -214,7 +214,11 @@ kesthost::FlashArgs flash_args(const Cfg& c, const int64_t* out_comps) {
   a.ent_vap_liq = opt(c.options, 17);
   a.ent_wat_liq = opt(c.options, 18);
   a.sol_outlet = opt(c.options, 20);
-  a.h_eqn = a.v_eqn = 1;
+  // The flash completes the outlet's enthalpy and molar-volume rows, which
+  // exist when some substream has outlet components.
+  bool rows = false;
+  for (int64_t k = 1; k <= c.nss; ++k) rows = rows || c.out(k) > 0;
+  a.h_eqn = a.v_eqn = rows ? 1 : 0;
   return a;
 }
 

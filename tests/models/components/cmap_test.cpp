@@ -246,6 +246,12 @@ TEST_F(Cmap, SizingAndBuilderAgree) {
     s.options[11] = 1;
     cases.push_back({"heat in and out", s});
   }
+  {
+    // No components at all: the flash has no outlet rows to complete.
+    CmapSpec s;
+    s.phase = 0;
+    cases.push_back({"no components", s});
+  }
   for (int64_t phase : {1, -1, 0, -2}) {
     CmapSpec s = base();
     s.phase = phase;
