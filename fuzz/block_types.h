@@ -21,4 +21,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eocsplit",
     "eopackdp",
     "eoxntrxn",
+    "eocmap",
 };

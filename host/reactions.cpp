@@ -187,3 +187,13 @@ KESTHOST_API void components_add_reaction_rows() {
   comp::add_test_rows(rows);
 }
 }  // namespace kesthost
+
+KESTHOST_C void SARQ_GETCHONS(const int64_t& count, const int64_t* ids, double* chons,
+                              int64_t& status) {
+  for (int64_t k = 0; k < count; ++k) {
+    Atoms a;
+    if (kesthost::comp::by_id(ids[k]) == nullptr) status += 1;
+    atoms_of_id(ids[k], a);
+    std::copy(a.n.begin(), a.n.end(), chons + 5 * k);
+  }
+}

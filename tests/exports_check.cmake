@@ -35,7 +35,9 @@ set(required
   NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE
   NUV_HTXCH_BASE_CREATE NUV_HTXCH_REG_MTHDS_F nuv_htxch_reg_mthds
   NUV_RVPINI NUV_FLSHPTINI NUV_ASSAYINI
-  NUV_COL_REG_MTHDS_F nuv_col_reg_mthds NUV_COL_BASE_CREATE)
+  NUV_COL_REG_MTHDS_F nuv_col_reg_mthds NUV_COL_BASE_CREATE
+  NUV_CMAP_BASE_CREATE NUV_CMAPOPT_CHK NUV_CMAP_SPARSENET NUV_CMAP_ATOMCHK
+  NUV_CMAP_REG_MTHDS_F nuv_cmap_reg_mthds nuv_cmap_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -71,7 +73,9 @@ set(internal
   nuv_csplt_init_work nuv_csplt_mdl
   nuv_anlzr_build nuv_anlzr_build_rvp nuv_anlzr_build_flshpt nuv_anlzr_build_assay
   nuv_anlzr_build_upp
-  nuv_col_build nuv_col_mdl nuv_col_destroy)
+  nuv_col_build nuv_col_mdl nuv_col_destroy
+  nuv_cmap_read_cfg nuv_cmap_create_cfg nuv_cmap_destroy nuv_cmap_build nuv_cmap_init
+  nuv_cmap_init_work nuv_cmap_mdl)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -329,6 +329,8 @@ KESTHOST_API void hier_names_clear();
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_CSPLTNMZ returns (a sizing that is off).
 KESTHOST_API void csplt_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_CMAPNMZ returns (a sizing that is off).
+KESTHOST_API void cmap_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_PUMPNMZ returns.
 KESTHOST_API void pump_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_COMPRNMZ returns.

@@ -1924,3 +1924,111 @@ KESTHOST_C void SARQ_FLASHEQN(const int64_t& nc, const int64_t& phase, const int
                               const char* l_name, const char* v_name, const char* w_name,
                               char* eqn_names, int64_t l1, int64_t l2, int64_t l3, int64_t l4,
                               int64_t l5, int64_t l6, int64_t l7, int64_t l8);
+// ---- component mapper ----------------------------------------------------------
+
+// Component-mapper layout: CMAP_IDX[w], absolute positions, 0 = absent (see
+// host/cmap.cpp for the words). SARQ_CMAPIDX's first argument is not read;
+// appended to the library's list: yield_type (maxcomp per substream) and
+// out_map_ptr ((maxcomp + 1) per substream), which size the yield and
+// lump sections.
+extern "C" {
+KESTHOST_API extern int64_t CMAP_IDX[101];
+}
+KESTHOST_C void SARQ_CMAPIDX(const int64_t& unused, const int64_t& nss, const int64_t& ss_ids,
+                             const int64_t* ncin, const int64_t* ncout, const int64_t* mix_ncomp,
+                             const int64_t* mix_comps, const int64_t& maxcomp,
+                             const int64_t* options, const int64_t* thermo,
+                             const int64_t& outlet_phase, const int64_t& free_water,
+                             const int64_t& chem_flag, const int64_t& chem_rec,
+                             const int64_t* map_opts, const char* atom_summary,
+                             const int64_t& nyield, const int64_t& nknots,
+                             int64_t atom_summary_len, const int64_t* yield_type,
+                             const int64_t* out_map_ptr);
+// Substream k: 13-18 inlet MOLES .. first fraction, 22 its first component
+// mass; 44-50 outlet MASS .. first fraction, 52 its first component mass.
+KESTHOST_C void SARQ_CMAPIDX1(const int64_t& k, const int64_t& nss, const int64_t& ss_ids,
+                              const int64_t* ncin, const int64_t* ncout);
+// Component-mapper sizing from its equation lists (the inlet mixer is
+// SARQ_IMIX1NMZ's).
+KESTHOST_C void SARQ_CMAPNMZ(const int64_t* thermo, const int64_t& outlet_phase,
+                             const int64_t& free_water, const int64_t& chem_flag,
+                             const int64_t& chem_rec, const int64_t& nss, const int64_t& ss_ids,
+                             const int64_t* ncin, const int64_t* in_comps, const int64_t* ncout,
+                             const int64_t* out_comps, const int64_t& maxcomp,
+                             const int64_t* map_opts, const int64_t* options,
+                             const int64_t* in_map_ptr, const int64_t* in_map_out,
+                             const int64_t* split_base, const int64_t* out_map_ptr,
+                             const int64_t* out_map_in, const int64_t* out_map_split,
+                             const int64_t& max_mapslot, const char* atom_flags,
+                             const char* atom_summary, const int64_t& nyield,
+                             const int64_t* yield_type, const int64_t& nknots, int64_t& nvar,
+                             int64_t& neqn, int64_t& nnz, int64_t atom_flags_len,
+                             int64_t atom_summary_len);
+// The outlet flash's layout (FLASHENT_IDX) from start + 1, as the mapper's
+// builder calls the flash builder: mass flag from option word 30, no volume,
+// the enthalpy routes of option words 15, 16, 19, 17, 18, 20.
+KESTHOST_C void SARQ_FLASHIDX1(const int64_t& start, const int64_t& nss, const int64_t& ss_ids,
+                               const int64_t* ncout, const int64_t& outlet_phase,
+                               const int64_t& free_water, const int64_t& chem_flag,
+                               const int64_t& chem_rec, const int64_t* options);
+// Component-mapper evaluation on the recorder: a residual per equation of the
+// sizing of the arguments, a Jacobian value per non-zero of the row
+// pointers, a report line per lump.
+KESTHOST_C void SARQ_CMAPRES(
+    const char* id, const double* values, double* residuals, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t& thermo_check, const int64_t& extended,
+    const int64_t& nss, const int64_t& ss_ids, const int64_t* ncin, const int64_t* ncout,
+    const int64_t* in_comps, const int64_t* out_comps, const int64_t* mix_ncomp,
+    const int64_t* mix_comps, const int64_t& maxcomp, const double* in_mw, const double* out_mw,
+    const double* in_sg, const double* out_sg, const double* in_nbp, const double* out_nbp,
+    const double* in_chons, const double* out_chons, const double* atom_data,
+    const int64_t* map_opts, const int64_t* options, const int64_t* in_map_ptr,
+    const int64_t* in_map_out, const int64_t* split_base, const int64_t* out_map_ptr,
+    const int64_t* out_map_in, const int64_t* out_map_split, const int64_t& max_mapslot,
+    const int64_t* rel_factor, const char* atom_flags, const char* atom_summary,
+    const double& flow_factor, const double& duty_factor, const int64_t& nyield,
+    const int64_t* yield_type, const int64_t& nknots, double* w1, double* w2, double* w3,
+    double* w4, double* w5, double* w6, double* w7, double* w8, double* chem_work,
+    const int64_t& mu1, const int64_t& mu2, int64_t& status, int64_t id_len,
+    int64_t flags_len, int64_t summary_len);
+KESTHOST_C void SARQ_CMAPJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& zero_word, double* work,
+    const int64_t& work_size, const int64_t& twenty, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t& chem_flag,
+    const int64_t& chem_rec, const int64_t& thermo_check, const int64_t& extended,
+    const int64_t& nss, const int64_t& ss_ids, const int64_t* ncin, const int64_t* ncout,
+    const int64_t* in_comps, const int64_t* out_comps, const int64_t* mix_ncomp,
+    const int64_t* mix_comps, const int64_t& maxcomp, const double* in_mw, const double* out_mw,
+    const double* in_sg, const double* out_sg, const double* in_nbp, const double* out_nbp,
+    const double* in_chons, const double* out_chons, const double* atom_data,
+    const int64_t* map_opts, const int64_t* options, const int64_t* in_map_ptr,
+    const int64_t* in_map_out, const int64_t* split_base, const int64_t* out_map_ptr,
+    const int64_t* out_map_in, const int64_t* out_map_split, const int64_t& max_mapslot,
+    const int64_t* rel_factor, const char* atom_flags, const char* atom_summary,
+    const double& flow_factor, const double& duty_factor, const int64_t& nyield,
+    const int64_t* yield_type, const int64_t& nknots, double* w1, double* w2, double* w3,
+    double* w4, double* w5, double* w6, double* w7, double* w8, double* chem_work,
+    const int64_t& chem_len, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len, int64_t flags_len, int64_t summary_len);
+KESTHOST_C void SARQ_CMAPRPT(
+    const char* id, const char* title, const double* values, const int64_t* thermo,
+    const int64_t& phase, const int64_t& free_water, const int64_t* ncin, const int64_t* ncout,
+    const int64_t* in_comps, const int64_t* out_comps, const double* in_mw, const double* out_mw,
+    const double* in_sg, const double* out_sg, char* text1, char* text2, const int64_t* map_opts,
+    const int64_t* options, const int64_t* in_map_ptr, const int64_t* in_map_out,
+    const int64_t* out_map_ptr, const int64_t* out_map_in, const int64_t* out_map_split,
+    const char* atom_summary, const int64_t& nknots, const char* gen_text,
+    const int64_t& report_unit, int64_t& status, int64_t id_len, int64_t title_len,
+    int64_t text1_len, int64_t text2_len, int64_t summary_len, int64_t gen_len);
+// C, H, O, N and S counts (5 per component) of count components from their
+// formulas; an unknown identifier adds 1 to the status, a component without
+// a formula counts none of each.
+KESTHOST_C void SARQ_GETCHONS(const int64_t& count, const int64_t* ids, double* chons,
+                              int64_t& status);
+// The atomic weights of C, H, O, N and S.
+KESTHOST_C void SARQ_GETATOM(double* data, int64_t& status);
+// Position (from 1) of id among the first count entries of list, 0 if absent.
+KESTHOST_C int64_t DMS_KIDVEC(const int64_t& id, const int64_t* list, const int64_t& count);

@@ -22,6 +22,7 @@ extern "C" int64_t nuv_flange_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_csplit_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_pacdp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_xnt_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_cmap_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -43,7 +44,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_xnt_create_c,  // 14 eoxntrxn
       &nuv_msrc_create_c,  // 15 eomsrc
       &nuv_turbine_create_c,  // 16 eoturbin
-      nullptr,  // 17 eocmap: nuv_cmap_create_c
+      &nuv_cmap_create_c,  // 17 eocmap
       &nuv_flange_create_c,  // 18 eoflange
       &nuv_tradp_create_c,  // 19 eotraydp
       &nuv_pacdp_create_c,  // 20 eopackdp

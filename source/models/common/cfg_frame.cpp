@@ -357,9 +357,9 @@ void Reader::model_type() {
     return;
   }
   std::vector<std::string> reasons = {
-      "  The model type is specified as \"" +
-          (desc_.type_text == TypeText::Statement ? statement() : v) + "\"" +
-          (desc_.type_line_blank ? " " : ""),
+      "  The model type is specified as " + std::string(desc_.type_quoted ? "\"" : "") +
+          (desc_.type_text == TypeText::Statement ? statement() : v) +
+          (desc_.type_quoted ? "\"" : "") + (desc_.type_line_blank ? " " : ""),
       desc_.type_called_line.empty()
           ? "  but a " + std::string(desc_.family) + " model was called."
           : desc_.type_called_line};

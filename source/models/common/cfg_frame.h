@@ -87,6 +87,7 @@ struct Description {
                                                  // (empty: "  but a <FAMILY> model was called.")
   TypeText type_text = TypeText::UpperValue;
   bool type_line_blank = true;                   // the quoted line of that box ends in a blank
+  bool type_quoted = true;                       // false: that box gives the value bare
   int word_count = 3;                            // 3 to 6 keyword words
   bool two_pass = false;                         // pass 1 reads sizes only
   KestInit kestinit = KestInit::None;

@@ -1,0 +1,603 @@
+// The component mapper: its exported checks and network, the reader, the
+// structure against the host's sizing, creation failures and the starting
+// values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/kesthost_test.h"
+#include "host/wikest.h"
+#include "kestlink/kestblk.h"
+#include "kestlink/record.h"
+#include "models/components/cmap.h"
+#include "models/components/cmap_export.h"
+#include "support/block_vars.h"
+#include "support/cmap_args.h"
+#include "support/destroy_block.h"
+#include "support/file_block.h"
+#include "support/host_fixture.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+namespace rec = kest::rec;
+using kesttest::CmapSpec;
+
+class Cmap : public kest::test::HostTest {
+ protected:
+  void SetUp() override {
+    // The built-in chemistry's own data lives from its first use on.
+    kesthost::chemistry_builtin();
+    HostTest::SetUp();
+    kesthost::config_err_clear();
+    kesthost::eval_calls_clear();
+  }
+  void TearDown() override {
+    kesthost::cmap_nmz_offset(0);
+    kesthost::store_fail_nth(0);
+    kesthost::eval_fail_next(false);
+    HostTest::TearDown();
+  }
+  int64_t file(const std::string& text) {
+    return kesttest::create_from_file(tree_, "eocmap", "MAP", text);
+  }
+  static std::string err() { return kesthost::config_err_text(); }
+  kesttest::TempTree tree_;
+};
+
+const std::string kModel(32, ' ');
+
+// ---- option check, network and atoms ----------------------------------------
+
+TEST_F(Cmap, OptionCheckAddsTheSectionsEachCalcNeeds) {
+  struct Case {
+    int word;
+    std::vector<int> on;  // words 2-9 on afterwards
+  } cases[] = {{8, {2, 3, 4, 5, 6, 8}}, {9, {2, 3, 9}}, {7, {2, 3, 7}}, {6, {2, 3, 6}},
+               {5, {2, 5}},             {4, {4}},        {3, {2, 3}}};
+  for (const Case& c : cases) {
+    std::vector<int64_t> m(16, 0);
+    m[0] = 2;
+    m[c.word - 1] = 1;
+    int64_t use = 0, errors = 0;
+    NUV_CMAPOPT_CHK(kModel.data(), 3, 3, 0, m.data(), use, errors, 32);
+    for (int w = 2; w <= 9; ++w) {
+      const bool want = std::find(c.on.begin(), c.on.end(), w) != c.on.end();
+      EXPECT_EQ(m[static_cast<std::size_t>(w - 1)], want ? 1 : 0) << c.word << " word " << w;
+    }
+    EXPECT_EQ(errors, 0);
+  }
+}
+
+TEST_F(Cmap, ReorderRefusesUnequalListsAndMappingStatements) {
+  std::vector<int64_t> m(16, 1);
+  m[10] = 7;
+  int64_t use = 0, errors = 0;
+  NUV_CMAPOPT_CHK(kModel.data(), 3, 2, 1, m.data(), use, errors, 32);
+  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(use, 1);
+  for (int w = 2; w <= 10; ++w) EXPECT_EQ(m[static_cast<std::size_t>(w - 1)], 0);
+  EXPECT_EQ(m[10], 7);
+  const std::string e = err();
+  EXPECT_NE(e.find("   NCIN =   3 NCOUT =   2."), std::string::npos) << e;
+  EXPECT_NE(e.find("NOT allow component mapping specifications."), std::string::npos);
+}
+
+struct Net {
+  std::vector<int64_t> in_ptr, in_out, split, out_ptr, out_in, out_split;
+  int64_t errors = 0;
+};
+
+Net network(int64_t ncin, int64_t ncout, std::vector<int64_t> pin, std::vector<int64_t> pout,
+            int64_t slots, int64_t mode = 0, std::vector<int64_t> ids_in = {},
+            std::vector<int64_t> ids_out = {}) {
+  Net n;
+  n.in_ptr.assign(static_cast<std::size_t>(ncin + 1), 0);
+  n.out_ptr.assign(static_cast<std::size_t>(ncout + 1), 0);
+  n.in_ptr[0] = n.out_ptr[0] = 1;
+  n.split.assign(static_cast<std::size_t>(ncin), -1);
+  for (auto* v : {&n.in_out, &n.out_in, &n.out_split}) v->assign(static_cast<std::size_t>(slots), 0);
+  int64_t unit = 0;
+  ids_in.resize(static_cast<std::size_t>(ncin), 0);
+  ids_out.resize(static_cast<std::size_t>(ncout), 0);
+  NUV_CMAP_SPARSENET(kModel.data(), 1, slots, ncin, ncout, ids_in.data(), ids_out.data(),
+                     static_cast<int64_t>(pin.size()), pin.data(), n.in_ptr.data(),
+                     n.in_out.data(), n.split.data(), pout.data(), n.out_ptr.data(),
+                     n.out_in.data(), n.out_split.data(), mode, unit, n.errors, 32);
+  return n;
+}
+
+TEST_F(Cmap, NetworkOfTheWorkedPairs) {
+  const Net n = network(2, 3, {1, 1, 2}, {2, 3, 1}, 3);
+  EXPECT_EQ(n.errors, 0);
+  EXPECT_EQ(n.in_ptr, (std::vector<int64_t>{1, 3, 4}));
+  EXPECT_EQ(n.in_out, (std::vector<int64_t>{2, 3, 1}));
+  EXPECT_EQ(n.split, (std::vector<int64_t>{1, 0}));
+  EXPECT_EQ(n.out_ptr, (std::vector<int64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(n.out_in, (std::vector<int64_t>{2, 1, 1}));
+  EXPECT_EQ(n.out_split, (std::vector<int64_t>{0, 1, 2}));
+  // A pair stated twice splits its inlet.
+  const Net twice = network(1, 1, {1, 1}, {1, 1}, 2);
+  EXPECT_EQ(twice.split[0], 1);
+  EXPECT_EQ(twice.out_split, (std::vector<int64_t>{1, 1}));
+}
+
+TEST_F(Cmap, BadPairsAndOverflowBuildNoNetwork) {
+  // Positions out of range, and a component number not in the list (id mode).
+  for (const Net& n : {network(2, 2, {1, 3}, {1, 1}, 4), network(2, 2, {0, 1}, {1, 5}, 4),
+                       network(2, 2, {11, 12}, {21, 99}, 4, -1, {11, 12}, {21, 22})}) {
+    EXPECT_GE(n.errors, 1);
+    EXPECT_EQ(n.in_ptr[1], 0);  // nothing written
+  }
+  EXPECT_NE(err().find("  Invalid component mapping pair"), std::string::npos);
+  const Net ids = network(2, 2, {11, 12}, {22, 21}, 2, -1, {11, 12}, {21, 22});
+  EXPECT_EQ(ids.errors, 0);
+  EXPECT_EQ(ids.in_out, (std::vector<int64_t>{2, 1}));
+  const Net over = network(2, 2, {1, 2, 2}, {1, 1, 2}, 2);
+  EXPECT_EQ(over.errors, 1);
+  EXPECT_NE(err().find("MAX_MAPSLOT in SARQ_CMAP."), std::string::npos);
+}
+
+TEST_F(Cmap, AtomsAreInheritedFromTheMembers) {
+  // Outlet 1 has C and H of its own; outlet 2 none, fed by inlets with O
+  // and with S.
+  const std::vector<double> in = {0, 0, 1, 0, 0, /**/ 0, 0, 0, 0, 2};
+  const std::vector<double> out = {1, 4, 0, 0, 0, /**/ 0, 0, 0, 0, 0};
+  const std::vector<int64_t> ptr = {1, 1, 3}, ins = {1, 2};
+  std::vector<int64_t> m(16, 0);
+  m[6] = 1;
+  std::string flags(12, '?'), summary(6, '?');
+  NUV_CMAP_ATOMCHK(kModel.data(), m.data(), 2, in.data(), out.data(), ptr.data(), ins.data(),
+                   flags.data(), summary.data(), 32, 6, 6);
+  EXPECT_EQ(flags.substr(0, 5), "**   ");
+  EXPECT_EQ(flags[5], 2);
+  EXPECT_EQ(flags.substr(6, 5), "  * *");
+  EXPECT_EQ(flags[11], 2);
+  EXPECT_EQ(summary.substr(0, 5), "*** *");
+  EXPECT_EQ(summary[5], 4);
+  EXPECT_EQ(m[6], 4);
+  // No outlet components: no atoms at all.
+  NUV_CMAP_ATOMCHK(kModel.data(), m.data(), 0, in.data(), out.data(), ptr.data(), ins.data(),
+                   flags.data(), summary.data(), 32, 6, 6);
+  EXPECT_EQ(m[6], 0);
+  EXPECT_EQ(summary[5], 0);
+}
+
+// ---- sizing against the builder ---------------------------------------------
+
+CmapSpec base() {
+  CmapSpec s;
+  s.in = {"METHANE", "ETHANE", "PROPANE", "NBUTANE"};
+  s.out = {"METHANE", "PROPANE", "NBUTANE"};
+  s.pairs = {{"ETHANE", "METHANE"}};
+  return s;
+}
+
+TEST_F(Cmap, SizingAndBuilderAgree) {
+  struct Case {
+    const char* what;
+    CmapSpec spec;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"default", base()});
+  {
+    CmapSpec s;
+    s.in = {"PROPANE", "NBUTANE", "NPENTANE"};
+    s.out = {"NPENTANE", "PROPANE", "NBUTANE"};
+    s.map[0] = 1;
+    cases.push_back({"reorder", s});
+  }
+  {
+    CmapSpec s = base();
+    s.pairs.push_back({"ETHANE", "PROPANE"});
+    s.pairs.push_back({"NBUTANE", "PROPANE"});
+    cases.push_back({"split inlets", s});
+  }
+  for (int w : {2, 3, 4, 5, 6, 7, 8, 9})
+    for (int with10 : {0, 1}) {
+      CmapSpec s = base();
+      s.pairs.push_back({"ETHANE", "PROPANE"});
+      s.map[static_cast<std::size_t>(w - 1)] = 1;
+      s.map[9] = with10;
+      cases.push_back({"calc", s});
+    }
+  {
+    // An unmarked lump between marked ones.
+    CmapSpec s;
+    s.in = {"METHANE", "N2", "HELIUM", "PROPANE"};
+    s.out = {"METHANE", "HELIUM", "PROPANE"};
+    s.pairs = {{"N2", "HELIUM"}};
+    s.map[6] = 1;
+    s.map[9] = 1;
+    cases.push_back({"unmarked lump", s});
+  }
+  {
+    CmapSpec s;
+    s.in = {"METHANE"};
+    s.default_mapping = false;
+    s.map[1] = s.map[6] = 1;
+    cases.push_back({"no outlet components", s});
+  }
+  {
+    CmapSpec s = base();
+    s.nknots = 3;
+    cases.push_back({"knots", s});
+  }
+  {
+    CmapSpec s = base();
+    s.yield_type = {1, 2, 3};
+    cases.push_back({"yields", s});
+  }
+  for (std::size_t feeds : {1u, 3u}) {
+    CmapSpec s = base();
+    s.mixer.assign(feeds, s.in);
+    cases.push_back({"mixer", s});
+  }
+  for (int w : {11, 12, 30}) {
+    CmapSpec s = base();
+    s.options[static_cast<std::size_t>(w - 1)] = w == 11 ? 2 : 1;
+    cases.push_back({"option word", s});
+  }
+  {
+    CmapSpec s = base();
+    s.options[10] = 2;
+    s.options[11] = 1;
+    cases.push_back({"heat in and out", s});
+  }
+  {
+    // No components at all: the flash has no outlet rows to complete.
+    CmapSpec s;
+    s.phase = 0;
+    cases.push_back({"no components", s});
+  }
+  for (int64_t phase : {1, -1, 0, -2}) {
+    CmapSpec s = base();
+    s.phase = phase;
+    cases.push_back({"phase", s});
+  }
+  {
+    CmapSpec s;
+    s.in = {"METHANE", "WATER", "PROPANE"};
+    s.out = {"METHANE", "WATER", "PROPANE"};
+    s.phase = 0;
+    s.free_water = 2;
+    cases.push_back({"free water", s});
+  }
+  {
+    CmapSpec s = base();
+    s.options[30] = 1;
+    s.n_out_names = 2;
+    s.phase = 0;
+    s.out_stream_names = {"VAP", "LIQ"};
+    cases.push_back({"two outlet names", s});
+  }
+  for (const Case& c : cases) {
+    const kesttest::CmapArgs a = kesttest::cmap_args(c.spec);
+    ASSERT_EQ(a.errors, 0) << c.what;
+    const int64_t b = a.create();
+    EXPECT_NE(b, 0) << c.what << "\n" << err();
+    EXPECT_EQ(err().find("Sparsity"), std::string::npos) << c.what;
+    if (b != 0) kesttest::destroy_block(b);
+    kesthost::config_err_clear();
+  }
+}
+
+TEST_F(Cmap, OneNonZeroShortFailsTheCreation) {
+  kesthost::cmap_nmz_offset(-1);
+  const int64_t b = kesttest::cmap_args(base()).create();
+  EXPECT_EQ(b, 0);
+  EXPECT_NE(err().find("  Sparsity generated does not match the calculated  "), std::string::npos)
+      << err();
+}
+
+// ---- the structure ------------------------------------------------------------
+
+TEST_F(Cmap, PortsLettersAndSplitFractions) {
+  CmapSpec s = base();
+  s.pairs.push_back({"ETHANE", "PROPANE"});
+  s.pairs.push_back({"ETHANE", "NBUTANE"});
+  const int64_t b = kesttest::cmap_args(s).create();
+  ASSERT_NE(b, 0) << err();
+  std::vector<double> values(static_cast<std::size_t>(rec::word(b, rec::kNumVars)), 0.0);
+  const kesttest::BlockVars v(b, values.data());
+  const int64_t* ports = rec::iarray(b, 50);
+  const char* spec = rec::carray(b, 48);
+  const int64_t moles = v.pos("Inlet_MOLES");
+  ASSERT_NE(moles, 0);
+  EXPECT_EQ(ports[moles - 1], 101);
+  EXPECT_EQ(spec[moles - 1], 'N');
+  EXPECT_EQ(ports[v.pos("Outlet_MOLES") - 1], -102);
+  EXPECT_EQ(ports[v.pos("Outlet_MASS") - 1], 0);
+  EXPECT_EQ(ports[v.pos("Heat loss") - 1], 12);
+  const int64_t wf = v.pos("WF C2H6 to CH4");
+  ASSERT_NE(wf, 0);
+  EXPECT_EQ(v.name(wf + 1), "WF C2H6 to C3H8");
+  EXPECT_EQ(v.name(wf + 2), "WF C2H6 to NC4");
+  EXPECT_EQ(std::string(spec + wf - 1, 3), "NNB");
+  kesttest::destroy_block(b);
+}
+
+// ---- the reader -------------------------------------------------------------
+
+TEST_F(Cmap, DefaultMappingOfReorderedLists) {
+  const int64_t b = file(
+      "MODEL TYPE = CMAP\n"
+      "INLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n"
+      "OUTLET STREAM COMPONENTS = PROPANE METHANE ETHANE\n"
+      "OUTLET PHASE = VAPOR\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t* out_in = rec::iarray(b, kest::cmap::kOutMapIn);
+  EXPECT_EQ((std::vector<int64_t>{out_in[0], out_in[1], out_in[2]}), (std::vector<int64_t>{3, 1, 2}));
+  EXPECT_EQ(rec::word(b, rec::kModel), 21);
+  kesttest::destroy_block(b);
+}
+
+TEST_F(Cmap, ReaderBoxes) {
+  const std::string head =
+      "MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = METHANE ETHANE\n"
+      "OUTLET STREAM COMPONENTS = METHANE ETHANE\n";
+  struct Case {
+    std::string text, expect;
+  } cases[] = {
+      {"MODEL TYPE = MIXER\n" + head.substr(18), "  The model type is specified as MIXER\n"},
+      {head + "MAPPING MODE = X\n", "Valid options: REORDER, LOW TO HIGH, HIGH TO LOW."},
+      {head + "USE DEFAULT MAPPING = MAYBE\n", "  Valid options: YES, NO\n"},
+      {head + "INLET COMP METHANE ETHANE\n", "  in component mapping specification."},
+      {head + "INLET COMP = ETHANE\n", "  in component mapping specification."},
+      {head + "INLET COMP XYZ = ETHANE\n", "  Invalid component name \"XYZ\"\n"},
+      {head + "NUMBER OF KNOTS = -1\n", "  Valid options are >= 0 \n"},
+      {head + "NUMBER OF KNOTS = 1000\n", "  Valid options are 0 to 999.\n"},
+      {head + "NUMBER OF KNOTS = 2\nKNOTS = 1.0\n", "  Number of KNOTS entries =      1"},
+      {head + "NUMBER OF KNOTS = 3\nKNOT TEMPS = 100 300 200\n",
+       "  Knot temperatures must be entered in increasing "},
+      {head + "NUMBER OF KNOTS = 1\nKNOT TEMPS (PSIA) = 100\n",
+       "  Invalid temperature units on line"},
+      {head + "SKEW TEMPS = 100\n", "  with the number of components =      2 declaration."},
+      {"MODEL TYPE = CMAP\nNO RELATIVE FACTORS COMPONENTS = METHANE\n",
+       "  appear after the OUTLET STREAM COMPONENT statement."},
+      {head + "NO RELATIVE FACTORS COMPONENTS = PROPANE\n", "  in the OUTLET component list."},
+      {"MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = METHANE ETHANE\n"
+       "OUTLET STREAM COMPONENTS = METHANE\nUSE DEFAULT MAPPING = NO\n",
+       "  does not have an outlet component mapping."},
+      {head + "FREE WATER PHASE = MAYBE\n", "  Valid options are YES or NO."},
+      {head + "INLET COMP METHANE = ETHANE ETHANE\n", "  as components  1 and  2."},
+      {head + "OUTLET PHASE = NONSENSE\n", "  Check the SARQ manual for valid options."},
+  };
+  for (const Case& c : cases) {
+    kesthost::config_err_clear();
+    const int64_t b = file(c.text);
+    EXPECT_EQ(b, 0) << c.text;
+    EXPECT_NE((err() + "\n").find(c.expect), std::string::npos) << c.text << "\n" << err();
+    if (b != 0) kesttest::destroy_block(b);
+  }
+}
+
+TEST_F(Cmap, InletCompWithTheSameComponentInBothLists) {
+  // INLET COMP A = B C with A also an outlet: A is split over three lumps.
+  const int64_t b = file(
+      "MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = METHANE ETHANE\n"
+      "OUTLET STREAM COMPONENTS = METHANE ETHANE PROPANE\n"
+      "INLET COMP METHANE = ETHANE PROPANE\nOUTLET PHASE = VAPOR\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t* ptr = rec::iarray(b, kest::cmap::kInMapPtr);
+  EXPECT_EQ(ptr[1] - ptr[0], 3);
+  EXPECT_EQ(rec::iarray(b, kest::cmap::kMapOpts)[10], 3);
+  kesttest::destroy_block(b);
+}
+
+// Mapping statements name components; the network holds positions in each
+// list: the same statements over outlet lists in two orders.
+TEST_F(Cmap, MappingStatementsTakeListPositions) {
+  struct Case {
+    const char *outlet, *statements;
+    std::vector<int64_t> in_out;
+  } cases[] = {
+      {"METHANE ETHANE", "INLET COMP METHANE = ETHANE\nINLET COMP ETHANE = METHANE\n", {2, 1}},
+      {"ETHANE METHANE", "INLET COMP METHANE = ETHANE\nINLET COMP ETHANE = METHANE\n", {1, 2}},
+      {"ETHANE METHANE", "OUTLET COMP ETHANE = METHANE\nOUTLET COMP METHANE = ETHANE\n", {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const int64_t b = file(std::string("MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = METHANE ETHANE\n") +
+                           "OUTLET STREAM COMPONENTS = " + c.outlet + "\nUSE DEFAULT MAPPING = NO\n" +
+                           c.statements + "OUTLET PHASE = VAPOR\n");
+    ASSERT_NE(b, 0) << err();
+    const int64_t* out = rec::iarray(b, kest::cmap::kInMapOut);
+    EXPECT_EQ((std::vector<int64_t>{out[0], out[1]}), c.in_out) << c.outlet << c.statements;
+    kesttest::destroy_block(b);
+  }
+}
+
+TEST_F(Cmap, KnotDefaults) {
+  const int64_t b = file(
+      "MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = PROPANE NBUTANE\n"
+      "OUTLET STREAM COMPONENTS = PROPANE NBUTANE\nNUMBER OF KNOTS = 3\nOUTLET PHASE = VAPOR\n");
+  ASSERT_NE(b, 0) << err();
+  const double* knots = rec::darray(b, kest::cmap::kKnots);
+  const double* temps = rec::darray(b, kest::cmap::kKnotTemps);
+  const double* skew = rec::darray(b, kest::cmap::kSkewTemps);
+  const double* nbp = rec::darray(b, kest::cmap::kOutNbp);
+  for (int q = 0; q < 3; ++q) {
+    EXPECT_EQ(knots[q], 1.0);
+    EXPECT_EQ(temps[q], 100.0 * (q + 1));
+  }
+  EXPECT_EQ(skew[0], nbp[0]);
+  EXPECT_EQ(skew[1], nbp[1]);
+  EXPECT_LT(nbp[0], 0.0);  // propane boils below 0 F
+  kesttest::destroy_block(b);
+}
+
+// ---- creation failures --------------------------------------------------------
+
+// Every allocation of both routes failed in turn: no block, nothing left
+// (the fixture counts), units restored on the file route (create_from_file
+// checks); among them the ports' own allocations.
+TEST_F(Cmap, EveryAllocationFailedInTurn) {
+  CmapSpec s = base();
+  s.map[1] = 1;
+  s.nknots = 2;
+  const kesttest::CmapArgs a = kesttest::cmap_args(s);
+  for (bool from_file : {false, true}) {
+    int64_t made = 0;
+    bool ports_seen = false;
+    for (int64_t k = 1; k < 400 && made == 0; ++k) {
+      kesthost::history_clear();
+      kesthost::store_fail_nth(k);
+      made = from_file ? file("MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = PROPANE NBUTANE\n"
+                              "OUTLET STREAM COMPONENTS = PROPANE\n"
+                              "OUTLET COMP PROPANE = NBUTANE\nOUTLET PHASE = VAPOR\n")
+                       : a.create();
+      kesthost::store_fail_nth(0);
+      ports_seen = ports_seen || history().find("!! nuv_cmap_base_create:\n   Error while "
+                                                "creating ports.\n") != std::string::npos;
+    }
+    ASSERT_NE(made, 0) << "a creation that never succeeds";
+    EXPECT_TRUE(ports_seen);
+    kesttest::destroy_block(made);
+  }
+}
+
+TEST_F(Cmap, GroupingFailureLeavesNoBlock) {
+  kesthost::group_fail_after_reorder(true);
+  EXPECT_EQ(kesttest::cmap_args(base()).create(), 0);
+  kesthost::group_fail_after_reorder(false);
+  EXPECT_NE(history().find("!! nuv_cmap_base_create:\n   Error while grouping non-zeroes."),
+            std::string::npos)
+      << history();
+}
+
+// Chemistry records handed over (option word 25 and the outlet's, the same
+// record): freed once by a failing creation and by the destroy.
+TEST_F(Cmap, HandedChemistryRecords) {
+  for (bool fail : {true, false}) {
+    kesttest::CmapArgs a = kesttest::cmap_args(base());
+    const int64_t shared = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+    ASSERT_NE(shared, 0);
+    a.options[24] = shared;
+    a.chem_rec = shared;
+    if (fail) kesthost::cmap_nmz_offset(1);
+    const int64_t b = a.create();
+    kesthost::cmap_nmz_offset(0);
+    EXPECT_EQ(b == 0, fail);
+    if (b != 0) kesttest::destroy_block(b);
+  }
+}
+
+// ---- model routine and starting values ------------------------------------------
+
+TEST_F(Cmap, StaleStatusDoesNotFailLaterResiduals) {
+  const int64_t b = kesttest::cmap_args(base()).create();
+  ASSERT_NE(b, 0) << err();
+  int64_t blk = b;
+  const int64_t nvar = rec::word(b, rec::kNumVars), neq = rec::word(b, rec::kNumEqns);
+  std::vector<double> x(static_cast<std::size_t>(nvar), 1.0), r(static_cast<std::size_t>(neq), 0.0);
+  int64_t flag = 0, err_flag = 0, zero = 0, n = nvar, m = neq, ws = 0;
+  kesthost::eval_fail_next();
+  int64_t mode = 2;
+  nuv_cmap_mdl(blk, n, m, zero, x.data(), r.data(), nullptr, nullptr,
+               nullptr, zero, nullptr, nullptr, ws, &flag, mode, &err_flag);
+  EXPECT_EQ(mode, -1);
+  EXPECT_EQ(err_flag, 1);
+  mode = 2;
+  err_flag = 0;
+  nuv_cmap_mdl(blk, n, m, zero, x.data(), r.data(), nullptr, nullptr,
+               nullptr, zero, nullptr, nullptr, ws, &flag, mode, &err_flag);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(err_flag, 0);
+  EXPECT_EQ(r[static_cast<std::size_t>(neq - 1)], 0.5 * static_cast<double>(neq));
+  kesttest::destroy_block(b);
+}
+
+// A failing component-data call of the refresh: its box on the message
+// units and mode -1.
+TEST_F(Cmap, RefreshFailure) {
+  const int64_t b = kesttest::cmap_args(base()).create();
+  ASSERT_NE(b, 0) << err();
+  int64_t blk = b, n = 0, ws = 0, flag = 0, err_flag = 0, zero = 0, mode = 10;
+  nuv_cmap_mdl(blk, n, n, zero, nullptr, nullptr, nullptr, nullptr, nullptr, zero, nullptr,
+               nullptr, ws, &flag, mode, &err_flag);
+  EXPECT_EQ(mode, 10);
+  kesthost::compdata_fail_next();
+  nuv_cmap_mdl(blk, n, n, zero, nullptr, nullptr, nullptr, nullptr, nullptr, zero, nullptr,
+               nullptr, ws, &flag, mode, &err_flag);
+  EXPECT_EQ(mode, -1);
+  EXPECT_EQ(err_flag, 0);
+  kesttest::destroy_block(b);
+}
+
+TEST_F(Cmap, ReorderStartsFromTheNormalisedInlet) {
+  CmapSpec s;
+  s.in = {"PROPANE", "NBUTANE", "NPENTANE"};
+  s.out = {"NPENTANE", "PROPANE", "NBUTANE"};
+  s.map[0] = 1;
+  const int64_t b = kesttest::cmap_args(s).create();
+  ASSERT_NE(b, 0) << err();
+  int64_t blk = b;
+  double* x = rec::darray(b, rec::kInit);
+  kesttest::BlockVars v(b, x);
+  v["Inlet_C3H8"] = 2.0;
+  v["Inlet_NC4"] = 1.0;
+  v["Inlet_NC5"] = 1.0;
+  v["Inlet_MOLES"] = 10.0;
+  int64_t mode = 0, status = -1;
+  nuv_cmap_init(blk, mode, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_DOUBLE_EQ(v["Outlet_C3H8"], 0.5);
+  EXPECT_DOUBLE_EQ(v["Outlet_NC4"], 0.25);
+  EXPECT_DOUBLE_EQ(v["Outlet_NC5"], 0.25);
+  EXPECT_DOUBLE_EQ(v["Outlet_MOLES"], 10.0);
+  kesttest::destroy_block(b);
+}
+
+TEST_F(Cmap, SplitStartsEvenAndZeroFlowWarnsOnce) {
+  CmapSpec s = base();
+  s.pairs.push_back({"ETHANE", "PROPANE"});
+  s.pairs.push_back({"ETHANE", "NBUTANE"});
+  s.map[1] = 1;
+  const int64_t b = kesttest::cmap_args(s).create();
+  ASSERT_NE(b, 0) << err();
+  int64_t blk = b;
+  double* x = rec::darray(b, rec::kInit);
+  kesttest::BlockVars v(b, x);
+  v["Inlet_MOLES"] = 1.0;
+  v["Inlet_TEMP"] = 100.0;
+  v["Inlet_PRES"] = 100.0;
+  v["Inlet_C2H6"] = 1.0;  // the only component with flow
+  int64_t mode = 0, status = -1;
+  nuv_cmap_init(blk, mode, status);
+  EXPECT_EQ(status, 0);
+  for (const char* n : {"WF C2H6 to CH4", "WF C2H6 to C3H8", "WF C2H6 to NC4"})
+    EXPECT_NEAR(v[n], 1.0 / 3.0, 1e-12) << n;
+  // METHANE is fed by METHANE (no flow) and ETHANE; NBUTANE by NBUTANE and
+  // ETHANE: flows come from ETHANE's share, none is zero.
+  EXPECT_EQ(err().find("WARNING"), std::string::npos);
+  v["Inlet_C2H6"] = 0.0;
+  v["Inlet_C3H8"] = 1.0;
+  nuv_cmap_init(blk, mode, status);
+  const std::string e = err();
+  const auto first = e.find("Initial point generated is singular");
+  ASSERT_NE(first, std::string::npos) << e;
+  EXPECT_EQ(e.find("Initial point generated is singular", first + 1), std::string::npos);
+  EXPECT_DOUBLE_EQ(v["Outlet MASS CH4"], 1e-6);
+  // Its first slot (ETHANE, stated before the default pair) takes 1/k; the
+  // next finds the flow 1e-6 and its share 0.
+  EXPECT_DOUBLE_EQ(v["Wf C2H6 in CH4"], 0.5);
+  EXPECT_DOUBLE_EQ(v["Wf CH4 in CH4"], 0.0);
+  kesttest::destroy_block(b);
+}
+
+TEST_F(Cmap, InitWithoutValuesWritesNothing) {
+  const int64_t b = kesttest::cmap_args(base()).create();
+  ASSERT_NE(b, 0);
+  int64_t blk = b;
+  const int64_t keep = rec::word(b, rec::kInit);
+  rec::word(b, rec::kInit) = 0;
+  int64_t mode = 0, status = 0;
+  nuv_cmap_init(blk, mode, status);
+  EXPECT_EQ(status, 1);
+  rec::word(b, rec::kInit) = keep;
+  kesttest::destroy_block(b);
+}
+
+}  // namespace
