@@ -32,7 +32,8 @@ set(required
   NUV_FLANGE_REG_MTHDS_F nuv_flange_reg_mthds nuv_flange_create_c
   NUV_CSPLT_BASE_CREATE NUV_CSPLIT_REG_MTHDS_F nuv_csplit_reg_mthds nuv_csplit_create_c
   NUV_PACDP_REG_MTHDS_F nuv_pacdp_reg_mthds nuv_pacdp_create_c
-  NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE)
+  NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE
+  NUV_REQUIL_BASE_CREATE NUV_REQUIL_REG_MTHDS_F nuv_requil_reg_mthds)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -64,7 +65,8 @@ set(internal
   nuv_htxch_read_side_keyword nuv_htxch_init_side
   nuv_utility_build nuv_utility_mdl nuv_utility_init nuv_utility_destroy
   nuv_csplt_read_cfg nuv_csplt_create_cfg nuv_csplt_destroy nuv_csplt_build nuv_csplt_init
-  nuv_csplt_init_work nuv_csplt_mdl)
+  nuv_csplt_init_work nuv_csplt_mdl
+  nuv_requil_build nuv_requil_mdl nuv_requil_destroy)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")
