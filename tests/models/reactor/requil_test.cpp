@@ -18,6 +18,8 @@
 #include "host/quodms.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
+#include "host/nuvblk.h"
+#include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/reactor/requil.h"
 #include "support/destroy_block.h"
@@ -25,6 +27,9 @@
 #include "support/mixer_block.h"
 #include "support/model_modes.h"
 #include "support/requil_args.h"
+
+extern "C" void NUV_REQUIL_REG_MTHDS_F(const int64_t& block);
+extern "C" void nuv_requil_reg_mthds(int64_t block);
 
 namespace {
 
@@ -618,6 +623,42 @@ TEST_F(Requil, ModelRoutineModesAndArguments) {
   int64_t none = 0;
   nuv_requil_destroy(none);
   expect_clean("modes");
+}
+
+// ---- the registration group ----------------------------------------------------------------
+
+// A group without init callback: word 60 keeps the base create's 0, the
+// model callback and (with a method table) the destroy slot are installed;
+// block 0 writes the routine's line once per entry and touches nothing.
+TEST_F(Requil, RegistrationLeavesTheInitWord) {
+  for (bool absent : {false, true}) {
+    SCOPED_TRACE(absent);
+    kesthost::set_method_table_absent(absent);
+    const int64_t block = kestblk_base_create(90, "G", 1, 1, 1);
+    ASSERT_NE(block, 0);
+    auto* table = rec::pointer_word<nuv_method_t>(block, rec::kMethods);
+    EXPECT_EQ(table == nullptr, absent);
+    NUV_REQUIL_REG_MTHDS_F(block);
+    EXPECT_EQ(rec::word(block, rec::kInitCb), 0);
+    const int64_t mdl = rec::word(block, rec::kModelCb);
+    EXPECT_NE(mdl, 0);
+    if (table != nullptr) {
+      EXPECT_NE(table[NUV_SLOT_DESTROY], nullptr);
+    }
+    rec::word(block, rec::kModelCb) = 0;
+    nuv_requil_reg_mthds(block);
+    EXPECT_EQ(rec::word(block, rec::kModelCb), mdl);
+    EXPECT_EQ(rec::word(block, rec::kInitCb), 0);
+    kestblk_base_destroy(block);
+  }
+  kesthost::set_method_table_absent(false);
+  kesthost::history_clear();
+  const int64_t zero = 0;
+  NUV_REQUIL_REG_MTHDS_F(zero);
+  nuv_requil_reg_mthds(0);
+  const std::string line = "!! nuv_requil_reg_mthds: Invalid block pointer\n";
+  EXPECT_EQ(kesthost::history_text(), line + line);
+  expect_clean("registration");
 }
 
 }  // namespace
