@@ -333,6 +333,8 @@ KESTHOST_API void csplt_nmz_offset(int64_t delta);
 KESTHOST_API void cmap_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_PUMPNMZ returns.
 KESTHOST_API void pump_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_REQUILNMZ returns.
+KESTHOST_API void requil_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_COMPRNMZ returns.
 KESTHOST_API void compr_nmz_offset(int64_t delta);
 // A curve data record as host code hands one to a compressor that takes it

@@ -2032,3 +2032,64 @@ KESTHOST_C void SARQ_GETCHONS(const int64_t& count, const int64_t* ids, double* 
 KESTHOST_C void SARQ_GETATOM(double* data, int64_t& status);
 // Position (from 1) of id among the first count entries of list, 0 if absent.
 KESTHOST_C int64_t DMS_KIDVEC(const int64_t& id, const int64_t* list, const int64_t& count);
+// ---- equilibrium reactor ---------------------------------------------------------
+
+extern "C" {
+// Equilibrium-reactor layout: REQUIL_IDX entries 1-98, absolute positions
+// within the block (0 for an absent section). SARQ_REQUILIDX fills it for a
+// configuration; SARQ_REQUILIDX1 points the per-substream entries (13, 16,
+// 18, 40-55, 70-77, 86-93, 98) at substream s.
+KESTHOST_API extern int64_t REQUIL_IDX[99];
+}
+
+// Counts of the reactor's own structure (the inlet-mixer section apart, which
+// SARQ_IMIX1NMZ adds), written into the three counters.
+KESTHOST_C void SARQ_REQUILNMZ(const int64_t* options, const int64_t* thermo, const int64_t& phase,
+                               const int64_t& phase_option, const int64_t& chem_flag,
+                               const int64_t& chem_rec, const int64_t& nss,
+                               const int64_t& strm_class, const int64_t* counts,
+                               const int64_t* lists, const int64_t& max_comp,
+                               const int64_t& volume_option, const int64_t& nrc,
+                               const int64_t* flags, const double* coefs, int64_t& nvar,
+                               int64_t& neqn, int64_t& nnz);
+// Fills REQUIL_IDX; `unused` is set to 0.
+KESTHOST_C void SARQ_REQUILIDX(int64_t& unused, const int64_t& nss, const int64_t& strm_class,
+                               const int64_t* counts, const int64_t* inlet_counts,
+                               const int64_t* inlet_lists, const int64_t& max_comp,
+                               const int64_t* thermo, const int64_t& phase,
+                               const int64_t& phase_option, const int64_t& chem_flag,
+                               const int64_t& chem_rec, const int64_t* options,
+                               const int64_t& volume_option, const int64_t& nrc,
+                               const int64_t* flags);
+KESTHOST_C void SARQ_REQUILIDX1(const int64_t& s, const int64_t& nss, const int64_t& strm_class,
+                                const int64_t& volume_option, const int64_t* counts,
+                                const int64_t* lists, const int64_t& max_comp,
+                                const int64_t& nrc);
+// Residuals and Jacobian values of an equilibrium-reactor block (recorded
+// calls; as many values as the block sized from these arguments has).
+KESTHOST_C void SARQ_REQUILRES(
+    const char* id, const double* values, double* residuals, const int64_t& nss,
+    const int64_t& strm_class, const int64_t* counts, const int64_t* lists,
+    const int64_t* inlet_counts, const int64_t* inlet_lists, const int64_t& max_comp,
+    const int64_t* thermo, const int64_t& phase, const int64_t& phase_option,
+    const int64_t& chem_flag, const int64_t& chem_rec, const int64_t& switch1,
+    const int64_t& switch2, const int64_t& int_option, const int64_t* options,
+    const int64_t& volume_option, const double* real1, const double* real2, const double* real3,
+    const int64_t& nrc, const int64_t* flags, const double* coefs, double* w1, double* w2,
+    double* w3, double* w4, double* w5, double* w6, double* w7, double* w8, double* work,
+    const int64_t& mu1, const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_REQUILJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag, double* cb_work,
+    const int64_t& cb_work_size, const int64_t& twenty, const int64_t& nss,
+    const int64_t& strm_class, const int64_t* counts, const int64_t* lists,
+    const int64_t* inlet_counts, const int64_t* inlet_lists, const int64_t& max_comp,
+    const int64_t* thermo, const int64_t& phase, const int64_t& phase_option,
+    const int64_t& chem_flag, const int64_t& chem_rec, const int64_t& switch1,
+    const int64_t& switch2, const int64_t& int_option, const int64_t* options,
+    const int64_t& volume_option, const double* real1, const double* real2, const double* real3,
+    const int64_t& nrc, const int64_t* flags, const double* coefs, double* w1, double* w2,
+    double* w3, double* w4, double* w5, double* w6, double* w7, double* w8, double* work,
+    const int64_t& work_len, const int64_t& mu1, const int64_t& mu2, int64_t& status,
+    int64_t id_len);

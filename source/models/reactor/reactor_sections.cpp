@@ -1,5 +1,7 @@
 #include "models/reactor/reactor_sections.h"
 
+#include "host/nuvmalloc.h"
+#include "kestlink/record.h"
 #include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 
@@ -77,6 +79,37 @@ void heat_streams(build::Builder& b, bool o30, int64_t n_in, bool has_out, int64
     b.nz(kTT, q2, out);
     b.nz(kTT, q2, net);
   }
+}
+
+void release_chemistry(int64_t block, int chem_word) {
+  int64_t outlet = rec::word(block, chem_word);
+  if (rec::word(block, rec::kOptions) != 0) {
+    int64_t& inlet = rec::iarray(block, rec::kOptions)[24];
+    if (inlet != 0 && inlet != outlet) NUV_FREE_CHEMISTRY(inlet);
+    inlet = 0;
+  }
+  NUV_FREE_CHEMISTRY(outlet);
+  rec::word(block, chem_word) = 0;
+}
+
+void OptionChemistry::release_callers() {
+  if (released_) return;
+  released_ = true;
+  if (options_[24] != 0 && options_[24] != chem_) {
+    int64_t inlet = options_[24];
+    NUV_FREE_CHEMISTRY(inlet);
+  }
+}
+
+void OptionChemistry::on_release(int64_t block) {
+  if (rec::word(block, rec::kOptions) == 0)
+    release_callers();
+  else
+    released_ = true;
+}
+
+void OptionChemistry::after(int64_t block) {
+  if (block == 0) release_callers();
 }
 
 std::string number_text(int64_t n, bool sign) {

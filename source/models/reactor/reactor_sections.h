@@ -57,6 +57,31 @@ PropertyRows product_equations(build::Builder& b, const int64_t* idx, const Prod
 void heat_streams(build::Builder& b, bool o30, int64_t n_in, bool has_out, int64_t first_in,
                   int64_t heat, int64_t out, int64_t net);
 
+// The chemistry records a reactor block owns: option word 25's (read from the
+// block's option copy) and the one in zone word `chem_word`, each released
+// once, both words then 0.
+void release_chemistry(int64_t block, int chem_word);
+
+// Option word 25's chemistry record is handed over with the option record:
+// the block releases it from its option copy. Until that copy exists it is
+// still only in the caller's record, so a creation that fails before (or is
+// refused a block record) releases it from there, once. `chem_rec` is the
+// other handed record (never released twice).
+class OptionChemistry {
+ public:
+  OptionChemistry(const int64_t* options, int64_t chem_rec) : options_(options), chem_(chem_rec) {}
+  // The family's release step calls it first.
+  void on_release(int64_t block);
+  // After the creation: with no block and no release step run, releases it.
+  void after(int64_t block);
+
+ private:
+  void release_callers();
+  const int64_t* options_;
+  int64_t chem_;
+  bool released_ = false;
+};
+
 // A number written in a name: digits, "***" from 1000 on, and a negative
 // number as "-" and its digits when `sign` is kept.
 std::string number_text(int64_t n, bool sign);

@@ -17,6 +17,7 @@
 #include "models/common/create_sequence.h"
 #include "models/common/output.h"
 #include "models/common/units.h"
+#include "models/reactor/reactor_sections.h"
 #include "models/reactor/xnt.h"
 
 KEST_EXPORT void NUV_XNT_REG_MTHDS_F(const int64_t& block);
@@ -29,22 +30,9 @@ using create::Store;
 
 int64_t pos0(int64_t v) { return std::max<int64_t>(v, 0); }
 
-// The chemistry records a block holds: option word 25's and the outlet's
-// (word 71), each once.
-void release_chemistry(int64_t block) {
-  int64_t outlet = word(block, kChemRec);
-  if (word(block, rec::kOptions) != 0) {
-    int64_t& inlet = rec::iarray(block, rec::kOptions)[24];
-    if (inlet != 0 && inlet != outlet) NUV_FREE_CHEMISTRY(inlet);
-    inlet = 0;
-  }
-  NUV_FREE_CHEMISTRY(outlet);
-  word(block, kChemRec) = 0;
-}
-
 // The chemistry records first, then the zone's arrays, then the record.
 void release(int64_t block) {
-  release_chemistry(block);
+  reactor::release_chemistry(block, kChemRec);
   create::release_zone(
       block, {{kCounts, Store::Int},     {kLists, Store::Int},       {kThermo, Store::Int},
               {kOrder, Store::Int},      {kHeatData, Store::Int},    {kExclusions, Store::Int},
@@ -270,9 +258,7 @@ KEST_EXPORT void NUV_XNT_BASE_CREATE(
                          .directory = directory,
                          .dir_len = dir_len,
                          .options = options};
-  // Option word 25's chemistry record is handed over with the option record:
-  // the block frees it from its copy; a refused record frees it here.
-  bool released = false;
+  reactor::OptionChemistry option_chemistry(options, chem_rec);
   const create::Steps steps{
       .routine = "nuv_xnt_base_create",
       .model_number = kModelNumber,
@@ -281,22 +267,13 @@ KEST_EXPORT void NUV_XNT_BASE_CREATE(
       .build = [&](int64_t b, int64_t& errors) { build_structure(b, z, model, errors); },
       .release =
           [&](int64_t b) {
-            released = true;
-            // Without the option record's copy its chemistry is still the
-            // caller's array's: freed from there.
-            if (word(b, rec::kOptions) == 0 && options[24] != 0 && options[24] != chem_rec) {
-              int64_t inlet = options[24];
-              NUV_FREE_CHEMISTRY(inlet);
-            }
+            option_chemistry.on_release(b);
             release(b);
           },
   };
   int64_t errors = 0;
   block = create::run(r, {{kChemRec, chem_rec, NUV_FREE_CHEMISTRY}}, steps, errors);
-  if (block == 0 && !released && options[24] != 0 && options[24] != chem_rec) {
-    int64_t inlet = options[24];
-    NUV_FREE_CHEMISTRY(inlet);
-  }
+  option_chemistry.after(block);
 }
 
 extern "C" void nuv_xnt_create_cfg(char* dir, char* model, int64_t&, int64_t& block, int64_t,
