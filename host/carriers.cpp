@@ -1,5 +1,7 @@
 // Inlet carriers of each outlet component, for the mixers' sizings.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "layout_internal.h"
 
@@ -10,7 +12,16 @@ std::vector<int64_t> carriers(IdList outlet, const std::vector<IdList>& inlets) 
   std::vector<int64_t> sorted(outlet.ids, outlet.ids + outlet.count);
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  const auto slot = [&](int64_t id) {
+  // Ids are component numbers, mostly a dense range: then a table by id finds
+  // an id's slot at once; a sparse list is searched.
+  const int64_t low = sorted.front(), high = sorted.back();
+  const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+  const bool by_table = span < 4 * sorted.size() + 64;  // table no larger than the lists
+  std::vector<int64_t> table(by_table ? static_cast<size_t>(span) + 1 : 0, -1);
+  for (size_t k = 0; by_table && k < sorted.size(); ++k)
+    table[static_cast<size_t>(sorted[k] - low)] = static_cast<int64_t>(k);
+  const auto slot = [&](int64_t id) -> int64_t {
+    if (by_table) return id < low || id > high ? -1 : table[static_cast<size_t>(id - low)];
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), id);
     return it != sorted.end() && *it == id ? it - sorted.begin() : -1;
   };

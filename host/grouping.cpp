@@ -57,63 +57,69 @@ KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int6
 KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_t& nnz,
                            int64_t* eqns, int64_t* vars, int64_t* groups, int64_t& group_count,
                            const int64_t& /*lower_bound*/, int64_t& info, int64_t* row_ptr,
-                           int64_t* col_ptr, int64_t* /*work*/, const int64_t& work_len) {
+                           int64_t* col_ptr, int64_t* work, const int64_t& work_len) {
   kesthost::call_log_add("SARQ_GROUP", numbers({neq, nvar, nnz, work_len}));
   info = 0;
   GroupState& st = gs();
   st.duplicates = 0;
   if (neq < 0 || nvar < 0 || nnz < 0 || work_len < work_needed(nvar, neq, nnz)) return;
-  for (int64_t k = 0; k < nnz; ++k)
+
+  // The work array holds the scratch lists (nothing is assumed of its
+  // contents): the sorted copies (nnz each), the next free position of each
+  // equation (neq + 1) and the entries of each variable (nvar + 1). The
+  // entries are counted as they are checked; an entry out of range leaves
+  // everything but the work array as it was.
+  const auto n = static_cast<size_t>(nnz);
+  int64_t* e = work;
+  int64_t* v = work + nnz;
+  int64_t* next = work + 2 * nnz;
+  int64_t* per_var = next + neq + 1;
+  std::fill_n(next, neq + 1, 0);
+  std::fill_n(per_var, nvar + 1, 0);
+  for (int64_t k = 0; k < nnz; ++k) {
     if (eqns[k] < 1 || eqns[k] > neq || vars[k] < 1 || vars[k] > nvar) return;
+    ++next[eqns[k]];
+    ++per_var[vars[k]];
+  }
 
   // Stable sort by equation (counting positions per equation); both lists
   // move together.
-  const auto n = static_cast<size_t>(nnz);
-  // The work lists live from call to call: a large block's lists would
-  // otherwise come fresh from the system (and be zeroed) at every grouping.
-  static std::vector<int64_t> next, e, v, per_var, col_eqns, col_end;
-  next.assign(static_cast<size_t>(neq) + 1, 0);  // next free position of equation i
-  for (int64_t k = 0; k < nnz; ++k) ++next[static_cast<size_t>(eqns[k])];
   for (int64_t i = 1, run = 0; i <= neq; ++i) {
-    const int64_t c = next[static_cast<size_t>(i)];
-    next[static_cast<size_t>(i)] = run;
+    const int64_t c = next[i];
+    next[i] = run;
     run += c;
   }
-  e.resize(n);
-  v.resize(n);
   for (int64_t k = 0; k < nnz; ++k) {
-    const auto p = static_cast<size_t>(next[static_cast<size_t>(eqns[k])]++);
+    const int64_t p = next[eqns[k]]++;
     e[p] = eqns[k];
     v[p] = vars[k];
   }
-  std::copy_n(e.begin(), n, eqns);
-  std::copy_n(v.begin(), n, vars);
+  std::copy_n(e, n, eqns);
+  std::copy_n(v, n, vars);
   if (st.fail_after_reorder) return;
 
-  // Row pointers: equation i owns positions row_ptr(i) .. row_ptr(i+1) - 1.
+  // Row pointers: equation i owns positions row_ptr(i) .. row_ptr(i+1) - 1;
+  // each equation's next free position is now the end of its run.
   row_ptr[0] = 1;
-  for (int64_t i = 1, k = 0; i <= neq; ++i) {
-    while (k < nnz && eqns[k] == i) ++k;
-    row_ptr[i] = k + 1;
-  }
+  for (int64_t i = 1; i <= neq; ++i) row_ptr[i] = next[i] + 1;
+
   // Column pointers: running counts per variable.
-  per_var.assign(static_cast<size_t>(nvar) + 1, 0);
-  for (int64_t k = 0; k < nnz; ++k) ++per_var[static_cast<size_t>(vars[k])];
   col_ptr[0] = 1;
-  for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[static_cast<size_t>(j)];
+  for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[j];
 
   // Equations of each variable, each once, in ascending order (the lists are
   // sorted by equation now, so a repeated pair comes right after its first).
-  col_eqns.resize(n);
-  col_end.resize(static_cast<size_t>(nvar) + 1);
-  for (int64_t j = 1; j <= nvar; ++j) col_end[static_cast<size_t>(j)] = col_ptr[j - 1] - 1;
+  // They take the place of the sorted copies, their ends that of the counts.
+  int64_t* col_eqns = e;
+  int64_t* col_end = per_var;
+  for (int64_t j = 1; j <= nvar; ++j) col_end[j] = col_ptr[j - 1] - 1;
   for (int64_t k = 0; k < nnz; ++k) {
-    const auto j = static_cast<size_t>(vars[k]);
+    const int64_t j = vars[k];
     int64_t& end = col_end[j];
-    if (end > col_ptr[j - 1] - 1 && col_eqns[static_cast<size_t>(end - 1)] == eqns[k])
+    if (end > col_ptr[j - 1] - 1 && col_eqns[end - 1] == eqns[k])
       ++st.duplicates;
     else
-      col_eqns[static_cast<size_t>(end++)] = eqns[k];
+      col_eqns[end++] = eqns[k];
   }
   // Greedy colouring in variable order: the smallest group not held by a
   // variable sharing an equation. Each equation keeps the groups given so far
@@ -136,8 +142,8 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? pool[r.at + w] : 0; };
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
-    const int64_t* first = col_eqns.data() + (col_ptr[j - 1] - 1);
-    const int64_t* last = col_eqns.data() + col_end[static_cast<size_t>(j)];
+    const int64_t* first = col_eqns + (col_ptr[j - 1] - 1);
+    const int64_t* last = col_eqns + col_end[j];
     size_t w = 0;
     for (const int64_t* i = first; i != last; ++i)
       w = std::max(w, rows[static_cast<size_t>(*i)].full);

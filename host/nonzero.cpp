@@ -79,11 +79,13 @@ bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int64_t ele
 
 }  // namespace
 
-namespace kesthost::detail {
+namespace {
 
-void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int64_t a4,
-                    int64_t eqn, int64_t& counter, int64_t* nz_eqns, int64_t* nz_vars,
-                    int64_t var) {
+// One non-zero: written when it fits, logged either way. Inlined into both
+// entries, since the builders call it once per non-zero.
+[[gnu::always_inline]] inline void record(const char* origin, int64_t a1, int64_t a2,
+                                          int64_t a3, int64_t a4, int64_t eqn, int64_t& counter,
+                                          int64_t* nz_eqns, int64_t* nz_vars, int64_t var) {
   NzState& s = nz_state();
   const int64_t k = ++counter;
   const bool write = fits(s.known, nz_eqns, nz_vars, k);
@@ -96,13 +98,22 @@ void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int6
   s.log.push_back(Logged{origin, a1, a2, a3, a4, eqn, var, k, write});
 }
 
+}  // namespace
+
+namespace kesthost::detail {
+
+void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int64_t a4,
+                    int64_t eqn, int64_t& counter, int64_t* nz_eqns, int64_t* nz_vars,
+                    int64_t var) {
+  record(origin, a1, a2, a3, a4, eqn, counter, nz_eqns, nz_vars, var);
+}
+
 }  // namespace kesthost::detail
 
 KESTHOST_C void SARQ_NEXT_NZ(const int64_t& a1, const int64_t& a2, const int64_t& a3,
                              const int64_t& a4, const int64_t& eqn, int64_t& counter,
                              int64_t* nz_eqns, int64_t* nz_vars, const int64_t& var) {
-  kesthost::detail::record_nonzero("SARQ_NEXT_NZ", a1, a2, a3, a4, eqn, counter, nz_eqns,
-                                   nz_vars, var);
+  record("SARQ_NEXT_NZ", a1, a2, a3, a4, eqn, counter, nz_eqns, nz_vars, var);
 }
 
 namespace kesthost {

@@ -72,7 +72,6 @@ struct State {
   int64_t live_bytes = 0;
   int64_t fail_countdown = 0;
   uint64_t serial = 0;
-  uint64_t generation = 0;
   bool reuse = true;
 };
 
@@ -211,7 +210,7 @@ int64_t allocate(kesthost::Store kind, int64_t count) {
   const int64_t n = span(chars, count);
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
-  ++s.generation;
+  ++kesthost::detail::store_generation_count;
   zero(a, start, n);
   (chars ? s.char_allocs : s.word_allocs)[start] = Live{count, kind, ++s.serial};
   ++s.live[index_of(kind)];
@@ -235,7 +234,7 @@ void release(kesthost::Store kind, int64_t offset) {
   Arena& a = chars ? s.chars : s.words;
   const int64_t n = span(chars, it->second.size);
   s.live_bytes -= it->second.size * bytes_per(kind);
-  ++s.generation;
+  ++kesthost::detail::store_generation_count;
   allocs.erase(it);
   --s.live[index_of(kind)];
   if (s.reuse) {
@@ -332,7 +331,7 @@ uint64_t store_allocation_serial(Store store, int64_t offset) {
   return it->second.serial;
 }
 
-uint64_t store_generation() { return state().generation; }
+uint64_t store_generation_count = 0;
 
 int64_t store_host_take(Store store, int64_t count) {
   State& s = state();
@@ -341,7 +340,7 @@ int64_t store_host_take(Store store, int64_t count) {
   const int64_t n = span(chars, count);
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
-  ++s.generation;
+  ++kesthost::detail::store_generation_count;
   zero(a, start, n);
   (chars ? s.host_chars : s.host_words)[start] = n;
   return start;
@@ -357,7 +356,7 @@ void store_host_give_back(Store store, int64_t offset) {
   Arena& a = chars ? s.chars : s.words;
   const int64_t n = it->second;
   kept.erase(it);
-  ++s.generation;
+  ++kesthost::detail::store_generation_count;
   if (s.reuse) {
     give_back(a, offset, n);
   } else {

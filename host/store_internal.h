@@ -12,8 +12,10 @@ namespace kesthost::detail {
 // tell one allocation from a later one at the same place.
 uint64_t store_allocation_serial(Store store, int64_t offset);
 // Changes with every allocation and release: what was learnt about the
-// store's allocations holds while it stays the same.
-uint64_t store_generation();
+// store's allocations holds while it stays the same. (Read on every
+// non-zero a builder records, so it is a plain counter read in place.)
+extern uint64_t store_generation_count;
+inline uint64_t store_generation() { return store_generation_count; }
 // Store space the host keeps for its own data (the component tables its
 // offset tables point into): taken from the store like any allocation and
 // zero-filled, but neither counted among the live allocations nor subject

@@ -10,6 +10,13 @@ std::size_t length(const char* field, std::int64_t width) {
   const auto w = static_cast<std::size_t>(width);
   const void* nul = std::memchr(field, '\0', w);
   std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : w;
+  // Trailing blanks, eight at a time while whole words of them end the text
+  // (fields are mostly padding), then one at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  for (std::uint64_t word = 0; n >= 8; n -= 8) {
+    std::memcpy(&word, field + n - 8, 8);
+    if (word != kBlanks) break;
+  }
   while (n > 0 && field[n - 1] == ' ') --n;
   return n;
 }

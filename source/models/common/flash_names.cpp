@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,14 +34,37 @@ std::string prefix_text(const char* name, int64_t len) {
   return t.empty() ? std::string() : std::string(t) + ' ';
 }
 
+// Text put together from parts in a buffer of its own, cut at the width of
+// a name (as writing it into a name field would cut it).
+class Joined {
+ public:
+  Joined& add(std::string_view part) {
+    const size_t m = std::min(part.size(), kNameWidth - n_);
+    if (m > 0) std::memcpy(buffer_ + n_, part.data(), m);
+    n_ += m;
+    return *this;
+  }
+  // Blanks up to length `to` (no more than the width).
+  Joined& pad(size_t to) {
+    while (n_ < to && n_ < kNameWidth) buffer_[n_++] = ' ';
+    return *this;
+  }
+  std::string_view view() const { return {buffer_, n_}; }
+
+ private:
+  static constexpr size_t kNameWidth = 65;
+  char buffer_[kNameWidth];
+  size_t n_ = 0;
+};
+
 // A variable name as the host lists flash variables: upper case, cut to 48,
-// blanks inside turned into underscores.
-std::string variable_name(std::string_view text) {
-  std::string work = kest::text::fit(text, kPrefixWidth);
+// blanks inside turned into underscores; written into `work` (48 characters).
+std::string_view variable_name(std::string_view text, char (&work)[kPrefixWidth]) {
+  kest::text::put(work, kPrefixWidth, text);
   for (char& c : work)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  SARQ_BLNK2BAR(work.data(), kPrefixWidth);
-  return work;
+  SARQ_BLNK2BAR(work, kPrefixWidth);
+  return {work, static_cast<size_t>(kPrefixWidth)};
 }
 
 // Entry i (from 1) of a table of fixed-width texts, without trailing blanks.
@@ -65,11 +89,14 @@ class FlashNamer {
     return entry(abbr_, abbr_len_, k, std::min(width, kAbbrNameWidth));
   }
 
-  void var(int64_t v, std::string_view prefix, std::string_view quantity, int64_t type) {
-    b_.name_variable(v, variable_name(std::string(prefix) + std::string(quantity)), type);
+  void var(int64_t v, std::string_view prefix, std::string_view quantity, int64_t type,
+           std::string_view suffix = {}) {
+    char work[kPrefixWidth];
+    b_.name_variable(v, variable_name(Joined().add(prefix).add(quantity).add(suffix).view(), work),
+                     type);
   }
   void eqn(std::string_view prefix, std::string_view text) {
-    b_.equation(std::string(prefix) + std::string(text));
+    b_.equation(Joined().add(prefix).add(text).view());
   }
 
   void slot_vars(const Slot& s, const char* words, int64_t words_len) {
@@ -79,8 +106,7 @@ class FlashNamer {
       var(s.first_frac + k - 1, s.prefix, abbr(k, kAbbrShortWidth), kTypeMoleFraction);
     var(s.sum, s.prefix, "sum", kTypeDimensionless);
     for (int64_t k = 1; k <= nc_; ++k)
-      var(s.first_fug + k - 1, s.prefix, std::string(abbr(k, kAbbrNameWidth)) + " fug",
-          kTypeDimensionless);
+      var(s.first_fug + k - 1, s.prefix, abbr(k, kAbbrNameWidth), kTypeDimensionless, " fug");
   }
 
   void slot_eqns(const Slot& s, const char* words, int64_t words_len) {
@@ -88,8 +114,11 @@ class FlashNamer {
     for (int64_t k = 1; k <= nc_; ++k) eqn(s.prefix, abbr(k, kAbbrShortWidth));
     eqn(s.prefix, "sum mole fractions");
     // Fugacity equations keep the abbreviation at its full 12 characters.
-    for (int64_t k = 1; k <= nc_; ++k)
-      eqn(s.prefix, kest::text::fit(abbr(k, kAbbrShortWidth), kAbbrShortWidth) + " fug");
+    for (int64_t k = 1; k <= nc_; ++k) {
+      Joined text;
+      text.add(s.prefix).add(abbr(k, kAbbrShortWidth));
+      b_.equation(text.pad(s.prefix.size() + kAbbrShortWidth).add(" fug").view());
+    }
   }
 
   void slot_letters(const Slot& s) {

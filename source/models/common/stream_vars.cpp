@@ -1,6 +1,8 @@
 #include "models/common/stream_vars.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,35 @@ class VarNamer {
     types_[v - 1] = type;
   }
 
+  // Names a run of variables sharing a head: the head is laid out once,
+  // blank-padded to the width, and each name is that field with its
+  // quantity written after the head (cut at the width like any name).
+  class Run {
+   public:
+    Run(const VarNamer& namer, std::string_view head)
+        : namer_(namer),
+          field_(static_cast<size_t>(std::max<int64_t>(namer.width_, 0)), ' '),
+          head_(std::min(head.size(), field_.size())) {
+      std::copy_n(head.data(), head_, field_.data());
+    }
+
+    void name(int64_t v, std::string_view quantity, int64_t type) const {
+      if (v < 1 || v > namer_.limit_) return;
+      if (!field_.empty()) {
+        char* f = kest::text::element(namer_.names_, v, namer_.width_);
+        std::memcpy(f, field_.data(), field_.size());
+        const size_t n = std::min(quantity.size(), field_.size() - head_);
+        if (n > 0) std::memcpy(f + head_, quantity.data(), n);
+      }
+      namer_.types_[v - 1] = type;
+    }
+
+   private:
+    const VarNamer& namer_;
+    std::string field_;
+    size_t head_;
+  };
+
  private:
   char* names_;
   int64_t width_;
@@ -46,23 +77,25 @@ class VarNamer {
   int64_t limit_;
 };
 
-// The abbreviations of count components, 32 characters each. The work area
-// holds at least max_comp slots and always one per component asked for.
+// The abbreviations of count components, 32 characters each as the host
+// writes them. The work area holds at least max_comp slots and always one per
+// component asked for; only the slots of the components asked for are read.
 class Abbreviations {
  public:
   Abbreviations(const int64_t& count, const int64_t* ids, int64_t max_comp)
-      : area_(static_cast<size_t>(std::max<int64_t>({max_comp, count, 1}) * kAbbrWidth), ' ') {
+      : area_(std::make_unique_for_overwrite<char[]>(
+            static_cast<size_t>(std::max<int64_t>({max_comp, count, 1}) * kAbbrWidth))) {
     int64_t status = 0;  // not examined: an unknown component reads blank
-    SARQ_COMPABBR(count, ids, area_.data(), status, kAbbrWidth);
+    SARQ_COMPABBR(count, ids, area_.get(), status, kAbbrWidth);
   }
 
   // Component k (from 1), cut to width characters, without trailing blanks.
   std::string_view cut(int64_t k, int64_t width) const {
-    return kest::text::view(area_.data() + (k - 1) * kAbbrWidth, std::min(width, kAbbrWidth));
+    return kest::text::view(area_.get() + (k - 1) * kAbbrWidth, std::min(width, kAbbrWidth));
   }
 
  private:
-  std::string area_;
+  std::unique_ptr<char[]> area_;
 };
 
 }  // namespace
@@ -92,15 +125,8 @@ extern "C" void nuv_stream_vars(const int64_t& nsub, const int64_t& first,
     head = kest::text::fit(head, kHeadWidth);
     head.resize(static_cast<size_t>(DMS_STRLEN(head.data(), kHeadWidth)));
 
-    // One name buffer for the substream's variables: the head stays, each
-    // quantity replaces the last.
-    std::string name = head;
-    auto append = [&](std::string_view quantity, int64_t type) {
-      ++nvar;
-      name.resize(head.size());
-      name.append(quantity);
-      namer.name(nvar, name, type);
-    };
+    const VarNamer::Run run(namer, head);
+    auto append = [&](std::string_view quantity, int64_t type) { run.name(++nvar, quantity, type); };
     if (mass_flag >= 1) {
       append("MASS", kTypeMassFlow);
       if (vol_flag >= 1) append("VOLUME", kTypeVolumeFlow);

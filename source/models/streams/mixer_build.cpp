@@ -1,6 +1,9 @@
 // The mixer's structure: heat or work summation, or the material mixer with
 // its mixed stream, balances, pressure equations and outlet flash.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +70,65 @@ struct Slots {
   const int64_t* ids(int64_t slot, int64_t p = 1) const {
     return in.ids + in.limit * (per() * (slot - 1) + p - 1);
   }
+};
+
+// The inlets' components of one substream, grouped by component id: add()
+// each inlet in order, then group(), then of(id) gives the (inlet, position)
+// entries of an id, inlets in the order added and positions ascending. Ids
+// form a dense range as a rule (component numbers): they are grouped by a
+// count per id; a sparse set is sorted instead.
+class InletMatches {
+ public:
+  struct Entry {
+    int64_t id, inlet, position;
+  };
+
+  // Room for `entries` entries in all.
+  explicit InletMatches(int64_t entries) { entries_.reserve(static_cast<size_t>(entries)); }
+
+  void add(int64_t inlet, const int64_t* ids, int64_t count) {
+    for (int64_t i = 1; i <= count; ++i) entries_.push_back({ids[i - 1], inlet, i});
+  }
+
+  void group() {
+    if (entries_.empty()) return;
+    const auto [lo, hi] = std::minmax_element(
+        entries_.begin(), entries_.end(),
+        [](const Entry& x, const Entry& y) { return x.id < y.id; });
+    low_ = lo->id;
+    high_ = hi->id;
+    const auto span = static_cast<uint64_t>(high_) - static_cast<uint64_t>(low_);
+    if (span >= 4 * entries_.size() + 64) {  // a table larger than the lists
+      std::stable_sort(entries_.begin(), entries_.end(),
+                       [](const Entry& x, const Entry& y) { return x.id < y.id; });
+      return;
+    }
+    // Counting sort by id: stable, so the order of adding holds within an id.
+    first_.assign(static_cast<size_t>(span) + 2, 0);
+    for (const Entry& m : entries_) ++first_[static_cast<size_t>(m.id - low_) + 1];
+    for (size_t j = 1; j < first_.size(); ++j) first_[j] += first_[j - 1];
+    std::vector<size_t> next(first_.begin(), first_.end() - 1);
+    sorted_ = std::make_unique_for_overwrite<Entry[]>(entries_.size());
+    for (const Entry& m : entries_) sorted_[next[static_cast<size_t>(m.id - low_)]++] = m;
+  }
+
+  std::span<const Entry> of(int64_t id) const {
+    if (entries_.empty() || id < low_ || id > high_) return {};
+    if (first_.empty()) {
+      const auto [a, b] = std::equal_range(
+          entries_.begin(), entries_.end(), Entry{id, 0, 0},
+          [](const Entry& x, const Entry& y) { return x.id < y.id; });
+      return {a, b};
+    }
+    const auto j = static_cast<size_t>(id - low_);
+    return {sorted_.get() + first_[j], sorted_.get() + first_[j + 1]};
+  }
+
+ private:
+  std::vector<Entry> entries_;        // as added; sorted by id when sparse
+  std::unique_ptr<Entry[]> sorted_;  // grouped by a count per id when dense
+  std::vector<size_t> first_;  // entries of id low_ + j: first_[j] .. first_[j + 1] - 1
+  int64_t low_ = 0, high_ = 0;
 };
 
 void heat_mixer(Builder& b, const BuildInput& in) {
@@ -291,45 +353,23 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     };
     property("ENTHALPY", 12, h_eqn);
     property("MOLAR_VOLUME", 13, v_eqn);
-    // Per inlet, its substream-s components as (id, position) sorted by id
-    // and then position, so each outlet component finds its matches without
-    // a scan of every inlet list. Each inlet keeps a cursor at the first entry
-    // not below the last id asked for: outlet ids usually rise, and then the
-    // cursor only steps forward; an id lower than the last is searched for.
-    std::vector<std::vector<std::pair<int64_t, int64_t>>> where(static_cast<std::size_t>(n + 1));
-    for (int64_t k = 1; k <= n; ++k) {
-      if (sub_moles[k] == 0) continue;
-      auto& w = where[k];
-      const int64_t* kids = sl.ids(k, s);
-      for (int64_t i = 1; i <= sl.count(k, s); ++i) w.emplace_back(kids[i - 1], i);
-      // Lists usually come as one ascending run, or two (a rotated list):
-      // those merge in one pass.
-      const auto run = std::is_sorted_until(w.begin(), w.end());
-      if (run == w.end()) continue;
-      if (std::is_sorted(run, w.end()))
-        std::inplace_merge(w.begin(), run, w.end());
-      else
-        std::sort(w.begin(), w.end());
-    }
-    std::vector<std::size_t> cursor(static_cast<std::size_t>(n + 1), 0);
+    // Every inlet's substream-s components, grouped by id, inlets in order
+    // and each inlet's positions ascending within an id, so each outlet
+    // component finds its matches without a scan of every inlet list.
+    int64_t entries = 0;
+    for (int64_t k = 1; k <= n; ++k)
+      if (sub_moles[k] != 0) entries += sl.count(k, s);
+    InletMatches matches(entries);
+    for (int64_t k = 1; k <= n; ++k)
+      if (sub_moles[k] != 0) matches.add(k, sl.ids(k, s), sl.count(k, s));
+    matches.group();
     for (int64_t ci = 1; ci <= ds; ++ci) {
       e = b.equation(prefix + text::str(comp_names + (ci - 1) * kText, kText));
       b.nz(FF, e, E(9));
       b.nz(FF, e, E(14) + ci - 1);
-      const int64_t id = sl.ids(outlet, s)[ci - 1];
-      for (int64_t k = 1; k <= n; ++k) {
-        const auto& w = where[k];
-        std::size_t& c = cursor[k];
-        if (c > 0 && w[c - 1].first >= id)
-          c = static_cast<std::size_t>(
-              std::lower_bound(w.begin(), w.end(), std::pair<int64_t, int64_t>{id, 0}) - w.begin());
-        else
-          while (c < w.size() && w[c].first < id) ++c;
-        for (auto it = w.begin() + static_cast<std::ptrdiff_t>(c); it != w.end() && it->first == id;
-             ++it) {
-          b.nz(FF, e, sub_moles[k]);
-          b.nz(FF, e, sub_moles[k] + 4 + it->second);
-        }
+      for (const InletMatches::Entry& m : matches.of(sl.ids(outlet, s)[ci - 1])) {
+        b.nz(FF, e, sub_moles[m.inlet]);
+        b.nz(FF, e, sub_moles[m.inlet] + 4 + m.position);
       }
     }
     a += ds + 6 + v + (o10 ? 1 : 0);
