@@ -396,3 +396,48 @@ TEST_F(CcompReader, FixturesReadAndBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the host's check refuses after a clean reading: one boxed error each.
+TEST_F(CcompReader, HostCheckRefusals) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* line;
+  };
+  const std::string two = std::string(kHead) + "NUMBER OF STAGES = 2\n";
+  const std::vector<Case> cases = {
+      {"two cases, no list", two + "NUMBER OF CASES = 2\n", "No stages are listed for case"},
+      {"case lists stage 4", two + "STAGES IN CASE 1 = 1 4\n", "lists stage 4, which does not exist"},
+      {"destination 5", two + "STAGE 1 OUTLET DESTINATION STAGE = 5\n", "goes to stage 5,"},
+      {"destination of other components",
+       two + "STAGE 2 STREAM COMPONENTS = METHANE\nSTAGE 1 OUTLET DESTINATION STAGE = 2\n",
+       "which has a different number of components"},
+      {"percent without base speed", two + "STAGE 1 BASE SPEED = 0\n",
+       "but its base speed is not above zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesthost::unit_clear(err_unit());
+    Loader l;
+    EXPECT_FALSE(load(l, c.text));
+    EXPECT_EQ(l.errors, 1);
+    EXPECT_NE(err().find(c.line), std::string::npos) << err();
+  }
+}
+
+// A percent correlation without a base speed converts with a speed factor
+// of 1 and counts one more error, never dividing by zero.
+TEST_F(CcompReader, PercentOptionWithoutBaseSpeedConvertsWithOne) {
+  Loader l;
+  EXPECT_FALSE(load(l, std::string(kHead) + "NUMBER OF STAGES = 1\nSTAGE 1 BASE SPEED = 0\n"
+                                            "STAGE 1 HEAD CORRELATION (FT, CFM, RPM) = FAN\n"));
+  EXPECT_EQ(l.errors, 2);
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_TRUE(std::isfinite(l.t.stage_head_factor[j])) << j;
+    EXPECT_NEAR(l.t.stage_head_factor[j], factor("FT", "FT LBF/LBM"), 1e-12) << j;
+  }
+}
+
+}  // namespace
