@@ -54,6 +54,7 @@ set(internal
   nuv_motor_init_work nuv_motor_mdl
   nuv_pump_build nuv_pump_mdl nuv_pump_destroy
   nuv_compr_build nuv_compr_mdl nuv_compr_destroy nuv_compr_build_cpratio nuv_compr_build_zavg
+  nuv_ccomp_read_cfg nuv_ccomp_build
   nuv_humid_read_cfg nuv_humid_create_cfg nuv_humid_destroy nuv_humid_build nuv_humid_mdl
   nuv_humid_init
   nuv_valve_read_cfg nuv_valve_create_cfg nuv_valve_destroy nuv_valve_build nuv_valve_init

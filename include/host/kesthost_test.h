@@ -337,6 +337,8 @@ KESTHOST_API void pump_nmz_offset(int64_t delta);
 KESTHOST_API void requil_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_COMPRNMZ returns.
 KESTHOST_API void compr_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_CCOMPNMZ returns.
+KESTHOST_API void ccomp_nmz_offset(int64_t delta);
 // A curve data record as host code hands one to a compressor that takes it
 // over: an integer record whose element 1 is the offset of a real array of
 // `values` reals (at least one), element 2 the count; 0 when the store

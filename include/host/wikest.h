@@ -2093,3 +2093,56 @@ KESTHOST_C void SARQ_REQUILJAC(
     double* w3, double* w4, double* w5, double* w6, double* w7, double* w8, double* work,
     const int64_t& work_len, const int64_t& mu1, const int64_t& mu2, int64_t& status,
     int64_t id_len);
+// Centrifugal compressor: the numbers of variables, equations and non-zeroes
+// of a block from its configuration (option words 13, 14 and 30 shape every
+// stage alike).
+KESTHOST_C void SARQ_CCOMPNMZ(const int64_t* stage_ncomp, const int64_t& nstage,
+                              const int64_t& ncase, const int64_t* stage_nint,
+                              const int64_t* outlet_dest, const int64_t& equal_head,
+                              const int64_t& equal_eff, const int64_t* case_nstage,
+                              const int64_t& max_head, const int64_t* head_form,
+                              const int64_t& max_eff, const int64_t* eff_form,
+                              const int64_t& max_surge, const int64_t* surge_form,
+                              const int64_t& max_ploss, const int64_t* ploss_form,
+                              const int64_t* options, int64_t& nvar, int64_t& neqn,
+                              int64_t& nnz);
+// Centrifugal compressor: completes a configuration read from its file with
+// the reader's defaults (components, intervals, forms, speed option and base
+// speed, ranges, coefficients whose source is the default statement, the
+// thermodynamic record of stage 1, every stage into case 1 when one case
+// lists none) and refuses, with a box and one error each, stage numbers
+// outside 1..nstage in case lists, destinations and links, a destination of
+// another component count and a percent speed option without a base speed.
+// Results: 1 is 0; 2 and 3 the stages with an equal-head and an
+// equal-efficiency link. Range tables hold a low and a high value per row.
+KESTHOST_C void SARQ_CCOMPCHK(
+    const char* model, const int64_t& nstage, const int64_t& ncase, int64_t* case_nstage,
+    int64_t* case_stages, const int64_t& ncomp, const int64_t& thermo_len, int64_t* stage_ncomp,
+    char* stage_comp_names, int64_t* stage_comp_index, const int64_t* default_index,
+    const int64_t& volflow_unit, const int64_t& speed_unit, int64_t* stage_nint,
+    int64_t* ploss_form, double* ploss_coef, double* diameter, int64_t* head_form,
+    double* head_coef, int64_t* eff_form, double* eff_coef, int64_t* surge_form,
+    double* surge_coef, int64_t* speed_option, double* base_speed, const int64_t* outlet_dest,
+    const int64_t* equal_head, const int64_t* equal_eff, int64_t* stage_thermo,
+    const int64_t* spare, double* head_speed_range, double* head_volume_range,
+    double* eff_speed_range, double* eff_volume_range, double* surge_speed_range,
+    double* ploss_speed_range, double* ploss_volume_range, const int64_t* head_speed_units,
+    const int64_t* head_volume_units, const int64_t* eff_speed_units,
+    const int64_t* eff_volume_units, const int64_t* surge_speed_units,
+    const int64_t* ploss_speed_units, const int64_t* ploss_volume_units,
+    const int64_t* base_speed_unit, const int64_t* ploss_source, const int64_t* surge_source,
+    const int64_t* head_source, const int64_t* eff_source, const double* default_ploss_coef,
+    const double* default_head_coef, const double* default_eff_coef,
+    const double* default_surge_coef, const int64_t& nst, const int64_t& max_head,
+    const int64_t& max_eff, const int64_t& max_surge, const int64_t& max_ploss,
+    const int64_t* ploss_units, const int64_t* surge_units, const int64_t* eff_units,
+    const int64_t* head_units, int64_t& result1, int64_t& result2, int64_t& result3,
+    const int64_t& default_ncomp, const int64_t& flag, const int64_t& default_nint,
+    const double& default_base_speed, const int64_t& default_speed_option,
+    const double* default_eff_speed, const double* default_surge_speed,
+    const double* default_head_volume, const double* default_ploss_speed,
+    const double* default_head_speed, const double* default_eff_volume,
+    const double* default_ploss_volume, const int64_t& default_eff_form,
+    const int64_t& default_surge_form, const int64_t& default_head_form,
+    const int64_t& default_ploss_form, const int64_t& std_unit, const int64_t& err_unit,
+    int64_t& errors, int64_t model_len, int64_t name_len);

@@ -258,10 +258,46 @@ bool Reader::components(const char* list, int64_t count, int64_t* ids, int pos_w
   return true;
 }
 
+void Reader::components(const char* list, int64_t count, int64_t* ids,
+                        const ComponentCheck& how) {
+  const int64_t before = errors();
+  const std::string on_stage =
+      how.stage > 0 ? " on stage " + text::int_field(how.stage, how.width) : std::string();
+  const auto name_of = [&](int64_t i) {
+    const std::string_view n = text::view(list + (i - 1) * kNameWidth, kNameWidth);
+    return n.empty() ? std::string(" ") : std::string(n);
+  };
+  for (int64_t i = 1; i <= count; ++i) {
+    int64_t status = 0, id = 0;
+    SARQ_COMPLOAD(list + (i - 1) * kNameWidth, id, status, kNameWidth);
+    if (status == 0) {
+      ids[i - 1] = id;
+      continue;
+    }
+    // An unknown name keeps the caller's preset index.
+    std::vector<std::string> body = {"  Invalid component name \"" + name_of(i) +
+                                             "\" specified."};
+    if (how.stage > 0) body.push_back("  on stage " + text::int_field(how.stage, how.width) + ".");
+    body.push_back(std::string(how.unknown_line));
+    body.push_back("  and correct spellings.");
+    error(body, 2);
+  }
+  if (!how.pairs || (!how.always && errors() != before)) return;
+  for (int64_t i = 1; i <= count; ++i)
+    for (int64_t j = i + 1; j <= count; ++j) {
+      if (ids[i - 1] != ids[j - 1]) continue;
+      error({"  Component \"" + name_of(i) + "\" specified more than once ",
+             "  as components " + text::int_field(i, how.width) + " and " +
+                 text::int_field(j, how.width) + on_stage + "."},
+            2);
+      if (!how.every_pair) break;
+    }
+}
+
 // ---- the frame ---------------------------------------------------------------
 
 bool Reader::setup() {
-  errors() = 0;
+  if (!desc_.keep_errors) errors() = 0;
   line_no_ = 0;
   thermo_words_[0] = thermo_words_[1] = 0;
   if (args_.thermo != nullptr)
@@ -315,6 +351,15 @@ bool Reader::setup() {
       reference_units();
       geninit();
       return true;
+    case KestInit::FirstUnchecked: {
+      // Its count is not looked at, and the caller's, which goes on from
+      // earlier calls, is not the host's to reset.
+      int64_t status = 0;
+      SARQ_KESTINIT(status);
+      geninit();
+      reference_units();
+      return true;
+    }
   }
   return true;
 }
@@ -331,7 +376,10 @@ bool Reader::open() {
               static_cast<int64_t>(kOpenMode.size()));
   if (io_status_ == 0) return true;
   errors() += 1;
-  write_box(args_.err_unit, text::BoxAction::Opening, model_name(), {});
+  if (desc_.file_box)
+    desc_.file_box(*this, true);
+  else
+    write_box(args_.err_unit, text::BoxAction::Opening, model_name(), {});
   return false;
 }
 
@@ -341,7 +389,11 @@ bool Reader::matches(const Row& row) const {
     const std::string_view want = row.words[static_cast<std::size_t>(k)];
     if (want == "*") continue;
     const std::string w = word(k + 1);
-    if (text::view(w.data(), letters) != want) return false;
+    const std::string_view got = text::view(w.data(), letters);
+    const auto bar = want.find('|');
+    if (bar == std::string_view::npos ? got != want
+                                      : got != want.substr(0, bar) && got != want.substr(bar + 1))
+      return false;
   }
   return true;
 }
@@ -367,32 +419,48 @@ void Reader::model_type() {
   error(reasons);
 }
 
+bool Reader::generic() {
+  taken_ = 0;
+  SARQ_GENCFG(args_.model, model_length_, taken_, line_, line_length_, line_no_, paren_first_,
+              paren_last_, value_first_, value_last_, words_, args_.title, args_.general_text,
+              args_.options, args_.std_unit, args_.err_unit, errors(), kModelWidth, kLineWidth,
+              kWordWidth, kTitleWidth, kGeneralTextWidth);
+  return (taken_ & 1) != 0;
+}
+
+bool Reader::thermo(int64_t* record, int first_word) {
+  taken_ = 0;
+  char* thermo_text = desc_.thermo_work_text > 0 ? work_text_ : args_.thermo_text;
+  const int64_t thermo_len = desc_.thermo_work_text > 0
+                                 ? std::min<int64_t>(desc_.thermo_work_text, kLineWidth)
+                                 : args_.thermo_text_len;
+  const char* w = words_ + (std::clamp<int64_t>(first_word, 1, kMaxWords - 2) - 1) * kWordWidth;
+  SARQ_THERMCFG(args_.model, taken_, line_, line_length_, line_no_, paren_first_, paren_last_,
+                value_first_, value_last_, w, w + kWordWidth, w + 2 * kWordWidth, record,
+                thermo_words_, thermo_text, args_.std_unit, args_.err_unit, errors(),
+                model_length_, kLineWidth, kWordWidth, kWordWidth, kWordWidth, thermo_len);
+  return (taken_ & 1) != 0;
+}
+
+void Reader::keyword_error() {
+  error({"  Invalid keywords identified" + on_line(), "  in field \"" + statement() + "\"",
+         "  Check the SARQ manual for valid keywords."});
+}
+
+int64_t Reader::number(int k) const {
+  const std::string w = word(k);
+  return SARQ_ATOI(w.data(), kWordWidth);
+}
+
 void Reader::fallback() {
   taken_ = 0;
   if (desc_.family_reader != nullptr && desc_.family_reader(*this)) return;
-  const auto gencfg = [&] {
-    SARQ_GENCFG(args_.model, model_length_, taken_, line_, line_length_, line_no_, paren_first_,
-                paren_last_, value_first_, value_last_, words_, args_.title, args_.general_text,
-                args_.options, args_.std_unit, args_.err_unit, errors(), kModelWidth, kLineWidth,
-                kWordWidth, kTitleWidth, kGeneralTextWidth);
-    return (taken_ & 1) != 0;
-  };
-  if (!(desc_.thermcfg && desc_.thermcfg_first) && gencfg()) return;
+  if (!(desc_.thermcfg && desc_.thermcfg_first) && generic()) return;
   if (desc_.thermcfg) {
-    char* thermo_text = desc_.thermo_work_text > 0 ? work_text_ : args_.thermo_text;
-    const int64_t thermo_len = desc_.thermo_work_text > 0
-                                   ? std::min<int64_t>(desc_.thermo_work_text, kLineWidth)
-                                   : args_.thermo_text_len;
-    SARQ_THERMCFG(args_.model, taken_, line_, line_length_, line_no_, paren_first_, paren_last_,
-                  value_first_, value_last_, words_, words_ + kWordWidth, words_ + 2 * kWordWidth,
-                  args_.thermo, thermo_words_, thermo_text, args_.std_unit, args_.err_unit,
-                  errors(), model_length_, kLineWidth, kWordWidth, kWordWidth, kWordWidth,
-                  thermo_len);
-    if ((taken_ & 1) != 0) return;
-    if (desc_.thermcfg_first && gencfg()) return;
+    if (thermo(args_.thermo)) return;
+    if (desc_.thermcfg_first && generic()) return;
   }
-  error({"  Invalid keywords identified" + on_line(), "  in field \"" + statement() + "\"",
-         "  Check the SARQ manual for valid keywords."});
+  keyword_error();
 }
 
 void Reader::dispatch() {
@@ -410,6 +478,10 @@ void Reader::dispatch() {
     return;
   }
   if (reread) return;
+  if (desc_.unknown) {
+    desc_.unknown(*this);
+    return;
+  }
   if (pass() == 1 && !desc_.unknown_in_pass1) return;
   fallback();
 }
@@ -428,7 +500,10 @@ void Reader::close() {
   SARQ_CLOSE(unit_, kCloseMode.data(), io_status_, static_cast<int64_t>(kCloseMode.size()));
   if (io_status_ == 0) return;
   errors() += 1;
-  write_box(args_.err_unit, text::BoxAction::Closing, model_name(), {});
+  if (desc_.file_box)
+    desc_.file_box(*this, false);
+  else
+    write_box(args_.err_unit, text::BoxAction::Closing, model_name(), {});
 }
 
 void Reader::run() {
@@ -436,6 +511,10 @@ void Reader::run() {
   if (desc_.after_setup) desc_.after_setup(*this);
   if (!open()) return;
   loop();
+  if (early_) {
+    SARQ_CLOSE(unit_, kCloseMode.data(), io_status_, static_cast<int64_t>(kCloseMode.size()));
+    return;
+  }
   if (desc_.end_of_reading) {
     desc_.end_of_reading(*this);
     if (again_) {

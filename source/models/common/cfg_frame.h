@@ -52,7 +52,8 @@ inline constexpr unsigned kRereadToo = 4u;
 
 // One statement of a family table. Each of the first words must equal the
 // statement's word (4 characters, upper case); "" requires the word to be
-// blank, "*" takes any word (a number in that place). Words past the row's
+// blank, "*" takes any word (a number in that place; Reader::number reads
+// it), and "A|B" takes either of two words. Words past the row's
 // own are not looked at. A row with `letters` below 4 compares only that many
 // first characters of each word (an instruction row: "SUM" takes SUMS and SUM
 // alike).
@@ -72,6 +73,8 @@ enum class KestInit {
   AfterGenInit,         // after the generic defaults; return when it fails
   FirstUnitsGenInit,    // first, returning when it fails; then the reference
                         // units, then the generic defaults
+  FirstUnchecked,       // first, on a count of its own that is not looked at;
+                        // then the generic defaults and the reference units
 };
 
 // What the MODEL TYPE box quotes.
@@ -112,6 +115,15 @@ struct Description {
   bool (*family_reader)(Reader&) = nullptr;
   // An accepted MODEL TYPE: which of the type prefixes matched (from 0).
   void (*type_accepted)(Reader&, std::size_t prefix) = nullptr;
+  // The caller's error count goes on from earlier calls (sizing passes)
+  // instead of starting at 0.
+  bool keep_errors = false;
+  // Statements no row takes, in both passes, in place of the hand-over to
+  // the host's readers (the handler may still call generic() and thermo()).
+  Handler unknown = nullptr;
+  // The family's own opening and closing boxes (the error is counted by the
+  // frame).
+  void (*file_box)(Reader&, bool opening) = nullptr;
 };
 
 // The arguments every reader has (all fixed-width texts blank-padded).
@@ -262,9 +274,39 @@ class Reader {
   // readers, as a statement no row knows: a row whose handler finds the
   // statement is not its own after all.
   void hand_over() { fallback(); }
+  // The host's generic reader on the current statement; true when it took it.
+  bool generic();
+  // The host's thermodynamic reader on the current statement with the words
+  // from `first_word` on and the given record; true when it took it.
+  bool thermo(int64_t* record, int first_word = 1);
+  // The box of a statement nobody takes (one error).
+  void keyword_error();
+  // The number in keyword word k (SARQ_ATOI of its four characters).
+  int64_t number(int k) const;
+
+  // Component list options: the manual line of an unknown name, a stage
+  // line under it and in the repeat box (stage above 0), every pair of equal
+  // positions rather than the first repeat of each, the check made whatever
+  // errors came before, positions in `width` columns.
+  struct ComponentCheck {
+    std::string_view unknown_line = "";
+    int64_t stage = 0;
+    bool every_pair = false;
+    bool always = false;
+    int width = 3;
+    bool pairs = true;
+  };
+  void components(const char* list, int64_t count, int64_t* ids, const ComponentCheck& how);
 
   // The reader stops its statement loop after the current statement.
   void stop() { stop_ = true; }
+  // The reading ends now: the file is closed without a box, and nothing
+  // of the end of the reading runs.
+  void end_early() {
+    stop_ = true;
+    early_ = true;
+  }
+  bool ended_early() const { return early_; }
 
  private:
   bool setup();
@@ -292,6 +334,7 @@ class Reader {
   char work_text_[kLineWidth];
   std::vector<UnitRef> refs_;
   bool stop_ = false;
+  bool early_ = false;
   int reading_ = 1;
   bool again_ = false;
 };
