@@ -1,5 +1,5 @@
 // The staged column's host routines of the reference host: the count check,
-// the column specification, the non-zero pattern, the names of a feed's own
+// the choice of fixed variables, the non-zero pattern, the names of a feed's own
 // flash and the recorded pre-solve, residual and Jacobian evaluations.
 #include <algorithm>
 #include <cstdio>

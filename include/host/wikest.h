@@ -1880,7 +1880,7 @@ KESTHOST_C void SARQ_COLJACA(const char* id, const int64_t& nvar, const int64_t&
 KESTHOST_C void SARQ_NVARCHK(const char* name, const int64_t& kind, const int64_t& counted,
                              const int64_t& expected, const int64_t& std_unit,
                              const int64_t& err_unit, int64_t& errors, int64_t name_len);
-// The column specification (specification mode 2): records its call.
+// The column's choice of fixed variables (mode 2): records its call.
 KESTHOST_C void SARQ_COLSPEC(
     const void* a3, const void* a4, const void* a5, const void* a6, const void* a7,
     const void* a8, const void* a9, const void* a10, const void* a11, const void* a12,

@@ -125,7 +125,7 @@ KEST_EXPORT void NUV_COL_BASE_CREATE(
 
 // The structure builder: 77 arguments and 8 text lengths (block name,
 // abbreviations, annotations, variable names, equation names, class letters,
-// specification letters, qualifiers).
+// fixed-variable letters, qualifiers).
 void nuv_col_build(
     const char* block_name, char* abbreviations, const int64_t& nc, const int64_t* comp_ids,
     const int64_t* thermo, const int64_t* options, const int64_t& phase, const int64_t& water,

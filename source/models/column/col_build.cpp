@@ -2,7 +2,7 @@
 // configuration in one section order (feed list, reflux, vapour, liquid and
 // water draws, pressures and their drops, coolers, heaters, pumparounds,
 // efficiencies, stages):
-//  - ports and default specifications, by position;
+//  - ports and default fixed-variable letters, by position;
 //  - variable names and types, with each own-flash feed's variables from the
 //    host and the host's variable count check;
 //  - equation names, with each own-flash feed's equations from the host, and
@@ -229,7 +229,7 @@ class ColumnBuild {
   int64_t& eqn_counter_;  // and its equation counter
   int64_t& errors_;
   char* annotations_;
-  std::function<void()> colspec_;  // the host's column specification (mode 2)
+  std::function<void()> colspec_;  // the host's choice of fixed variables (mode 2)
   int64_t stage1_spec_ = 0;
   bool port_reported_ = false;
 
@@ -325,7 +325,7 @@ void ColumnBuild::setup() {
 }
 
 
-// ---- pass 2: ports and default specifications -------------------------------------------
+// ---- pass 2: ports and default fixed letters ---------------------------------------------
 
 void ColumnBuild::ports_and_specs() {
   const int64_t nc = a_.nc;

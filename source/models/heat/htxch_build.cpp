@@ -276,7 +276,7 @@ int64_t build_exchanger(const SideIn& hot, const SideIn& cold, const Exchanger& 
     const bool o30 = hot.opt(30) == 1, o31 = hot.opt(31) == 1, c30 = cold.opt(30) == 1;
     const bool ft = x.ft_method == 1;
     const int64_t u = x.u_method;
-    // 6. Specification letters.
+    // 6. Fixed-variable letters.
     if (o30) b.spec(W(1), 'B');
     for (int64_t v = W(2); v <= W(29); ++v) b.spec(v, 'B');
     b.spec(W(17), 'N');

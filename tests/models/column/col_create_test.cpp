@@ -125,7 +125,7 @@ TEST_F(ColumnCreate, CountErrorOfTheBuilderReleasesTheRecord) {
   EXPECT_EQ(unit_words(), units);
 }
 
-TEST_F(ColumnCreate, ColumnSpecificationFailureReleasesTheRecord) {
+TEST_F(ColumnCreate, FixedVariableChoiceFailureReleasesTheRecord) {
   kesthost::ColumnArgs a = kesthost::column_make(worked());
   a.spec_mode = 2;
   kesthost::colspec_fail_next();

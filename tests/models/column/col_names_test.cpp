@@ -1,4 +1,4 @@
-// Names, numbers and the specification warning of the column builder.
+// Names, numbers and the fixed-variable warning of the column builder.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -139,7 +139,7 @@ TEST_F(ColumnNames, WarningCarriesTheMissingCount) {
 
 namespace {
 
-// The specification budget's cases on the worked example's layout.
+// The fixed-variable budget's cases on the worked example's layout.
 TEST_F(ColumnNames, BudgetFreesFeedsAndSpecifiesDuties) {
   struct Case {
     const char* name;
