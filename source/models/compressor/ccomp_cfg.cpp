@@ -276,70 +276,56 @@ void file_box(Reader& r, bool opening) {
 
 // ---- scopes ---------------------------------------------------------------------
 
-// Pass 1: raises the largest stage; numbers past three digits are refused.
-void raise_stage(Reader& r, int64_t n) {
-  Items& it = items(r);
+// Pass 1: raises the largest number seen (stage, case or interval count);
+// numbers past three digits are refused with the scope's own box.
+void raise_largest(Reader& r, int64_t n, int64_t* largest,
+                   void (*max_box)(Reader&, int64_t, int64_t)) {
   if (n > kLargestNumber)
-    stage_max_box(r, n, kLargestNumber);
+    max_box(r, n, kLargestNumber);
   else
-    *it.nst_out = std::max(*it.nst_out, n);
+    *largest = std::max(*largest, n);
 }
-void raise_case(Reader& r, int64_t n) {
-  Items& it = items(r);
-  if (n > kLargestNumber)
-    case_max_box(r, n, kLargestNumber);
-  else
-    *it.ncs_out = std::max(*it.ncs_out, n);
-}
-void raise_nint(Reader& r, int64_t n) {
-  Items& it = items(r);
-  if (n > kLargestNumber)
-    intervals_max_box(r, n, kLargestNumber);
-  else
-    *it.max_nint = std::max(*it.max_nint, n);
-}
+void raise_stage(Reader& r, int64_t n) { raise_largest(r, n, items(r).nst_out, stage_max_box); }
+void raise_case(Reader& r, int64_t n) { raise_largest(r, n, items(r).ncs_out, case_max_box); }
+void raise_nint(Reader& r, int64_t n) { raise_largest(r, n, items(r).max_nint, intervals_max_box); }
 
-// A stage-scoped statement: in pass 1 the largest stage rises and the row is
-// stage 1; in pass 2 a stage outside the tables ends the reading. The row
+// What a stage- or case-scoped statement is checked against: its boxes, and
+// the tables' size and the current row in Items.
+struct Scope {
+  void (*raise)(Reader&, int64_t);
+  void (*zero_box)(Reader&);
+  void (*max_box)(Reader&, int64_t, int64_t);
+  int64_t Items::*size;
+  int64_t Items::*current;
+};
+constexpr Scope kStageScope{raise_stage, stage_zero_box, stage_max_box, &Items::nst,
+                            &Items::cur_stage};
+constexpr Scope kCaseScope{raise_case, case_zero_box, case_max_box, &Items::ncs, &Items::cur_case};
+
+// A scoped statement: in pass 1 the largest number rises and the row is the
+// first; in pass 2 a number outside the tables ends the reading. The row
 // index (from 0), or -1 when the statement is done.
-int64_t stage_row(Reader& r, int64_t n) {
+int64_t scoped_row(Reader& r, int64_t n, const Scope& scope) {
   Items& it = items(r);
   if (r.pass() == 1) {
-    raise_stage(r, n);
+    scope.raise(r, n);
     return 0;
   }
   if (n < 1) {
-    stage_zero_box(r);
+    scope.zero_box(r);
     r.end_early();
     return -1;
   }
-  if (n > it.nst) {
-    stage_max_box(r, n, it.nst);
+  if (n > it.*scope.size) {
+    scope.max_box(r, n, it.*scope.size);
     r.end_early();
     return -1;
   }
-  it.cur_stage = n;
+  it.*scope.current = n;
   return n - 1;
 }
-int64_t case_row(Reader& r, int64_t n) {
-  Items& it = items(r);
-  if (r.pass() == 1) {
-    raise_case(r, n);
-    return 0;
-  }
-  if (n < 1) {
-    case_zero_box(r);
-    r.end_early();
-    return -1;
-  }
-  if (n > it.ncs) {
-    case_max_box(r, n, it.ncs);
-    r.end_early();
-    return -1;
-  }
-  it.cur_case = n;
-  return n - 1;
-}
+int64_t stage_row(Reader& r, int64_t n) { return scoped_row(r, n, kStageScope); }
+int64_t case_row(Reader& r, int64_t n) { return scoped_row(r, n, kCaseScope); }
 
 // ---- units ----------------------------------------------------------------------
 
