@@ -51,6 +51,7 @@ class CcompInit : public CcompTest {
     for (const auto& c : kesthost::stagini_calls()) order.push_back(c.stage);
     return order;
   }
+  void check_coefficients_and_work_streams();
   std::unique_ptr<BlockVars> x_;
 };
 
@@ -188,11 +189,25 @@ TEST_F(CcompInit, WalkOrders) {
   EXPECT_NE(stream(2, 'I'), stream(3, 'O'));
 }
 
-// Work streams and coefficient variables, stages of differing forms: every
-// position follows the builder's layout.
+// Work streams (one or two inlets and an outlet per stage) and coefficient
+// variables, stages of differing forms: every position follows the
+// builder's layout.
 TEST_F(CcompInit, CoefficientAndWorkStreamVariables) {
-  ASSERT_NE(start(kTwoCases), 0) << history() << err();
+  std::string two_inlets = kTwoCases;
+  two_inlets.replace(two_inlets.find("OPTION 13 = 1"), 13, "OPTION 13 = 2");
+  for (const std::string& text : {std::string(kTwoCases), two_inlets}) {
+    SCOPED_TRACE(text.find("OPTION 13 = 2") == std::string::npos ? "one inlet" : "two inlets");
+    ASSERT_NE(start(text), 0) << history() << err();
+    kesthost::ccomp_init_calls_clear();
+    check_coefficients_and_work_streams();
+    drop();
+  }
+}
+
+void CcompInit::check_coefficients_and_work_streams() {
   EXPECT_EQ(init(), 0);
+  EXPECT_TRUE(x().has("STG_1_WORK_IN_1"));
+  EXPECT_TRUE(x().has("STG_3_WORK_OUT"));
   EXPECT_EQ(stage_order(), (std::vector<int64_t>{1, 2, 3}));
   const auto calls = kesthost::stagini_calls();
   for (int64_t k = 1; k <= 3; ++k) {
@@ -227,20 +242,30 @@ TEST_F(CcompInit, CoefficientAndWorkStreamVariables) {
   EXPECT_DOUBLE_EQ(x()[stg(3, "BRAKE_POWER")], 310.0 + losses[1].loss);
 }
 
-// A failing power loss ends the init: no later case, no speed, no total.
-TEST_F(CcompInit, FailingPowerLossEndsTheInit) {
-  ASSERT_NE(start(kTwoCases), 0) << history() << err();
-  x()["SPEED"] = -5.0;
-  x()["TOTAL_BRAKE_POWER"] = -6.0;
-  const int64_t live = kesthost::store_live_total();
-  kesthost::ploss_fail_next();
-  EXPECT_EQ(init(), 1);
-  EXPECT_EQ(kesthost::ploss_calls().size(), 1u);
-  EXPECT_EQ(kesthost::stagini_calls().size(), 3u);
-  EXPECT_EQ(x()["SPEED"], -5.0);
-  EXPECT_EQ(x()["TOTAL_BRAKE_POWER"], -6.0);
-  EXPECT_EQ(x()[stg(1, "BRAKE_POWER")], 110.0);  // nothing shared
-  EXPECT_EQ(kesthost::store_live_total(), live);
+// A flag above 0 after the first power loss ends the init: no later case,
+// no speed, no total. The stage routine's failure is found there too: the
+// stages after it still run, the loss is not shared.
+TEST_F(CcompInit, FlagAfterAPowerLossEndsTheInit) {
+  for (const bool stage_fails : {false, true}) {
+    SCOPED_TRACE(stage_fails ? "stage routine" : "power loss");
+    ASSERT_NE(start(kTwoCases), 0) << history() << err();
+    x()["SPEED"] = -5.0;
+    x()["TOTAL_BRAKE_POWER"] = -6.0;
+    const int64_t live = kesthost::store_live_total();
+    kesthost::ccomp_init_calls_clear();
+    if (stage_fails)
+      kesthost::stagini_fail_next();
+    else
+      kesthost::ploss_fail_next();
+    EXPECT_EQ(init(), 1);
+    EXPECT_EQ(kesthost::ploss_calls().size(), 1u);
+    EXPECT_EQ(kesthost::stagini_calls().size(), 3u);
+    EXPECT_EQ(x()["SPEED"], -5.0);
+    EXPECT_EQ(x()["TOTAL_BRAKE_POWER"], -6.0);
+    EXPECT_EQ(x()[stg(2, "BRAKE_POWER")], 210.0);  // nothing shared
+    EXPECT_EQ(kesthost::store_live_total(), live);
+    drop();
+  }
 }
 
 // Cases without stages, without a first stage, and no cases at all.
