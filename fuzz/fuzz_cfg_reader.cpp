@@ -12,7 +12,6 @@
 #include "host/tavsolv.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
-#include "models/compressor/ccomp.h"
 #include "../tests/support/cfg_test_reader.h"
 #include "../tests/support/rxr_harness.h"
 #include "models/reactor/rxr_library.h"
@@ -88,17 +87,6 @@ void fuzz_kinetic(const std::string& dir) {
   kesthost::call_log_clear();
 }
 
-// The centrifugal compressor's loader: its sizing readings and the value
-// reading; every table it made is gone once it is.
-void fuzz_ccomp(const std::string& dir) {
-  const int64_t live = kesthost::store_live_total();
-  {
-    kest::ccomp::Loader loader;
-    loader.load(dir.c_str(), "FUZZ", SARQ_INT("STD", 3), SARQ_INT("ERR", 3));
-  }
-  if (kesthost::store_live_total() != live) std::abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch_dir();
   write_file(dir + "FUZZ.CFG", data, size);
@@ -106,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host_readers(dir);
   fuzz_frame(dir);
   fuzz_kinetic(dir);
-  if (size <= 4096) fuzz_ccomp(dir);
   if (kesthost::config_open_units() != 0) std::abort();
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ccomp_internal.h"
 #include "config_internal.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
@@ -35,7 +36,10 @@ constexpr double kOpenLow = -1e20, kOpenHigh = 1e20;
 
 int64_t nonneg(int64_t v) { return v > 0 ? v : 0; }
 
-// Coefficient variables a correlation form gives.
+}  // namespace
+
+namespace kesthost::ccomp {
+
 int64_t surge_count(int64_t form, int64_t max) {
   switch (form) {
     case 1: return 3;
@@ -63,7 +67,11 @@ int64_t ploss_count(int64_t form, int64_t max) {
   }
 }
 
-}  // namespace
+}  // namespace kesthost::ccomp
+
+using kesthost::ccomp::curve_count;
+using kesthost::ccomp::ploss_count;
+using kesthost::ccomp::surge_count;
 
 namespace kesthost {
 KESTHOST_API void ccomp_nmz_offset(int64_t delta) { g_nz_offset = delta; }

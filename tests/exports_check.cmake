@@ -38,6 +38,7 @@ set(required
   NUV_COL_REG_MTHDS_F nuv_col_reg_mthds NUV_COL_BASE_CREATE
   NUV_CMAP_BASE_CREATE NUV_CMAPOPT_CHK NUV_CMAP_SPARSENET NUV_CMAP_ATOMCHK
   NUV_CMAP_REG_MTHDS_F nuv_cmap_reg_mthds nuv_cmap_create_c
+  NUV_CCOMP_REG_MTHDS_F nuv_ccomp_reg_mthds nuv_ccomp_create_c
   NUV_REQUIL_BASE_CREATE NUV_REQUIL_REG_MTHDS_F nuv_requil_reg_mthds)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")

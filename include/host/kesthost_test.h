@@ -339,6 +339,27 @@ KESTHOST_API void requil_nmz_offset(int64_t delta);
 KESTHOST_API void compr_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_CCOMPNMZ returns.
 KESTHOST_API void ccomp_nmz_offset(int64_t delta);
+// Calls of the centrifugal compressor's stage and power-loss routines, in
+// call order: the stage, its speed value, where its values began and how
+// many the routine took as the stage's range; the case, its form, the
+// suction volume, the speed and the loss given back. The next call told to
+// fail adds 1 to its error flag and writes nothing.
+struct StageiniCall {
+  int64_t stage;
+  double speed;
+  const double* values;
+  int64_t length;
+};
+KESTHOST_API std::vector<StageiniCall> stagini_calls();
+KESTHOST_API void stagini_fail_next(bool fail = true);
+struct PlossCall {
+  int64_t case_number, form;
+  double volume, speed, loss;
+};
+KESTHOST_API std::vector<PlossCall> ploss_calls();
+KESTHOST_API void ploss_fail_next(bool fail = true);
+// Forgets both logs and both failure switches.
+KESTHOST_API void ccomp_init_calls_clear();
 // A curve data record as host code hands one to a compressor that takes it
 // over: an integer record whose element 1 is the offset of a real array of
 // `values` reals (at least one), element 2 the count; 0 when the store

@@ -2146,3 +2146,95 @@ KESTHOST_C void SARQ_CCOMPCHK(
     const int64_t& default_surge_form, const int64_t& default_head_form,
     const int64_t& default_ploss_form, const int64_t& std_unit, const int64_t& err_unit,
     int64_t& errors, int64_t model_len, int64_t name_len);
+// Centrifugal compressor evaluation (recorded calls). Value words come by
+// the address of the block's record word; A comes to the residual and
+// Jacobian routines as 19 slices, to the report whole. The residual routine
+// writes one residual per equation that SARQ_CCOMPNMZ counts for the
+// arguments it receives (the links counted from the equal-head and
+// equal-efficiency lists) and then clears the first word of F; the Jacobian
+// writes one value per non-zero its row pointers span; the report one line
+// on the report unit. Each logs every argument by position (value words and
+// F's first word and Z at call time as scalars, every address as an array).
+KESTHOST_C void SARQ_CCOMPRES(
+    const char* id, const double* values, double* residuals, const double* unit_factors,
+    const int64_t* stage_thermo, const int64_t& nstage, const int64_t& ncase,
+    const int64_t* case_nstage, const int64_t* case_stages, const int64_t* stage_nint,
+    const int64_t* stage_ncomp, const int64_t* ploss_form, const double* ploss_coef,
+    const int64_t* comp_index, const int64_t& ncomp, const int64_t& thermo_len,
+    const double* diameter, const int64_t* head_form, const double* head_coef,
+    const int64_t* poly_form, const double* poly_coef, const int64_t* surge_form,
+    const double* surge_coef, const double* ploss_factor, const double* surge_factor,
+    const double* head_factor, const double* poly_factor, const int64_t* speed_option,
+    const double* base_speed, int64_t* flags, double* s1, double* s2, double* s3, double* s4,
+    double* s5, double* s6, int64_t* a1, int64_t* a2, int64_t* a3, int64_t* a4, int64_t* a5,
+    int64_t* a6, int64_t* a7, int64_t* a8, int64_t* a9, int64_t* a10, int64_t* a11,
+    int64_t* a12, int64_t* a13, int64_t* a14, int64_t* a15, int64_t* a16, int64_t* a17,
+    int64_t* a18, int64_t* a19, int64_t* b, int64_t* c, int64_t* d, int64_t* e,
+    const int64_t* outlet_dest, const int64_t* equal_head, const int64_t* equal_eff,
+    const int64_t& nst, const int64_t& ncs, const int64_t& max_head, const int64_t& max_eff,
+    const int64_t& max_surge, const int64_t& max_ploss, const int64_t* options,
+    const int64_t& mu1, const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_CCOMPJAC(
+    const char* id, const int64_t& nvar, const int64_t& neqn, const double* values,
+    const double* residuals, double* jacobian, const int64_t* row_ptr, const int64_t* columns,
+    const int64_t& ngroups, const int64_t* groups, int64_t& z, double* work,
+    const int64_t& work_size, const int64_t& twenty, const double* unit_factors,
+    const int64_t* stage_thermo, const int64_t& nstage, const int64_t& ncase,
+    const int64_t* case_nstage, const int64_t* case_stages, const int64_t* stage_nint,
+    const int64_t* stage_ncomp, const int64_t* ploss_form, const double* ploss_coef,
+    const double* ploss_factor, const int64_t* comp_index, const int64_t& ncomp,
+    const int64_t& thermo_len, const double* diameter, const int64_t* head_form,
+    const double* head_coef, const double* head_factor, const int64_t* poly_form,
+    const double* poly_coef, const double* poly_factor, const int64_t* surge_form,
+    const double* surge_coef, const double* surge_factor, const int64_t* speed_option,
+    const double* base_speed, int64_t* flags, double* s1, double* s2, double* s3, double* s4,
+    double* s5, double* s6, int64_t* a1, int64_t* a2, int64_t* a3, int64_t* a4, int64_t* a5,
+    int64_t* a6, int64_t* a7, int64_t* a8, int64_t* a9, int64_t* a10, int64_t* a11,
+    int64_t* a12, int64_t* a13, int64_t* a14, int64_t* a15, int64_t* a16, int64_t* a17,
+    int64_t* a18, int64_t* a19, int64_t* b, int64_t* c, int64_t* d, int64_t* e,
+    const int64_t* outlet_dest, const int64_t* equal_head, const int64_t* equal_eff,
+    const int64_t& nst, const int64_t& ncs, const int64_t& max_head, const int64_t& max_eff,
+    const int64_t& max_surge, const int64_t& max_ploss, const int64_t* options,
+    const int64_t& mu1, const int64_t& mu2, int64_t& status, int64_t id_len);
+KESTHOST_C void SARQ_CCOMPRPT(
+    const char* id, const char* title, const int64_t* stage_ncomp, const int64_t& nstage,
+    const int64_t* stage_nint, const int64_t& volflow_unit, const int64_t& massflow_unit,
+    const int64_t& power_unit, const int64_t& speed_unit, const int64_t& head_unit,
+    int64_t* a, const double* values, const int64_t* speed_option, const double* base_speed,
+    const double* head_speed_range, const double* head_volume_range,
+    const double* poly_speed_range, const double* poly_volume_range,
+    const double* surge_speed_range, const double* ploss_speed_range,
+    const double* ploss_volume_range, const char* general_text, const int64_t& mu1,
+    const int64_t& report_unit, int64_t& status, int64_t id_len, int64_t title_len,
+    int64_t general_len);
+// Starting values of one centrifugal compressor stage, over the stage's range
+// (its length from the arguments: n components, N intervals, option words
+// 13, 14 and 30 and the correlation forms). Offset j from the first value
+// (0-based) gets stage + (j + 1) / 1000, except: brake power 100 stage + 10,
+// gas power 80 stage + 8, power efficiency their quotient; the base speed
+// and wheel diameter are left alone; each coefficient variable gets its
+// coefficient over its factor (the coefficient itself for a factor of 0);
+// the inlet block (n + 5 values) is read, not written; the outlet block,
+// written last, is the inlet block plus the stage number, value by value.
+// Each call is logged (stagini_calls); a call told to fail adds 1 to the
+// error flag and writes nothing.
+KESTHOST_C void SARQ_STAGINI(
+    const char* id, const int64_t& stage, double* values, const double& speed,
+    const int64_t& max_head, const double* head_coef, const double* head_factor,
+    double* head_work, const int64_t& max_surge, const double* surge_coef,
+    const double* surge_factor, double* surge_work, const int64_t& max_eff,
+    const double* eff_coef, const double* eff_factor, double* eff_work, const int64_t& nint,
+    const int64_t& ncomp, const double& cp_cv_ratio, const int64_t* thermo,
+    const int64_t* options, const int64_t* comp_index, const int64_t& volflow_unit,
+    const int64_t& massflow_unit, const int64_t& power_unit, const int64_t& speed_unit,
+    const int64_t& head_unit, const int64_t& surge_form, const double& diameter,
+    const int64_t& head_form, const int64_t& eff_form, double* work1, double* work2,
+    double* work3, double* scratch, const int64_t& std_unit, const int64_t& err_unit,
+    int64_t& error, int64_t id_len);
+// A case's power loss: 10 form + the sum of its five coefficients + suction
+// volume / 100 + speed / 1000. Logged (ploss_calls); a call told to fail
+// adds 1 to the error flag and leaves the loss alone.
+KESTHOST_C void SARQ_PLOSS(const char* id, const int64_t& case_number, const int64_t& form,
+                           const double* coefs, const double& volume, const double& speed,
+                           double& loss, const int64_t& std_unit, const int64_t& err_unit,
+                           int64_t& error, int64_t id_len);

@@ -5,6 +5,7 @@
 
 extern "C" int64_t nuv_stream_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_mixer_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_ccomp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_motor_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_tradp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_humid_create_c(char* dir, char* model, int64_t value);
@@ -31,7 +32,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_stream_create_c,  // 1 eostrm
       &nuv_split_create_c,  // 2 eosplit
       &nuv_mixer_create_c,  // 3 eomixer
-      nullptr,  // 4 eocompr: nuv_ccomp_create_c
+      &nuv_ccomp_create_c,  // 4 eocompr
       &nuv_csplit_create_c,  // 5 eocsplit
       &nuv_meas_create_c,  // 6 eomeas
       nullptr,  // 7 eoanlzr: nuv_anlzr_create_c

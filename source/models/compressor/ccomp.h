@@ -192,3 +192,103 @@ class Loader {
 };
 
 }  // namespace kest::ccomp
+
+// ---- the block: creation, model routine, initialisation, release ----------------
+
+namespace kest::ccomp {
+
+// Record words of a centrifugal compressor block (words 116-118 stay 0).
+constexpr int64_t kRecordWords = 119;
+constexpr int64_t kModelNumber = 7;
+enum Zone : int {
+  kStageNcomp = 63, kStageCompIndex = 64, kStageCompNames = 65, kNstage = 66,
+  kStageNint = 67, kHeadCoef = 68, kPolyCoef = 69, kSurgeCoef = 70, kOutletDest = 71,
+  kEqualHeadNext = 72, kUnitFactorWord = 73, kEqualEffNext = 74, kDiameter = 75, kPolyForm = 76,
+  kHeadForm = 77, kSurgeForm = 78, kPlossFactor = 79, kSurgeFactor = 80, kHeadFactor = 81,
+  kPolyFactor = 82, kSpeedOption = 83, kBaseSpeed = 84, kGeneralText = 85, kStageThermo = 86,
+  kNcase = 87, kCaseNstage = 88, kPlossForm = 89, kPlossCoef = 90, kCaseStages = 91,
+  kRanges = 92,  // 92-98: the seven validity ranges
+  kCpCv = 99, kStageStart = 100, kStartStages = 101,
+  kVolflowUnit = 102, kMassflowUnit = 103, kPowerUnit = 104, kSpeedUnit = 105, kHeadUnit = 106,
+  kInitSpeed = 107, kNcomp = 108, kNcs = 109, kNst = 110, kMaxNint = 111,
+  kMaxHeadWord = 112, kMaxEffWord = 113, kMaxSurgeWord = 114, kMaxPlossWord = 115,
+};
+
+}  // namespace kest::ccomp
+
+extern "C" {
+
+// The type's create routine: reads <model>.CFG (sizing passes, value pass)
+// and creates the block from it under the library's default units. 0 when
+// the file has errors or any step after it fails (nothing is left behind).
+void nuv_ccomp_create_cfg(char* dir, char* model, int64_t& unused, int64_t& block,
+                          int64_t dir_len, int64_t model_len);
+
+// The creation proper from a configuration in memory: sizing, the record,
+// the model zone (copies), the callbacks, the structure, grouping and ports.
+// Switches no units, releases none of its inputs, stores no directory.
+// Arguments 37, 38, 48 and 49 are builder work arrays of NST integers.
+void nuv_ccomp_create(
+    const int64_t& unused, const int64_t& nstage, const int64_t& ncase,
+    const int64_t* case_nstage, const int64_t* case_stages, const int64_t* stage_ncomp,
+    char* stage_comp_names, const int64_t* stage_comp_index, const int64_t& volflow_unit,
+    const int64_t& massflow_unit, const int64_t& power_unit, const int64_t& speed_unit,
+    const int64_t& head_unit, const int64_t* stage_nint, const int64_t* ploss_form,
+    const double* ploss_coef, const double* diameter, const int64_t* head_form,
+    const double* head_coef, const int64_t* poly_form, const double* poly_coef,
+    const int64_t* surge_form, const double* surge_coef, const double* ploss_factor,
+    const double* surge_factor, const double* head_factor, const double* poly_factor,
+    const int64_t* speed_option, const double* base_speed, const int64_t* outlet_dest,
+    const int64_t* equal_head_next, const int64_t* equal_eff_next, const int64_t& equal_heads,
+    const int64_t& equal_effs, const double* unit_factors, const int64_t* stage_thermo,
+    int64_t* work1, int64_t* work2, const double& init_speed, const double& cp_cv_ratio,
+    const double* head_speed_range, const double* head_volume_range,
+    const double* poly_speed_range, const double* poly_volume_range,
+    const double* surge_speed_range, const double* ploss_speed_range,
+    const double* ploss_volume_range, int64_t* work3, int64_t* work4, const int64_t& nst,
+    const int64_t& ncs, const int64_t& max_nint, const int64_t& max_head, const int64_t& max_poly,
+    const int64_t& max_surge, const int64_t& max_ploss, const int64_t& ncomp, const char* model,
+    const char* directory, const char* title, const char* general_text, const int64_t* options,
+    int64_t& block, int64_t model_len, int64_t dir_len, int64_t title_len, int64_t general_len);
+
+// Releases the model zone and the record; block 0 does nothing.
+void nuv_ccomp_destroy(int64_t& block);
+
+// The model routine: residuals (mode 2), Jacobian (7) and report (5) through
+// the host's SARQ_CCOMPRES/JAC/RPT; any other mode calls nothing.
+void nuv_ccomp_mdl(int64_t& block, int64_t& nvars, int64_t& neqns, int64_t& nnz, double* values,
+                   double* residuals, double* jacobian, int64_t* row_ptr, int64_t* nz_var,
+                   int64_t& ngroups, int64_t* groups, double* work, int64_t& work_size,
+                   int64_t* flag, int64_t& mode, int64_t* error);
+
+// The init entry: only inside an initialise request (word 43 the value base).
+void nuv_ccomp_init(int64_t& block, int64_t& mode, int64_t& error);
+
+// The init's worker. Arguments: the block id; the value vector and its
+// number of variables (nothing is written past it); the model-zone items in
+// word order (63, 64, 66-71, 75-84, 86-91, 99-110, 112-115: arrays as
+// arrays, scalars as values); the option record; the eight work areas (three
+// real vectors of NCOMP entries, the inlet-block offsets of the stages (NST),
+// the coefficient positions of the cases (NCS x word 115), the surge, head
+// and efficiency work areas (NST x words 114, 112, 113)); the standard and
+// error channels; the error flag; the id's length.
+void nuv_ccomp_init_work(
+    const char* id, double* values, const int64_t& nvar, const int64_t* stage_ncomp,
+    const int64_t* stage_comp_index, const int64_t& nstage, const int64_t* stage_nint,
+    const double* head_coef, const double* poly_coef, const double* surge_coef,
+    const int64_t* outlet_dest, const double* diameter, const int64_t* poly_form,
+    const int64_t* head_form, const int64_t* surge_form, const double* ploss_factor,
+    const double* surge_factor, const double* head_factor, const double* poly_factor,
+    const int64_t* speed_option, const double* base_speed, const int64_t* stage_thermo,
+    const int64_t& ncase, const int64_t* case_nstage, const int64_t* ploss_form,
+    const double* ploss_coef, const int64_t* case_stages, const double& cp_cv_ratio,
+    int64_t* stage_start, int64_t* start_stages, const int64_t& volflow_unit,
+    const int64_t& massflow_unit, const int64_t& power_unit, const int64_t& speed_unit,
+    const int64_t& head_unit, const double& init_speed, const int64_t& ncomp,
+    const int64_t& ncs, const int64_t& nst, const int64_t& max_head, const int64_t& max_poly,
+    const int64_t& max_surge, const int64_t& max_ploss, const int64_t* options, double* work1,
+    double* work2, double* work3, int64_t* inlet_offset, int64_t* case_positions,
+    double* surge_work, double* head_work, double* poly_work, const int64_t& std_unit,
+    const int64_t& err_unit, int64_t& error, int64_t id_len);
+
+}  // extern "C"
