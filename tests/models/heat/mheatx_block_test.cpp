@@ -152,6 +152,12 @@ const std::vector<Case>& cases() {
          a.streams[0].option(12) = 1;
          a.streams[1].option(10) = 1;
        }},
+      {"chemistry on one stream, vapour-liquid", [](MheatxArgs& a) {
+         a = MheatxArgs::of(2, {1}, 3);
+         a.streams[1].phase = 0;
+         a.streams[1].chem_flag = 1;
+         a.streams[1].chem_rec = chem();
+       }},
       {"zone record without intervals", [](MheatxArgs& a) {
          a = MheatxArgs::of(2, {}, 0);
          a.zones = MheatxArgs::zone_record(3);
@@ -492,6 +498,10 @@ TEST_F(Mheatx, ModelRoutineByMode) {
                           {5, false, 5, -1, 0},
                           {10, false, 10, -1, 0}});
   EXPECT_EQ(rec::ielem(rec::word(b, kest::mheatx::kOptions), 9), 10);
+  // A work area the store refuses: no host call, error 1, mode -1.
+  kesthost::store_fail_nth(1);
+  kesttest::expect_modes(nuv_mheatx_mdl, b, {{2, false, -1, 1, 0}});
+  kesthost::store_fail_nth(0);
   {
     kesthost::Flowsheet fs;
     fs.add(b);
@@ -502,6 +512,24 @@ TEST_F(Mheatx, ModelRoutineByMode) {
     ASSERT_EQ(calls.size(), 1u);
     // The chemistry work size of a stream without chemistry is 1.
     EXPECT_EQ(calls[0].scalars[17], 1);
+    fs.destroy_blocks();
+  }
+  {
+    // The largest of the streams' sizes: one stream with chemistry.
+    MheatxArgs c = MheatxArgs::of(2, {}, 0);
+    c.streams[1].phase = 0;
+    c.streams[1].chem_flag = 1;
+    c.streams[1].chem_rec = chem();
+    const int64_t cb = c.create();
+    ASSERT_NE(cb, 0) << history() << err();
+    kesthost::Flowsheet fs;
+    fs.add(cb);
+    ASSERT_EQ(fs.place(), 0);
+    kesthost::eval_calls_clear();
+    EXPECT_EQ(fs.request(kesthost::Step::Jac, cb), 0);
+    const auto calls = kesthost::eval_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_GT(calls[0].scalars[17], 1);
     fs.destroy_blocks();
   }
   expect_clean("model");
@@ -552,6 +580,38 @@ TEST_F(Mheatx, DestroyFreesSharedHandlesOnce) {
   int64_t zero = 0;
   nuv_mheatx_destroy(zero);
   expect_clean("destroy 0");
+}
+
+// Outlet modes: an internal (split) outlet gets a plain code and its phase
+// streams the outlet names m and N + m as material outlets; a port outlet
+// keeps its name and prefixes its phase streams. Phase 3 names the first
+// phase stream after the outlet, the two liquids from the list.
+TEST_F(Mheatx, OutletModesNameThePhaseStreams) {
+  MheatxArgs a = MheatxArgs::of(3, {}, 0);
+  a.streams[0].phase = 0;
+  a.streams[0].outlet_split = 1;
+  a.streams[1].phase = 0;
+  a.streams[2].phase = 3;
+  a.streams[2].outlet_split = 1;
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  const BlockView v{b};
+  const auto plain = [](int64_t c) { return c > 0 && c < 100; };
+  const auto outlet = [](int64_t c) { return c < -100 && c > -200; };
+  const std::vector<std::pair<std::string, std::function<bool(int64_t)>>> expected = {
+      {"S1_Outlet_MOLES", plain},   {"S1_OUT_MOLES", outlet},  {"S1_OUT2_MOLES", outlet},
+      {"S2_OUT_MOLES", outlet},     {"S2_OUT_VAP_MOLES", plain}, {"S2_OUT_LIQ_MOLES", plain},
+      {"S3_Outlet_MOLES", plain},   {"S3_OUT_MOLES", outlet},  {"S3_OUT2_MOLES", outlet}};
+  for (const auto& [name, in_class] : expected) {
+    const int64_t at = v.var(name);
+    ASSERT_NE(at, 0) << name;
+    EXPECT_TRUE(in_class(v.port(at))) << name << " " << v.port(at);
+  }
+  EXPECT_NE(v.var("S2_OUT Vap MASS"), 0);
+  EXPECT_NE(v.var("S3_Outlet Vap MASS"), 0);
+  EXPECT_EQ(v.var("S1_Outlet Vap MASS"), 0);
+  destroy(b);
+  expect_clean("outlet modes");
 }
 
 // The group: model and destroy callbacks, word 60 left 0; block 0 writes one
