@@ -107,6 +107,11 @@ void release_handed(const Items& c) {
 // Refusals that leave no record: what the block's sides and curve section
 // cannot build. True when the configuration is accepted.
 bool accepted(const Items& c) {
+  // Every stream array, the first option record above all, has N elements.
+  if (c.N < 1) {
+    out::history(kRoutine, "INVALID NUMBER OF STREAMS.");
+    return false;
+  }
   for (int64_t m = 0; m < positive(c.N); ++m) {
     const int64_t* o = c.options + m * kOptionWords;
     const bool mixer = o[20] != 0;

@@ -13,8 +13,9 @@
 // of ss_ids, each chemistry record of chem_rec and the zone record from the
 // call on: a failed creation releases them and leaves blk 0. Refused before
 // any record exists: an option record asking for an inlet mixer or for more
-// than one named heat stream, intervals without a zone record of nint + 1
-// points (or above 998), and a zone record in mode 0 with cross-link points.
+// than one named heat stream, no material stream, intervals without a zone
+// record of nint + 1 points (or above 998), and a zone record in mode 0 with
+// cross-link points.
 KEST_EXPORT void NUV_MHEATX_BASE_CREATE(
     const int64_t& nslots, const char* blkname, const int64_t& nstream,
     const int64_t& side_sign, const int64_t* stream_codes, const int64_t* outlet_split,

@@ -398,6 +398,12 @@ TEST_F(Mheatx, Refusals) {
          a.zones = MheatxArgs::zone_record(1000);
        },
        "   INVALID NUMBER OF INTERVALS."},
+      {"no material stream",
+       [](MheatxArgs& a) {
+         a.streams.clear();
+         a.zones = MheatxArgs::zone_record(2);
+       },
+       "   INVALID NUMBER OF STREAMS."},
       {"cross links",
        [](MheatxArgs& a) {
          kesthost::HtxchZones z;
@@ -410,10 +416,12 @@ TEST_F(Mheatx, Refusals) {
   for (const R& r : refusals) {
     kesthost::history_clear();
     MheatxArgs a = MheatxArgs::of(2, {1}, 0);
-    const int64_t cls = kesthost::stream_class_add({"MIXED", "SECOND"});
-    a.streams[0].ss_ids = kesthost::substream_set_create(cls);
-    a.streams[1].chem_rec = chem();
     r.set(a);
+    if (a.streams.size() == 2) {
+      const int64_t cls = kesthost::stream_class_add({"MIXED", "SECOND"});
+      a.streams[0].ss_ids = kesthost::substream_set_create(cls);
+      a.streams[1].chem_rec = chem();
+    }
     const int64_t blocks = kesthost::blocks_live();
     EXPECT_EQ(a.create(), 0) << r.what;
     EXPECT_EQ(kesthost::blocks_live(), blocks) << r.what;
@@ -617,28 +625,36 @@ TEST_F(Mheatx, OutletModesNameThePhaseStreams) {
 // The group: model and destroy callbacks, word 60 left 0; block 0 writes one
 // line per entry and touches nothing.
 TEST_F(Mheatx, RegistrationGroup) {
-  const int64_t block = kestblk_base_create(89, "G", 1, 1, 1);
-  ASSERT_NE(block, 0);
-  auto* table = rec::pointer_word<nuv_method_t>(block, rec::kMethods);
-  const nuv_method_t slot8 = table ? table[NUV_SLOT_DESTROY] : nullptr;
-  NUV_MHEATX_REG_MTHDS_F(block);
-  const int64_t mdl = rec::word(block, rec::kModelCb);
-  EXPECT_NE(mdl, 0);
-  EXPECT_EQ(rec::word(block, rec::kInitCb), 0);
-  if (table != nullptr) {
-    EXPECT_NE(table[NUV_SLOT_DESTROY], slot8);
+  for (bool absent : {false, true}) {
+    SCOPED_TRACE(absent);
+    // Without the host's method table (word 17 = 0) words 61 and 60 are
+    // handled all the same.
+    kesthost::set_method_table_absent(absent);
+    const int64_t block = kestblk_base_create(89, "G", 1, 1, 1);
+    ASSERT_NE(block, 0);
+    auto* table = rec::pointer_word<nuv_method_t>(block, rec::kMethods);
+    EXPECT_EQ(table == nullptr, absent);
+    const nuv_method_t slot8 = table ? table[NUV_SLOT_DESTROY] : nullptr;
+    NUV_MHEATX_REG_MTHDS_F(block);
+    const int64_t mdl = rec::word(block, rec::kModelCb);
+    EXPECT_NE(mdl, 0);
+    EXPECT_EQ(rec::word(block, rec::kInitCb), 0);
+    if (table != nullptr) {
+      EXPECT_NE(table[NUV_SLOT_DESTROY], slot8);
+    }
+    rec::word(block, rec::kModelCb) = 0;
+    nuv_mheatx_reg_mthds(block);
+    EXPECT_EQ(rec::word(block, rec::kModelCb), mdl);
+    EXPECT_EQ(rec::word(block, rec::kInitCb), 0);
+    kestblk_base_destroy(block);
   }
-  rec::word(block, rec::kModelCb) = 0;
-  nuv_mheatx_reg_mthds(block);
-  EXPECT_EQ(rec::word(block, rec::kModelCb), mdl);
-  EXPECT_EQ(rec::word(block, rec::kInitCb), 0);
+  kesthost::set_method_table_absent(false);
   kesthost::history_clear();
   const int64_t zero = 0;
   NUV_MHEATX_REG_MTHDS_F(zero);
   nuv_mheatx_reg_mthds(0);
   EXPECT_EQ(history(), "!! nuv_mheatx_reg_mthds: Invalid block pointer\n"
                        "!! nuv_mheatx_reg_mthds: Invalid block pointer\n");
-  kestblk_base_destroy(block);
 }
 
 }  // namespace
