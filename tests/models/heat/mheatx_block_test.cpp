@@ -176,6 +176,12 @@ TEST_F(Mheatx, SizingAndBuilderAgreeOverTheTable) {
     c.set(a);
     blocks.push_back(a.create());
     ASSERT_NE(blocks.back(), 0) << c.what << "\n" << history() << err();
+    // The host's ranges leave no position without a name.
+    const BlockView v{blocks.back()};
+    int64_t unnamed = 0;
+    for (int64_t i = 1; i <= rec::word(blocks.back(), 23); ++i)
+      unnamed += v.var_name(i).empty() ? 1 : 0;
+    EXPECT_EQ(unnamed, 0) << c.what;
   }
   {
     kesthost::Flowsheet fs;
@@ -449,6 +455,8 @@ TEST_F(Mheatx, SizingOneShortFailsTheCreation) {
   EXPECT_EQ(a.create(), 0);
   const std::string e = err();
   EXPECT_NE(e.find("Sparsity generated does not match"), std::string::npos) << e;
+  // The structure listing comes first.
+  EXPECT_LT(e.find("Hot Duty"), e.find("Sparsity generated")) << e;
   const auto at = e.find("Variables = ");
   ASSERT_NE(at, std::string::npos);
   const std::string line = e.substr(at, e.find('\n', at) - at);
