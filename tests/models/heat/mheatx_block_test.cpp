@@ -189,8 +189,13 @@ TEST_F(Mheatx, SizingAndBuilderAgreeOverTheTable) {
     ASSERT_EQ(fs.place(), 0);
     // No initialisation callback: the bridge reports the missing entry.
     kesthost::history_clear();
-    EXPECT_EQ(fs.request(kesthost::Step::Initialize, blocks[0]), 0);
-    EXPECT_NE(history().find("kestmdl_mdlmak"), std::string::npos) << history();
+    EXPECT_EQ(fs.request_all(kesthost::Step::Initialize), 0);
+    const std::string h = history();
+    std::size_t complaints = 0;
+    for (auto at = h.find("kestmdl_mdlmak: Attempt to call an undefined function");
+         at != std::string::npos; at = h.find("kestmdl_mdlmak", at + 1))
+      ++complaints;
+    EXPECT_EQ(complaints, blocks.size()) << h;
     kesthost::eval_calls_clear();
     EXPECT_EQ(fs.request_all(kesthost::Step::Res), 0);
     EXPECT_EQ(fs.request_all(kesthost::Step::Jac), 0);
