@@ -562,6 +562,7 @@ TEST_F(Mheatx, ModelRoutineByMode) {
 TEST_F(Mheatx, EveryAllocationFailingInTurn) {
   const int64_t cls = kesthost::stream_class_add({"MIXED", "SECOND"});
   int64_t round = 0;
+  bool grouping = false, ports = false;
   const int64_t k = kesttest::sweep_allocation_failures(
       [&] {
         kesthost::store_fail_nth(0);
@@ -573,12 +574,22 @@ TEST_F(Mheatx, EveryAllocationFailingInTurn) {
         a.streams[0].chem_rec = chem();
         a.streams[2].chem_rec = a.streams[0].chem_rec;
         for (auto& s : a.streams) s.subs = {{1, 2}, {3}};
+        kesthost::history_clear();
         kesthost::store_fail_nth(++round);
         return a.create();
       },
-      600);
+      600, [&](int64_t) {
+        const std::string h = history();
+        grouping |= h.find("!! NUV_MHEATX_BASE_CREATE:\n   ERROR WHILE GROUPING NON-ZEROES.") !=
+                    std::string::npos;
+        ports |= h.find("!! NUV_MHEATX_BASE_CREATE:\n   ERROR WHILE CREATING PORTS.") !=
+                 std::string::npos;
+      });
   EXPECT_GT(k, 20);
   EXPECT_LE(k, 600);
+  // Rounds failing in the grouping and in the ports say so.
+  EXPECT_TRUE(grouping);
+  EXPECT_TRUE(ports);
   expect_clean("sweep");
 }
 
