@@ -83,7 +83,6 @@ struct SideTexts {
 
 SideTexts side_texts(const Config& c, int64_t m, int64_t mode) {
   SideTexts t;
-  const std::string stream = element(c.stream_names, m, c.stream_len);
   const std::string short_name = text::str(c.stream_names + (m - 1) * c.stream_len,
                                            std::min<int64_t>(kShort, c.stream_len));
   const int64_t ph = c.phase[m - 1];
