@@ -348,6 +348,14 @@ TEST_F(Mheatx, ReversalAndOwnPoints) {
             (std::vector<int64_t>{v.var("C1 INTERP_PT_2_DUTY"), v.var("C1 PT_2_Duty")}));
   EXPECT_EQ(v.nz_of(v.eqn("C2 INTERP_PT_2_DUTY")),
             (std::vector<int64_t>{v.var("C2 INTERP_PT_2_DUTY"), v.var("C2 PT_3_Duty")}));
+  // The material stream on its own points: its zone-point duty 2, which
+  // its bounded duty's point P follows at P - 2 = 2 positions.
+  const std::vector<int64_t> own = v.nz_of(v.eqn("S1 INTERP_PT_2_DUTY"));
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(v.nz_of(v.eqn("S1 INTERP_BOUND_PT_2_DUTY"))[2], own[1] + 2);
+  const std::vector<int64_t> hot3 = v.nz_of(v.eqn("HOT_PT_3_TEMP"));
+  ASSERT_EQ(hot3.size(), 2u);
+  EXPECT_EQ(hot3[0], v.var("HOT_PT_3_Temp"));
   // The bounded duty reads curve duty P in stored order.
   EXPECT_EQ(v.nz_of(v.eqn("C2 INTERP_BOUND_PT_2_DUTY"))[2], v.var("C2 PT_4_Duty"));
   // Cold composite on the first cold heat stream's points, reversed.
