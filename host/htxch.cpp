@@ -23,6 +23,7 @@
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
 #include "host/wikest.h"
+#include "htxch_layout.h"
 #include "layout_internal.h"
 
 extern "C" {
@@ -41,44 +42,6 @@ namespace {
 
 int64_t b2i(bool b) { return b ? 1 : 0; }
 
-// One side's configuration as the exchanger hands it on.
-struct Side {
-  int64_t nss = 0, ss_ids = 0;
-  const int64_t* ncomp = nullptr;
-  const int64_t* complist = nullptr;
-  int64_t maxcomp = 0;
-  const int64_t* options = nullptr;
-  const int64_t* thermo = nullptr;
-  int64_t phase = 0, free_water = 0, chem_flag = 0, chem_rec = 0, vol_flag = 0, sh_sc = 0,
-          dp_param = 0;
-  const int64_t* in_ncomp = nullptr;
-  const int64_t* in_complist = nullptr;
-  int64_t duty_basis = 0, flow_basis = 0;
-  int64_t zones = 0;      // the zone record, 0 = none
-  bool hot = true;        // which side's dew and bubble points
-  int64_t zone_opt = 0;   // the flow arrangement
-
-  bool present() const { return ncomp != nullptr && ncomp[0] > 0; }
-  int64_t n(int64_t k) const { return positive(ncomp[k - 1]); }
-  int64_t opt(int k) const { return word(options, k); }
-  int64_t solids() const { return positive(ncomp[positive(nss)]); }
-  int64_t vol() const { return b2i(vol_flag > 0); }
-  // The outlet flash's phase code and chemistry flag.
-  std::pair<int64_t, int64_t> outlet_phase() const {
-    int64_t p = 0, c = 0;
-    SARQ_HTXCHPHASE(phase, free_water, chem_flag, chem_rec, sh_sc, p, c);
-    return {p, c};
-  }
-  bool mixed(int64_t k) const {
-    char name[16];
-    SARQ_INQ_SSNAME(ss_ids, k, name, 16);
-    const std::string_view v(name, 16);
-    return v.substr(0, v.find_last_not_of(' ') + 1) == "MIXED";
-  }
-  const int64_t* solid_ids() const {
-    return complist ? complist + positive(nss) * positive(maxcomp) : nullptr;
-  }
-};
 
 // The zone record: mode, regions, zones, points, the point numbers at which
 // regions end on each side (words 6-9), a real array (word 10), each side's
@@ -194,17 +157,6 @@ bool mixed_equations(const Side& s) {
   return false;
 }
 
-// A side laid out from position start + 1: its words 30-180 and what the
-// per-substream words are taken from.
-struct SideLayout {
-  std::array<int64_t, 201> w{};
-  std::vector<int64_t> in_block, out_block;  // per substream: MOLES / MASS, 0 = absent
-  int64_t last = 0;                           // the last position of the side
-  int64_t first = 0;                          // its first position
-  // Zone points: enthalpy and molar volume of (point, substream).
-  int64_t zone_enth = 0, zone_mvol = 0, zone_true = 0, true_len = 0, ns = 0;
-  std::vector<int64_t> sub_index;  // per substream: its place among those with components
-};
 
 // Substreams with components, numbered among themselves from 0.
 int64_t sub_index(const Side& s, std::vector<int64_t>& index) {
@@ -281,6 +233,8 @@ int64_t zone_layout(int64_t next, const Side& s, SideLayout& l) {
   }
   return next;
 }
+
+}  // namespace
 
 SideLayout side_layout(int64_t start, const Side& s) {
   SideLayout l;
@@ -396,6 +350,8 @@ SideLayout side_layout(int64_t start, const Side& s) {
   return l;
 }
 
+namespace {
+
 // Equations and non-zeroes of a side's zone section.
 Counts zone_counts(const Side& s) {
   Counts c;
@@ -479,6 +435,8 @@ Counts zone_counts(const Side& s) {
   }
   return c;
 }
+
+}  // namespace
 
 // Equations and non-zeroes of one side, from its equation lists.
 Counts side_counts(const Side& s) {
@@ -568,6 +526,8 @@ Counts side_counts(const Side& s) {
   }
   return c;
 }
+
+namespace {
 
 // The exchanger's configuration beyond its sides.
 struct Exchanger {
@@ -737,6 +697,15 @@ void side_record(const SideLayout& l, const Side& s, bool hot, int64_t* r) {
 int64_t g_nz_offset = 0;
 
 }  // namespace
+
+void select_side(const SideLayout& l, const Side& s) {
+  Current& cur = current();
+  cur.hot = l;
+  cur.hot_side = s;
+  cur.side = &cur.hot;
+  cur.cfg = &cur.hot_side;
+  cur.point = 0;
+}
 
 }  // namespace kesthost::htxch
 

@@ -34,6 +34,7 @@ set(required
   NUV_PACDP_REG_MTHDS_F nuv_pacdp_reg_mthds nuv_pacdp_create_c
   NUV_XNT_REG_MTHDS_F nuv_xnt_reg_mthds nuv_xnt_create_c NUV_XNT_BASE_CREATE
   NUV_HTXCH_BASE_CREATE NUV_HTXCH_REG_MTHDS_F nuv_htxch_reg_mthds
+  NUV_MHEATX_BASE_CREATE NUV_MHEATX_REG_MTHDS_F nuv_mheatx_reg_mthds
   NUV_RVPINI NUV_FLSHPTINI NUV_ASSAYINI
   NUV_COL_REG_MTHDS_F nuv_col_reg_mthds NUV_COL_BASE_CREATE
   NUV_CMAP_BASE_CREATE NUV_CMAPOPT_CHK NUV_CMAP_SPARSENET NUV_CMAP_ATOMCHK
@@ -71,6 +72,7 @@ set(internal
   nuv_flange_mdl
   nuv_htxch_read_side_keyword nuv_htxch_init_side nuv_htxch_build_side nuv_htxch_build_zones
   nuv_htxch_mdl nuv_htxch_destroy
+  nuv_mheatx_build nuv_mheatx_mdl nuv_mheatx_destroy
   nuv_utility_build nuv_utility_mdl nuv_utility_init nuv_utility_destroy
   nuv_csplt_read_cfg nuv_csplt_create_cfg nuv_csplt_destroy nuv_csplt_build nuv_csplt_init
   nuv_csplt_init_work nuv_csplt_mdl

@@ -171,6 +171,8 @@ struct HtxchZones {
 KESTHOST_API int64_t htxch_zone_record_create(const HtxchZones& zones);
 // Added to every non-zero count SARQ_HTXCHNMZ returns (a sizing that is off).
 KESTHOST_API void htxch_nmz_offset(int64_t delta);
+// Added to every non-zero count SARQ_MHEATXNMZ returns (a sizing that is off).
+KESTHOST_API void mheatx_nmz_offset(int64_t delta);
 
 // Calls of SARQ_FLASHVAR: the argument addresses and text lengths, and a copy
 // of the byte codes (argument 14) from that address to the end of the

@@ -2238,3 +2238,71 @@ KESTHOST_C void SARQ_PLOSS(const char* id, const int64_t& case_number, const int
                            const double* coefs, const double& volume, const double& speed,
                            double& loss, const int64_t& std_unit, const int64_t& err_unit,
                            int64_t& error, int64_t id_len);
+
+// ---- Multi-stream heat exchanger ----
+// N material streams, each one exchanger side (a hot side of the two-stream
+// layout without mixer, volume flag 1, no saturation point, duty basis 1,
+// zones of P = nint + 1 points), H heat streams and, with nint >= 1, the
+// composite-curve section. All arguments by reference.
+extern "C" {
+// Words 1-23 of the exchanger's own positions (see SARQ_MHEATXIDX1); 0 for
+// an absent range.
+KESTHOST_API extern int64_t MHEATX_IDX[24];
+}
+// Lays stream m out from counter + 1: its side, then its own duty; leaves
+// the side's words in HTXCH_BOTH_IDX (its duty at word 29) and the counter
+// at the duty.
+KESTHOST_C void SARQ_MHEATXIDX(int64_t& counter, const int64_t& nss, const int64_t& ss_ids,
+                               const int64_t* ncomp, const int64_t* complist,
+                               const int64_t& maxcomp, const int64_t* options,
+                               const int64_t* thermo, const int64_t& phase,
+                               const int64_t& free_water, const int64_t& chem_flag,
+                               const int64_t& chem_rec, const int64_t& zones,
+                               const int64_t& dp_param);
+// The exchanger's own variables from counter + 1, in MHEATX_IDX word order;
+// the counter is left at the last.
+KESTHOST_C void SARQ_MHEATXIDX1(int64_t& counter, const int64_t& nstream, const int64_t& nheat,
+                                const int64_t& nint);
+// Variables, equations and non-zeroes of a multi-stream exchanger.
+KESTHOST_C void SARQ_MHEATXNMZ(const int64_t& nstream, const int64_t& side_sign,
+                               const int64_t& nheat, const int64_t* heat_sign,
+                               const int64_t& hot_own_points, const int64_t& cold_own_points,
+                               const int64_t* nss, const int64_t* ss_ids, const int64_t& ss_dim,
+                               const int64_t* ncomp, const int64_t* complist,
+                               const int64_t& maxcomp, const int64_t* options,
+                               const int64_t* thermo, const int64_t* phase,
+                               const int64_t* free_water, const int64_t* chem_flag,
+                               const int64_t* chem_rec, const int64_t& zones,
+                               const int64_t* dp_param, const int64_t& nint, int64_t& nvar,
+                               int64_t& neqn, int64_t& nnz);
+// The 24 record items a multi-stream exchanger's model entry hands on.
+#define KEST_MHEATX_RECORD_PARAMS                                                            \
+  const int64_t &nstream, const int64_t &side_sign, const int64_t &nheat,                    \
+      const int64_t *heat_sign, const int64_t &hot_own_points, const int64_t &cold_own_points, \
+      const int64_t *nss, const int64_t *ss_ids, const int64_t &ss_dim, const int64_t *ncomp, \
+      const int64_t *complist, const int64_t &maxcomp, const int64_t *options,                \
+      const int64_t *thermo, const int64_t *phase, const int64_t *free_water,                 \
+      const int64_t *chem_flag, const int64_t *chem_rec, const int64_t &eval_flag_1,          \
+      const int64_t &eval_flag_2, const int64_t &zones, const int64_t *dp_param,              \
+      const int64_t &nint, const int64_t &reverse_heat
+// Evaluation on the evaluation recorder: a residual per equation of the
+// sizing of the items received, a Jacobian value per non-zero of the row
+// pointers; a call told to fail sets the error flag to 1 and writes nothing.
+KESTHOST_C void SARQ_MHEATXRES(const char* id, const double* values, double* residuals,
+                               KEST_MHEATX_RECORD_PARAMS, double* wn1, double* wn2,
+                               double* wh1, double* wh2, double* wpts, double* w20a,
+                               double* w20b, double* w20c, double* w652a, double* w652b,
+                               double* w652c, double* w652d, double* w652e, double* chem_work,
+                               const int64_t& mu1, const int64_t& mu2, int64_t& error,
+                               int64_t id_len);
+KESTHOST_C void SARQ_MHEATXJAC(const char* id, const int64_t& nvar, const int64_t& neqn,
+                               const double* values, const double* residuals, double* jacobian,
+                               const int64_t* row_ptr, const int64_t* columns,
+                               const int64_t& ngroups, const int64_t* groups, int64_t& jac_flag,
+                               double* work, const int64_t& work_size,
+                               KEST_MHEATX_RECORD_PARAMS, double* wn1, double* wn2,
+                               double* wh1, double* wh2, double* wpts, double* w20a,
+                               double* w20b, double* w20c, double* w652a, double* w652b,
+                               double* w652c, double* w652d, double* w652e, double* chem_work,
+                               const int64_t& chem_size, const int64_t& mu1, const int64_t& mu2,
+                               int64_t& error, int64_t id_len);
