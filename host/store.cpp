@@ -7,7 +7,10 @@
 // equals, the rest of it staying free), else from the top of the store.
 // Released ranges merge with free neighbours, and a free range reaching the
 // top lowers the top, so a process that makes and drops blocks all day keeps
-// using the same memory. Whatever is handed out is zero-filled, reused or new.
+// using the same memory. Whatever is handed out reads as zero, reused or new:
+// a range is zero-filled when it is released, while its owner has most
+// likely just had it in cache, so that every position neither live nor set
+// aside holds zero bytes and a request is served without filling anything.
 //
 // Tests may switch reuse off: every request then takes fresh positions from
 // the top and a released range is kept aside (its whole pages handed back to
@@ -49,7 +52,7 @@ struct Arena {
   int64_t capacity = 0;           // positions reserved
   int64_t top = kGuard;           // positions at or above are neither live nor free-listed
   int64_t high_water = kGuard;    // highest top so far
-  int64_t clean_from = kGuard;    // positions at or above hold zero bytes only
+  int64_t touched = kGuard;       // positions at or above were never written
   std::map<int64_t, int64_t> free_at;                 // free range: start -> length
   std::set<std::pair<int64_t, int64_t>> free_by_size;  // (length, start) of the same ranges
   std::vector<std::pair<int64_t, int64_t>> set_aside;  // released while reuse was off
@@ -127,12 +130,14 @@ void unlist(Arena& a, std::map<int64_t, int64_t>::iterator it) {
   a.free_at.erase(it);
 }
 
-// Positions [start, start + n) that may hold old contents become zero.
-void zero(Arena& a, int64_t start, int64_t n) {
-  const int64_t end = start + n < a.clean_from ? start + n : a.clean_from;
-  if (end > start)
-    std::memset(a.base + start * a.elem, 0, static_cast<size_t>((end - start) * a.elem));
-  if (start + n > a.clean_from) a.clean_from = start + n;
+// Positions [start, start + n), released, become zero again.
+void scrub(Arena& a, int64_t start, int64_t n) {
+  std::memset(a.base + start * a.elem, 0, static_cast<size_t>(n * a.elem));
+}
+
+// Notes [start, start + n) as handed out (its pages may be written now).
+void hand_out(Arena& a, int64_t start, int64_t n) {
+  if (start + n > a.touched) a.touched = start + n;
 }
 
 int64_t take(Arena& a, int64_t n, bool reuse) {
@@ -158,13 +163,13 @@ int64_t take(Arena& a, int64_t n, bool reuse) {
 // Gives the written pages above the top back to the system once they are
 // many; they read as zero afterwards.
 void trim(Arena& a) {
-  if ((a.clean_from - a.top) * a.elem < kTrimBytes) return;
+  if ((a.touched - a.top) * a.elem < kTrimBytes) return;
   const auto lo = reinterpret_cast<uintptr_t>(a.base + a.top * a.elem);
-  const auto hi = reinterpret_cast<uintptr_t>(a.base + a.clean_from * a.elem);
+  const auto hi = reinterpret_cast<uintptr_t>(a.base + a.touched * a.elem);
   const uintptr_t plo = (lo + kPage - 1) / kPage * kPage;
-  const uintptr_t phi = (hi + kPage - 1) / kPage * kPage;  // past clean_from is zero already
+  const uintptr_t phi = (hi + kPage - 1) / kPage * kPage;  // past touched is zero already
   if (phi <= plo || madvise(reinterpret_cast<void*>(plo), phi - plo, MADV_DONTNEED) != 0) return;
-  a.clean_from = static_cast<int64_t>(plo - reinterpret_cast<uintptr_t>(a.base)) / a.elem;
+  a.touched = static_cast<int64_t>(plo - reinterpret_cast<uintptr_t>(a.base)) / a.elem;
 }
 
 // Returns [start, start + n) to the free ranges, merged with its neighbours;
@@ -202,6 +207,21 @@ void hand_pages_back(Arena& a, int64_t start, int64_t n) {
   if (phi > plo) madvise(reinterpret_cast<void*>(plo), phi - plo, MADV_DONTNEED);
 }
 
+// Zero-fills what hand_pages_back left of a range: the parts before its
+// first and after its last whole page (all of it when it holds none).
+void scrub_page_ends(Arena& a, int64_t start, int64_t n) {
+  const auto lo = reinterpret_cast<uintptr_t>(a.base + start * a.elem);
+  const auto hi = reinterpret_cast<uintptr_t>(a.base + (start + n) * a.elem);
+  const uintptr_t plo = (lo + kPage - 1) / kPage * kPage;
+  const uintptr_t phi = hi / kPage * kPage;
+  if (phi <= plo) {
+    scrub(a, start, n);
+    return;
+  }
+  std::memset(reinterpret_cast<void*>(lo), 0, plo - lo);
+  std::memset(reinterpret_cast<void*>(phi), 0, hi - phi);
+}
+
 int64_t allocate(kesthost::Store kind, int64_t count) {
   State& s = state();
   if (should_fail(s) || count < 0) return 0;
@@ -211,7 +231,7 @@ int64_t allocate(kesthost::Store kind, int64_t count) {
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
   ++kesthost::detail::store_generation_count;
-  zero(a, start, n);
+  hand_out(a, start, n);
   (chars ? s.char_allocs : s.word_allocs)[start] = Live{count, kind, ++s.serial};
   ++s.live[index_of(kind)];
   s.live_bytes += count * bytes_per(kind);
@@ -238,6 +258,7 @@ void release(kesthost::Store kind, int64_t offset) {
   allocs.erase(it);
   --s.live[index_of(kind)];
   if (s.reuse) {
+    scrub(a, offset, n);
     give_back(a, offset, n);
   } else {
     hand_pages_back(a, offset, n);
@@ -285,7 +306,10 @@ void store_never_reuse(bool on) {
   s.reuse = !on;
   if (on) return;
   for (Arena* a : {&s.words, &s.chars}) {
-    for (const auto& [start, n] : a->set_aside) give_back(*a, start, n);
+    for (const auto& [start, n] : a->set_aside) {
+      scrub_page_ends(*a, start, n);
+      give_back(*a, start, n);
+    }
     a->set_aside.clear();
   }
 }
@@ -341,7 +365,7 @@ int64_t store_host_take(Store store, int64_t count) {
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
   ++kesthost::detail::store_generation_count;
-  zero(a, start, n);
+  hand_out(a, start, n);
   (chars ? s.host_chars : s.host_words)[start] = n;
   return start;
 }
@@ -358,6 +382,7 @@ void store_host_give_back(Store store, int64_t offset) {
   kept.erase(it);
   ++kesthost::detail::store_generation_count;
   if (s.reuse) {
+    scrub(a, offset, n);
     give_back(a, offset, n);
   } else {
     hand_pages_back(a, offset, n);
