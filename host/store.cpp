@@ -130,9 +130,23 @@ void unlist(Arena& a, std::map<int64_t, int64_t>::iterator it) {
   a.free_at.erase(it);
 }
 
-// Positions [start, start + n), released, become zero again.
+// Positions [start, start + n), released, become zero again. Only up to the
+// last non-zero word is filled: a block's arrays are often sized for more
+// than its creation writes (names sized by the variables, texts and work
+// arrays it leaves as they came), and reading what was never written costs
+// less than writing it again. Ranges start and end on 8-byte boundaries.
 void scrub(Arena& a, int64_t start, int64_t n) {
-  std::memset(a.base + start * a.elem, 0, static_cast<size_t>(n * a.elem));
+  auto* p = reinterpret_cast<uint64_t*>(a.base + start * a.elem);
+  auto words = static_cast<size_t>(n * a.elem / 8);
+  constexpr size_t kBlock = 8;  // one cache line at a time while all zero
+  while (words >= kBlock) {
+    uint64_t any = 0;
+    for (size_t i = words - kBlock; i < words; ++i) any |= p[i];
+    if (any != 0) break;
+    words -= kBlock;
+  }
+  while (words > 0 && p[words - 1] == 0) --words;
+  std::memset(p, 0, words * 8);
 }
 
 // Notes [start, start + n) as handed out (its pages may be written now).
