@@ -7,19 +7,24 @@
 // equals, the rest of it staying free), else from the top of the store.
 // Released ranges merge with free neighbours, and a free range reaching the
 // top lowers the top, so a process that makes and drops blocks all day keeps
-// using the same memory. Whatever is handed out reads as zero, reused or new:
-// a range is zero-filled when it is released, while its owner has most
-// likely just had it in cache, so that every position neither live nor set
-// aside holds zero bytes and a request is served without filling anything.
+// using the same memory. Whatever is handed out reads as zero, reused or new.
+// Only what was written is filled, and only when it is handed out again (so
+// that the filling brings it into cache for its new owner): a released range
+// is noted as written up to its last non-zero word, since a block's arrays
+// are often sized for more than its creation writes (names sized by the
+// variables, texts and work arrays left as they came), and reading what was
+// never written costs less than writing it again.
 //
 // Tests may switch reuse off: every request then takes fresh positions from
 // the top and a released range is kept aside (its whole pages handed back to
 // the system), so a stale offset points at memory nobody else owns.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -53,6 +58,9 @@ struct Arena {
   int64_t top = kGuard;           // positions at or above are neither live nor free-listed
   int64_t high_water = kGuard;    // highest top so far
   int64_t touched = kGuard;       // positions at or above were never written
+  // Free positions that may hold old contents: start -> end, disjoint. Every
+  // other position neither live nor set aside reads as zero.
+  std::map<int64_t, int64_t> written;
   std::map<int64_t, int64_t> free_at;                 // free range: start -> length
   std::set<std::pair<int64_t, int64_t>> free_by_size;  // (length, start) of the same ranges
   std::vector<std::pair<int64_t, int64_t>> set_aside;  // released while reuse was off
@@ -130,13 +138,11 @@ void unlist(Arena& a, std::map<int64_t, int64_t>::iterator it) {
   a.free_at.erase(it);
 }
 
-// Positions [start, start + n), released, become zero again. Only up to the
-// last non-zero word is filled: a block's arrays are often sized for more
-// than its creation writes (names sized by the variables, texts and work
-// arrays it leaves as they came), and reading what was never written costs
-// less than writing it again. Ranges start and end on 8-byte boundaries.
-void scrub(Arena& a, int64_t start, int64_t n) {
-  auto* p = reinterpret_cast<uint64_t*>(a.base + start * a.elem);
+// Positions [start, start + n) of a released range that may have been
+// written: up to its last non-zero word (ranges start and end on 8-byte
+// boundaries), noted so that a later hand-out fills them.
+void note_written(Arena& a, int64_t start, int64_t n) {
+  const auto* p = reinterpret_cast<const uint64_t*>(a.base + start * a.elem);
   auto words = static_cast<size_t>(n * a.elem / 8);
   constexpr size_t kBlock = 8;  // one cache line at a time while all zero
   while (words >= kBlock) {
@@ -146,12 +152,25 @@ void scrub(Arena& a, int64_t start, int64_t n) {
     words -= kBlock;
   }
   while (words > 0 && p[words - 1] == 0) --words;
-  std::memset(p, 0, words * 8);
+  const auto end = start + (static_cast<int64_t>(words) * 8 + a.elem - 1) / a.elem;
+  if (end > start) a.written[start] = end;
 }
 
-// Notes [start, start + n) as handed out (its pages may be written now).
+// Hands out [start, start + n): whatever of it was written before is
+// zero-filled now.
 void hand_out(Arena& a, int64_t start, int64_t n) {
-  if (start + n > a.touched) a.touched = start + n;
+  const int64_t end = start + n;
+  if (end > a.touched) a.touched = end;
+  auto it = a.written.upper_bound(start);
+  if (it != a.written.begin() && std::prev(it)->second > start) --it;
+  while (it != a.written.end() && it->first < end) {
+    const int64_t from = it->first, to = it->second;
+    const int64_t lo = std::max(from, start), hi = std::min(to, end);
+    std::memset(a.base + lo * a.elem, 0, static_cast<size_t>((hi - lo) * a.elem));
+    it = a.written.erase(it);
+    if (from < lo) a.written.emplace(from, lo);
+    if (to > hi) a.written.emplace(hi, to);
+  }
 }
 
 int64_t take(Arena& a, int64_t n, bool reuse) {
@@ -221,21 +240,6 @@ void hand_pages_back(Arena& a, int64_t start, int64_t n) {
   if (phi > plo) madvise(reinterpret_cast<void*>(plo), phi - plo, MADV_DONTNEED);
 }
 
-// Zero-fills what hand_pages_back left of a range: the parts before its
-// first and after its last whole page (all of it when it holds none).
-void scrub_page_ends(Arena& a, int64_t start, int64_t n) {
-  const auto lo = reinterpret_cast<uintptr_t>(a.base + start * a.elem);
-  const auto hi = reinterpret_cast<uintptr_t>(a.base + (start + n) * a.elem);
-  const uintptr_t plo = (lo + kPage - 1) / kPage * kPage;
-  const uintptr_t phi = hi / kPage * kPage;
-  if (phi <= plo) {
-    scrub(a, start, n);
-    return;
-  }
-  std::memset(reinterpret_cast<void*>(lo), 0, plo - lo);
-  std::memset(reinterpret_cast<void*>(phi), 0, hi - phi);
-}
-
 int64_t allocate(kesthost::Store kind, int64_t count) {
   State& s = state();
   if (should_fail(s) || count < 0) return 0;
@@ -272,7 +276,7 @@ void release(kesthost::Store kind, int64_t offset) {
   allocs.erase(it);
   --s.live[index_of(kind)];
   if (s.reuse) {
-    scrub(a, offset, n);
+    note_written(a, offset, n);
     give_back(a, offset, n);
   } else {
     hand_pages_back(a, offset, n);
@@ -320,8 +324,9 @@ void store_never_reuse(bool on) {
   s.reuse = !on;
   if (on) return;
   for (Arena* a : {&s.words, &s.chars}) {
+    // Their whole pages read as zero; the rest of them may not.
     for (const auto& [start, n] : a->set_aside) {
-      scrub_page_ends(*a, start, n);
+      a->written[start] = start + n;
       give_back(*a, start, n);
     }
     a->set_aside.clear();
@@ -396,7 +401,7 @@ void store_host_give_back(Store store, int64_t offset) {
   kept.erase(it);
   ++kesthost::detail::store_generation_count;
   if (s.reuse) {
-    scrub(a, offset, n);
+    note_written(a, offset, n);
     give_back(a, offset, n);
   } else {
     hand_pages_back(a, offset, n);
