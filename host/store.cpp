@@ -7,24 +7,16 @@
 // equals, the rest of it staying free), else from the top of the store.
 // Released ranges merge with free neighbours, and a free range reaching the
 // top lowers the top, so a process that makes and drops blocks all day keeps
-// using the same memory. Whatever is handed out reads as zero, reused or new.
-// Only what was written is filled, and only when it is handed out again (so
-// that the filling brings it into cache for its new owner): a released range
-// is noted as written up to its last non-zero word, since a block's arrays
-// are often sized for more than its creation writes (names sized by the
-// variables, texts and work arrays left as they came), and reading what was
-// never written costs less than writing it again.
+// using the same memory. Whatever is handed out is zero-filled, reused or new.
 //
 // Tests may switch reuse off: every request then takes fresh positions from
 // the top and a released range is kept aside (its whole pages handed back to
 // the system), so a stale offset points at memory nobody else owns.
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -57,10 +49,7 @@ struct Arena {
   int64_t capacity = 0;           // positions reserved
   int64_t top = kGuard;           // positions at or above are neither live nor free-listed
   int64_t high_water = kGuard;    // highest top so far
-  int64_t touched = kGuard;       // positions at or above were never written
-  // Free positions that may hold old contents: start -> end, disjoint. Every
-  // other position neither live nor set aside reads as zero.
-  std::map<int64_t, int64_t> written;
+  int64_t clean_from = kGuard;    // positions at or above hold zero bytes only
   std::map<int64_t, int64_t> free_at;                 // free range: start -> length
   std::set<std::pair<int64_t, int64_t>> free_by_size;  // (length, start) of the same ranges
   std::vector<std::pair<int64_t, int64_t>> set_aside;  // released while reuse was off
@@ -138,39 +127,12 @@ void unlist(Arena& a, std::map<int64_t, int64_t>::iterator it) {
   a.free_at.erase(it);
 }
 
-// Positions [start, start + n) of a released range that may have been
-// written: up to its last non-zero word (ranges start and end on 8-byte
-// boundaries), noted so that a later hand-out fills them.
-void note_written(Arena& a, int64_t start, int64_t n) {
-  const auto* p = reinterpret_cast<const uint64_t*>(a.base + start * a.elem);
-  auto words = static_cast<size_t>(n * a.elem / 8);
-  constexpr size_t kBlock = 8;  // one cache line at a time while all zero
-  while (words >= kBlock) {
-    uint64_t any = 0;
-    for (size_t i = words - kBlock; i < words; ++i) any |= p[i];
-    if (any != 0) break;
-    words -= kBlock;
-  }
-  while (words > 0 && p[words - 1] == 0) --words;
-  const auto end = start + (static_cast<int64_t>(words) * 8 + a.elem - 1) / a.elem;
-  if (end > start) a.written[start] = end;
-}
-
-// Hands out [start, start + n): whatever of it was written before is
-// zero-filled now.
-void hand_out(Arena& a, int64_t start, int64_t n) {
-  const int64_t end = start + n;
-  if (end > a.touched) a.touched = end;
-  auto it = a.written.upper_bound(start);
-  if (it != a.written.begin() && std::prev(it)->second > start) --it;
-  while (it != a.written.end() && it->first < end) {
-    const int64_t from = it->first, to = it->second;
-    const int64_t lo = std::max(from, start), hi = std::min(to, end);
-    std::memset(a.base + lo * a.elem, 0, static_cast<size_t>((hi - lo) * a.elem));
-    it = a.written.erase(it);
-    if (from < lo) a.written.emplace(from, lo);
-    if (to > hi) a.written.emplace(hi, to);
-  }
+// Positions [start, start + n) that may hold old contents become zero.
+void zero(Arena& a, int64_t start, int64_t n) {
+  const int64_t end = start + n < a.clean_from ? start + n : a.clean_from;
+  if (end > start)
+    std::memset(a.base + start * a.elem, 0, static_cast<size_t>((end - start) * a.elem));
+  if (start + n > a.clean_from) a.clean_from = start + n;
 }
 
 int64_t take(Arena& a, int64_t n, bool reuse) {
@@ -196,13 +158,13 @@ int64_t take(Arena& a, int64_t n, bool reuse) {
 // Gives the written pages above the top back to the system once they are
 // many; they read as zero afterwards.
 void trim(Arena& a) {
-  if ((a.touched - a.top) * a.elem < kTrimBytes) return;
+  if ((a.clean_from - a.top) * a.elem < kTrimBytes) return;
   const auto lo = reinterpret_cast<uintptr_t>(a.base + a.top * a.elem);
-  const auto hi = reinterpret_cast<uintptr_t>(a.base + a.touched * a.elem);
+  const auto hi = reinterpret_cast<uintptr_t>(a.base + a.clean_from * a.elem);
   const uintptr_t plo = (lo + kPage - 1) / kPage * kPage;
-  const uintptr_t phi = (hi + kPage - 1) / kPage * kPage;  // past touched is zero already
+  const uintptr_t phi = (hi + kPage - 1) / kPage * kPage;  // past clean_from is zero already
   if (phi <= plo || madvise(reinterpret_cast<void*>(plo), phi - plo, MADV_DONTNEED) != 0) return;
-  a.touched = static_cast<int64_t>(plo - reinterpret_cast<uintptr_t>(a.base)) / a.elem;
+  a.clean_from = static_cast<int64_t>(plo - reinterpret_cast<uintptr_t>(a.base)) / a.elem;
 }
 
 // Returns [start, start + n) to the free ranges, merged with its neighbours;
@@ -249,7 +211,7 @@ int64_t allocate(kesthost::Store kind, int64_t count) {
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
   ++kesthost::detail::store_generation_count;
-  hand_out(a, start, n);
+  zero(a, start, n);
   (chars ? s.char_allocs : s.word_allocs)[start] = Live{count, kind, ++s.serial};
   ++s.live[index_of(kind)];
   s.live_bytes += count * bytes_per(kind);
@@ -276,7 +238,6 @@ void release(kesthost::Store kind, int64_t offset) {
   allocs.erase(it);
   --s.live[index_of(kind)];
   if (s.reuse) {
-    note_written(a, offset, n);
     give_back(a, offset, n);
   } else {
     hand_pages_back(a, offset, n);
@@ -324,11 +285,7 @@ void store_never_reuse(bool on) {
   s.reuse = !on;
   if (on) return;
   for (Arena* a : {&s.words, &s.chars}) {
-    // Their whole pages read as zero; the rest of them may not.
-    for (const auto& [start, n] : a->set_aside) {
-      a->written[start] = start + n;
-      give_back(*a, start, n);
-    }
+    for (const auto& [start, n] : a->set_aside) give_back(*a, start, n);
     a->set_aside.clear();
   }
 }
@@ -384,7 +341,7 @@ int64_t store_host_take(Store store, int64_t count) {
   const int64_t start = take(a, n, s.reuse);
   if (start == 0) return 0;
   ++kesthost::detail::store_generation_count;
-  hand_out(a, start, n);
+  zero(a, start, n);
   (chars ? s.host_chars : s.host_words)[start] = n;
   return start;
 }
@@ -401,7 +358,6 @@ void store_host_give_back(Store store, int64_t offset) {
   kept.erase(it);
   ++kesthost::detail::store_generation_count;
   if (s.reuse) {
-    note_written(a, offset, n);
     give_back(a, offset, n);
   } else {
     hand_pages_back(a, offset, n);
