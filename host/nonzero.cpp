@@ -13,13 +13,26 @@
 
 namespace {
 
-// A logged call; the origin is always one of the recorder's literal names,
-// so it is kept as such and made a text only when the log is asked for.
+// The log of calls, kept as what changes from call to call and what does
+// not: each call's equation, variable and index, and runs of calls sharing
+// their routine's name, four attribute words and written flag (a builder
+// passes a handful of fixed attribute sets, and everything is written until
+// a list is full). A non-zero then costs 24 bytes of log, not 72, most of
+// what a large block's structure writes besides its own lists. The origin is
+// always one of the recorder's literal names, so it is kept as such and made
+// a text only when the log is asked for.
 struct Logged {
+  int64_t eqn, var, index;
+};
+
+struct Run {
+  size_t first;  // the run's first call in the log
   const char* origin;
   int64_t a1, a2, a3, a4;
-  int64_t eqn, var, index;
   bool written;
+  bool same(const char* o, int64_t w1, int64_t w2, int64_t w3, int64_t w4, bool w) const {
+    return origin == o && a1 == w1 && a2 == w2 && a3 == w3 && a4 == w4 && written == w;
+  }
 };
 
 // The writable length found for the last pair of lists: valid while the
@@ -34,6 +47,7 @@ struct Capacity {
 
 struct NzState {
   std::vector<Logged> log;
+  std::vector<Run> runs;
   int64_t overflow = 0;
   Capacity known;
 };
@@ -95,7 +109,9 @@ namespace {
   } else {
     ++s.overflow;
   }
-  s.log.push_back(Logged{origin, a1, a2, a3, a4, eqn, var, k, write});
+  if (s.runs.empty() || !s.runs.back().same(origin, a1, a2, a3, a4, write))
+    s.runs.push_back(Run{s.log.size(), origin, a1, a2, a3, a4, write});
+  s.log.push_back(Logged{eqn, var, k});
 }
 
 }  // namespace
@@ -121,11 +137,22 @@ namespace kesthost {
 std::vector<NzLogEntry> nz_log() {
   std::vector<NzLogEntry> out;
   out.reserve(nz_state().log.size());
-  for (const Logged& l : nz_state().log)
-    out.push_back(NzLogEntry{l.origin, l.a1, l.a2, l.a3, l.a4, l.eqn, l.var, l.index, l.written});
+  const NzState& s = nz_state();
+  for (size_t r = 0; r < s.runs.size(); ++r) {
+    const Run& run = s.runs[r];
+    const size_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : s.log.size();
+    for (size_t i = run.first; i < end; ++i) {
+      const Logged& l = s.log[i];
+      out.push_back(NzLogEntry{run.origin, run.a1, run.a2, run.a3, run.a4, l.eqn, l.var, l.index,
+                               run.written});
+    }
+  }
   return out;
 }
-void nz_log_clear() { nz_state().log.clear(); }
+void nz_log_clear() {
+  nz_state().log.clear();
+  nz_state().runs.clear();
+}
 int64_t nz_overflow_count() { return nz_state().overflow; }
 void nz_overflow_reset() { nz_state().overflow = 0; }
 

@@ -39,9 +39,12 @@ struct Layout {
   std::vector<Stream> s;
   int64_t nvar = 0, neq = 0, nnz = 0;
 
-  Layout(int64_t n, const int64_t* bases, const int64_t* counts) {
+  Layout() = default;
+  Layout(int64_t n, const int64_t* bases, const int64_t* counts) { lay_out(n, bases, counts); }
+  // Lays the block out anew (the stream list's storage reused).
+  void lay_out(int64_t n, const int64_t* bases, const int64_t* counts) {
     n = std::max<int64_t>(n, 0);
-    s.resize(static_cast<std::size_t>(n));
+    s.assign(static_cast<std::size_t>(n), Stream{});
     int64_t nb[5] = {}, s2 = 0, s4 = 0;
     for (int64_t i = 0; i < n; ++i) {
       Stream& t = s[static_cast<std::size_t>(i)];
@@ -104,14 +107,36 @@ double property(int64_t n, const int64_t* numbers, int64_t i, int64_t j, bool vo
   return volume ? c->vliq : c->mw;
 }
 
+// A row's derivatives by variable. A residual request keeps none: the
+// row's value is all it reads, and a large block's request would otherwise
+// allocate a map entry per non-zero.
+struct Derivatives {
+  bool keep = true;
+  std::map<int64_t, double> m;
+  double sink = 0.0;
+  double& operator[](int64_t var) {
+    if (keep) return m[var];
+    sink = 0.0;
+    return sink;
+  }
+  auto find(int64_t var) const { return m.find(var); }
+  auto begin() { return m.begin(); }
+  auto end() { return m.end(); }
+  auto end() const { return m.end(); }
+};
+
 // One residual and its derivatives, equation by equation.
 struct Row {
   double value = 0.0;
-  std::map<int64_t, double> d;  // variable -> derivative
+  Derivatives d;  // variable -> derivative
 };
 
-std::vector<Row> rows(const Layout& l, const double* x, int64_t n, const int64_t* numbers) {
-  std::vector<Row> r(static_cast<std::size_t>(l.neq));
+// The rows of one evaluation into r (its storage reused), with or without
+// their derivatives.
+void rows(std::vector<Row>& r, bool derivatives, const Layout& l, const double* x, int64_t n,
+          const int64_t* numbers) {
+  r.assign(static_cast<std::size_t>(l.neq), Row{});
+  for (Row& w : r) w.d.keep = derivatives;
   const auto v = [&](int64_t p) { return x[p - 1]; };
   const auto row = [&](int64_t e) -> Row& { return r[static_cast<std::size_t>(e - 1)]; };
   for (std::size_t k = 0; k < l.s.size(); ++k) {
@@ -149,7 +174,6 @@ std::vector<Row> rows(const Layout& l, const double* x, int64_t n, const int64_t
       m.d[t.moles] = -v(t.aux);
     }
   }
-  return r;
 }
 
 }  // namespace
@@ -198,8 +222,11 @@ KESTHOST_C void SARQ_STREAMPRICERES(const char* id, const double* x, double* f, 
              {n, mu1, mu2},
              {id, x, f, bases, stream_ids, options, component_counts, component_numbers}};
   if (!kesthost::eval::record(std::move(c), error)) return;
-  const Layout l(n, bases, component_counts);
-  const std::vector<Row> r = rows(l, x, n, component_numbers);
+  // Kept between requests, so a request of a large block takes no memory.
+  static Layout l;
+  static std::vector<Row> r;
+  l.lay_out(n, bases, component_counts);
+  rows(r, false, l, x, n, component_numbers);
   for (std::size_t e = 0; e < r.size(); ++e) f[e] = r[e].value;
   kesthost::eval::written(l.neq);
 }
@@ -221,7 +248,8 @@ KESTHOST_C void SARQ_STREAMPRICEJAC(const char* id, const int64_t& nvar, const i
               component_counts, component_numbers}};
   if (!kesthost::eval::record(std::move(c), error)) return;
   const Layout l(n, bases, component_counts);
-  const std::vector<Row> r = rows(l, x, n, component_numbers);
+  std::vector<Row> r;
+  rows(r, true, l, x, n, component_numbers);
   int64_t written = 0;
   if (row_ptr != nullptr)
     for (int64_t j = 1; j <= std::min(neq, l.neq); ++j) {

@@ -79,9 +79,27 @@ struct Layout {
   int64_t factor_eq() const { return 3 * n + 5; }
 };
 
+// A row's derivatives by variable. A residual request keeps none: the
+// row's value is all it reads, and a large block's request would otherwise
+// allocate a map entry per non-zero.
+struct Derivatives {
+  bool keep = true;
+  std::map<int64_t, double> m;
+  double sink = 0.0;
+  double& operator[](int64_t var) {
+    if (keep) return m[var];
+    sink = 0.0;
+    return sink;
+  }
+  auto find(int64_t var) const { return m.find(var); }
+  auto begin() { return m.begin(); }
+  auto end() { return m.end(); }
+  auto end() const { return m.end(); }
+};
+
 struct Row {
   double value = 0.0;
-  std::map<int64_t, double> d;  // variable -> derivative
+  Derivatives d;  // variable -> derivative
 };
 
 // Emission factor of component k on the composition's basis.
@@ -96,9 +114,12 @@ double basis_factor(int64_t basis, double factor, const double* mole_weights,
   return factor * mw;
 }
 
-std::vector<Row> rows(const Layout& l, const double* x, int64_t basis, const double* mole_weights,
-                      const double* std_volumes, const double* factors) {
-  std::vector<Row> r(static_cast<std::size_t>(l.neq));
+// The rows of one evaluation into r (its storage reused), with or without
+// their derivatives.
+void rows(std::vector<Row>& r, bool derivatives, const Layout& l, const double* x, int64_t basis,
+          const double* mole_weights, const double* std_volumes, const double* factors) {
+  r.assign(static_cast<std::size_t>(l.neq), Row{});
+  for (Row& w : r) w.d.keep = derivatives;
   const auto v = [&](int64_t p) { return x[p - 1]; };
   const auto row = [&](int64_t e) -> Row& { return r[static_cast<std::size_t>(e - 1)]; };
   // product a b less c, with its derivatives
@@ -131,7 +152,7 @@ std::vector<Row> rows(const Layout& l, const double* x, int64_t basis, const dou
   product(p, l.price_energy(), l.heating_value(), l.price_mass());
   p.value = -p.value;
   for (auto& [var, d] : p.d) d = -d;
-  if (!l.emits) return r;
+  if (!l.emits) return;
   for (int64_t k = 1; k <= l.n; ++k) {
     // CO2 k EFFICIENCY - DUTY k CO2FACTOR
     Row& w = row(l.co2_eq(k));
@@ -142,7 +163,7 @@ std::vector<Row> rows(const Layout& l, const double* x, int64_t basis, const dou
     w.d[l.co2_factor()] = -v(l.duty(k));
   }
   total(row(l.total_co2_eq()), l.co2_rate(), [&](int64_t k) { return l.co2(k); });
-  if (l.option != 2) return r;
+  if (l.option != 2) return;
   Row& f = row(l.factor_eq());
   f.value = -v(l.co2_factor());
   f.d[l.co2_factor()] = -1.0;
@@ -153,7 +174,7 @@ std::vector<Row> rows(const Layout& l, const double* x, int64_t basis, const dou
     f.value += e * v(l.fraction(k));
     f.d[l.fraction(k)] = e;
   }
-  return r;
+  return;
 }
 
 }  // namespace
@@ -235,7 +256,9 @@ KESTHOST_C void SARQ_UTILITYRES(const char* id, const double* x, double* f, cons
              {real1, real2}};
   if (!kesthost::eval::record(std::move(c), error)) return;
   const Layout l(n, option, ncomp);
-  const std::vector<Row> r = rows(l, x, basis, mole_weights, std_volumes, emission_factors);
+  // Kept between requests, so a request of a large block takes no memory.
+  static std::vector<Row> r;
+  rows(r, false, l, x, basis, mole_weights, std_volumes, emission_factors);
   for (std::size_t e = 0; e < r.size(); ++e) f[e] = r[e].value;
   kesthost::eval::written(l.neq);
 }
@@ -261,7 +284,8 @@ KESTHOST_C void SARQ_UTILITYJAC(const char* id, const int64_t& nvar, const int64
              {real1, real2}};
   if (!kesthost::eval::record(std::move(c), error)) return;
   const Layout l(n, option, ncomp);
-  const std::vector<Row> r = rows(l, x, basis, mole_weights, std_volumes, emission_factors);
+  std::vector<Row> r;
+  rows(r, true, l, x, basis, mole_weights, std_volumes, emission_factors);
   int64_t written = 0;
   if (row_ptr != nullptr)
     for (int64_t j = 1; j <= std::min(neq, l.neq); ++j) {

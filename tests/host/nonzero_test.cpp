@@ -43,6 +43,44 @@ TEST_F(NextNz, AppendsAtTheNextElementAndLogsTheAttributes) {
   EXPECT_EQ(kesthost::nz_overflow_count(), 0);
 }
 
+// Calls whose attribute sets change, come back and repeat, then a clear:
+// every entry reads back with its own set, in order, and nothing logged
+// before the clear comes back after it.
+TEST_F(NextNz, EachEntryKeepsItsOwnAttributesThroughChangesAndClears) {
+  struct Call {
+    int64_t a1, a2, a3, a4;
+  };
+  const Call calls[] = {{0, -1, 1, 0}, {0, -1, 1, 0}, {-1, -1, 2, 0},
+                        {0, -1, 1, 0}, {-1, -1, 3, 0}, {-1, -1, 3, 0}};
+  std::vector<int64_t> eqns(8, 0), vars(8, 0);
+  int64_t counter = 0;
+  int64_t eqn = 0;
+  for (const Call& c : calls) {
+    ++eqn;
+    add(c.a1, c.a2, c.a3, c.a4, eqn, counter, eqns.data(), vars.data(), 10 + eqn);
+  }
+  auto log = kesthost::nz_log();
+  ASSERT_EQ(log.size(), std::size(calls));
+  for (size_t k = 0; k < log.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Call& c = calls[k];
+    EXPECT_EQ((std::vector<int64_t>{log[k].a1, log[k].a2, log[k].a3, log[k].a4}),
+              (std::vector<int64_t>{c.a1, c.a2, c.a3, c.a4}));
+    EXPECT_EQ(log[k].eqn, static_cast<int64_t>(k) + 1);
+    EXPECT_EQ(log[k].var, static_cast<int64_t>(k) + 11);
+    EXPECT_EQ(log[k].index, static_cast<int64_t>(k) + 1);
+    EXPECT_TRUE(log[k].written);
+  }
+  kesthost::nz_log_clear();
+  EXPECT_TRUE(kesthost::nz_log().empty());
+  add(-1, -1, 3, 0, 9, counter, eqns.data(), vars.data(), 4);
+  log = kesthost::nz_log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].a3, 3);
+  EXPECT_EQ(log[0].eqn, 9);
+  EXPECT_EQ(log[0].index, 7);
+}
+
 // Lists sized like a block record's: Z entries plus base create's spare one.
 TEST_F(NextNz, StoreListsAreNeverWrittenPastTheirSizedCount) {
   const int64_t sized = 3, allocated = sized + 1;

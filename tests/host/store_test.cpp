@@ -171,6 +171,31 @@ TEST(TypedStore, ReleasedRangesAreHandedOutAgainZeroFilled) {
   EXPECT_TRUE(kesthost::store_guard_untouched());
 }
 
+// A range written only in part reads as zero when handed out again, wherever
+// its last written entry lies: at its start, amid a run of zeroes, in the
+// last few entries, or at its very end.
+TEST(TypedStore, PartlyWrittenRangesAreHandedOutAgainZeroFilled) {
+  const int64_t written[] = {0, 1, kOdd / 2, kOdd - 70, kOdd - 3, kOdd - 1};
+  for (Store store : {Store::Int, Store::Real, Store::Char}) {
+    for (int64_t at : written) {
+      SCOPED_TRACE("entry " + std::to_string(at) + ", store " +
+                   std::to_string(static_cast<int>(store)));
+      const int64_t range = alloc(store, kOdd);
+      const int64_t fence = alloc(store, 1);
+      ASSERT_TRUE(range != 0 && fence != 0);
+      scribble(store, range, 1);  // the first entry as well, as most arrays are
+      scribble(store, range + at, 1);
+      release(store, range);
+      const int64_t again = alloc(store, kOdd);
+      EXPECT_EQ(again, range);
+      EXPECT_TRUE(all_zero(store, again, kOdd));
+      release(store, again);
+      release(store, fence);
+    }
+  }
+  EXPECT_TRUE(kesthost::store_guard_untouched());
+}
+
 TEST(TypedStore, FailureSwitchAndCountsHoldAcrossReuse) {
   const int64_t live = kesthost::store_live_total();
   const int64_t bytes = kesthost::store_live_bytes();

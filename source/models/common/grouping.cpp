@@ -76,19 +76,22 @@ KEST_EXPORT void NUV_SARQGROUP(const int64_t& block, int64_t& errors) {
   };
   if (!copies.made(blk, nnz)) return fail(false);
 
+  // The host sorts the lists it is handed. Kept order (the lists as built,
+  // the pointer and group arrays as grouped) hands it the copies, so the
+  // block's own lists are never touched; otherwise the copies are what a
+  // failure puts back.
   const int64_t lower_bound = 0;
   int64_t info = 0;
-  SARQ_GROUP(neq, nvar, nnz, iarray(blk, kNzEqn), iarray(blk, kNzVar), iarray(blk, kGroup),
-             word(blk, kGroupCount), lower_bound, info, iarray(blk, kRowPtr), iarray(blk, kColPtr),
-             &ib0[work], work_len);
-  if (info != 1) return fail(true);
-  // Kept order: the lists as built, the pointer and group arrays as grouped.
-  if (keep_order) copies.restore(blk, nnz);
+  int64_t* eqns = keep_order ? &ib0[copies.eqns] : iarray(blk, kNzEqn);
+  int64_t* vars = keep_order ? &ib0[copies.vars] : iarray(blk, kNzVar);
+  SARQ_GROUP(neq, nvar, nnz, eqns, vars, iarray(blk, kGroup), word(blk, kGroupCount), lower_bound,
+             info, iarray(blk, kRowPtr), iarray(blk, kColPtr), &ib0[work], work_len);
+  if (info != 1) return fail(!keep_order);
 
   int64_t status = 0;
   SARQ_SPSCHK(nvar, neq, iarray(blk, kRowPtr), iarray(blk, kColPtr), carray(blk, kSpec),
               carray(blk, kText30), carray(blk, kEqnNames), status, 1, 1, 1);
-  if (status != 0) return fail(true);
+  if (status != 0) return fail(!keep_order);
 
   if (!keep_order) {
     const int64_t* row = iarray(blk, kRowPtr);

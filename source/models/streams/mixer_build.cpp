@@ -79,55 +79,84 @@ struct Slots {
 // count per id; a sparse set is sorted instead.
 class InletMatches {
  public:
+  // An inlet and the position (from 1) of the component in its list. Both
+  // fit 32 bits: they number entries of lists the block's variables cover,
+  // and a block holds fewer than 2^31 variables.
   struct Entry {
-    int64_t id, inlet, position;
+    int32_t inlet, position;
   };
 
-  // Room for `entries` entries in all.
-  explicit InletMatches(int64_t entries) { entries_.reserve(static_cast<size_t>(entries)); }
-
   void add(int64_t inlet, const int64_t* ids, int64_t count) {
-    for (int64_t i = 1; i <= count; ++i) entries_.push_back({ids[i - 1], inlet, i});
+    if (count > 0) lists_.push_back({inlet, ids, count});
   }
 
+  // Groups the entries by id. Only the inlet lists are kept until here, and
+  // the grouped entries take 8 bytes each: a large mixer's lists then stay
+  // small enough to come and go from the allocator's heap without it
+  // handing pages back to the system and faulting them in again each time.
   void group() {
-    if (entries_.empty()) return;
-    const auto [lo, hi] = std::minmax_element(
-        entries_.begin(), entries_.end(),
-        [](const Entry& x, const Entry& y) { return x.id < y.id; });
-    low_ = lo->id;
-    high_ = hi->id;
+    if (lists_.empty()) return;
+    size_t total = 0;
+    low_ = high_ = lists_.front().ids[0];
+    for (const List& l : lists_) {
+      total += static_cast<size_t>(l.count);
+      const auto [lo, hi] = std::minmax_element(l.ids, l.ids + l.count);
+      low_ = std::min(low_, *lo);
+      high_ = std::max(high_, *hi);
+    }
+    sorted_ = std::make_unique_for_overwrite<Entry[]>(total);
     const auto span = static_cast<uint64_t>(high_) - static_cast<uint64_t>(low_);
-    if (span >= 4 * entries_.size() + 64) {  // a table larger than the lists
-      std::stable_sort(entries_.begin(), entries_.end(),
-                       [](const Entry& x, const Entry& y) { return x.id < y.id; });
+    if (span >= 4 * total + 64) {  // a table larger than the lists: sort instead
+      struct Keyed {
+        int64_t id;
+        Entry entry;
+      };
+      std::vector<Keyed> keyed;
+      keyed.reserve(total);
+      for (const List& l : lists_)
+        for (int64_t i = 1; i <= l.count; ++i)
+          keyed.push_back({l.ids[i - 1], {static_cast<int32_t>(l.inlet), static_cast<int32_t>(i)}});
+      std::stable_sort(keyed.begin(), keyed.end(),
+                       [](const Keyed& x, const Keyed& y) { return x.id < y.id; });
+      ids_.resize(total);
+      for (size_t j = 0; j < total; ++j) {
+        ids_[j] = keyed[j].id;
+        sorted_[j] = keyed[j].entry;
+      }
       return;
     }
     // Counting sort by id: stable, so the order of adding holds within an id.
     first_.assign(static_cast<size_t>(span) + 2, 0);
-    for (const Entry& m : entries_) ++first_[static_cast<size_t>(m.id - low_) + 1];
+    for (const List& l : lists_)
+      for (int64_t i = 0; i < l.count; ++i) ++first_[static_cast<size_t>(l.ids[i] - low_) + 1];
     for (size_t j = 1; j < first_.size(); ++j) first_[j] += first_[j - 1];
     std::vector<size_t> next(first_.begin(), first_.end() - 1);
-    sorted_ = std::make_unique_for_overwrite<Entry[]>(entries_.size());
-    for (const Entry& m : entries_) sorted_[next[static_cast<size_t>(m.id - low_)]++] = m;
+    for (const List& l : lists_)
+      for (int64_t i = 1; i <= l.count; ++i)
+        sorted_[next[static_cast<size_t>(l.ids[i - 1] - low_)]++] =
+            Entry{static_cast<int32_t>(l.inlet), static_cast<int32_t>(i)};
   }
 
   std::span<const Entry> of(int64_t id) const {
-    if (entries_.empty() || id < low_ || id > high_) return {};
+    if (!sorted_ || id < low_ || id > high_) return {};
     if (first_.empty()) {
-      const auto [a, b] = std::equal_range(
-          entries_.begin(), entries_.end(), Entry{id, 0, 0},
-          [](const Entry& x, const Entry& y) { return x.id < y.id; });
-      return {a, b};
+      const auto [a, b] = std::equal_range(ids_.begin(), ids_.end(), id);
+      return {sorted_.get() + (a - ids_.begin()), sorted_.get() + (b - ids_.begin())};
     }
     const auto j = static_cast<size_t>(id - low_);
     return {sorted_.get() + first_[j], sorted_.get() + first_[j + 1]};
   }
 
  private:
-  std::vector<Entry> entries_;        // as added; sorted by id when sparse
-  std::unique_ptr<Entry[]> sorted_;  // grouped by a count per id when dense
-  std::vector<size_t> first_;  // entries of id low_ + j: first_[j] .. first_[j + 1] - 1
+  struct List {
+    int64_t inlet;
+    const int64_t* ids;
+    int64_t count;
+  };
+  std::vector<List> lists_;          // the inlet lists, in the order added
+  std::unique_ptr<Entry[]> sorted_;  // every entry, grouped by id
+  std::vector<int64_t> ids_;         // sparse ids: the id of each sorted entry
+  std::vector<size_t> first_;  // dense ids: entries of id low_ + j are first_[j] .. first_[j + 1] - 1
   int64_t low_ = 0, high_ = 0;
 };
 
@@ -356,10 +385,7 @@ void material_mixer(Builder& b, Counters& c, const BuildInput& in, char* comp_na
     // Every inlet's substream-s components, grouped by id, inlets in order
     // and each inlet's positions ascending within an id, so each outlet
     // component finds its matches without a scan of every inlet list.
-    int64_t entries = 0;
-    for (int64_t k = 1; k <= n; ++k)
-      if (sub_moles[k] != 0) entries += sl.count(k, s);
-    InletMatches matches(entries);
+    InletMatches matches;
     for (int64_t k = 1; k <= n; ++k)
       if (sub_moles[k] != 0) matches.add(k, sl.ids(k, s), sl.count(k, s));
     matches.group();
