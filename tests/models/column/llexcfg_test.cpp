@@ -472,6 +472,25 @@ TEST_F(Llexcfg, MoreThanAHundredErrorsEndTheCheckBeforeTheProfile) {
   EXPECT_EQ(a.duty_count, 0);
 }
 
+// The host's completion counting an error ends the check there: no type
+// fix, no sizing, no factors.
+TEST_F(Llexcfg, HostCompletionFailingStopsBeforeSizingAndFactors) {
+  ExtractorDesc d = kesttest::extractor_example();
+  d.temperatures.clear();
+  d.vap_cap = 3;  // the column's draw headers need five words
+  const LlexArgs a = run(d);
+  EXPECT_EQ(a.errors, 1);
+  EXPECT_TRUE(called("SARQ_COLSETUP"));
+  EXPECT_FALSE(called("SARQ_COLNMZ"));
+  EXPECT_NE(err().find("draw capacity below 4."), std::string::npos);
+  ASSERT_EQ(a.spec_count, 2);
+  EXPECT_EQ(a.spec_reals[0], 4.0);  // liquid2 on tray 1 keeps its type
+  EXPECT_EQ(a.spec_reals[7], 3.0);  // liquid1 on the last tray too
+  EXPECT_EQ(a.nvar, -1);
+  EXPECT_EQ(a.mass_factor, -1.0);
+  EXPECT_EQ(a.mass_unit, -1);
+}
+
 // ---- allocation failures -------------------------------------------------------------
 
 TEST_F(Llexcfg, EachScratchListFailingGivesOneErrorAndLeavesNothing) {
