@@ -200,7 +200,7 @@ KEST_EXPORT void LLEXCFG(
     const int64_t& setup, const int64_t*, int64_t& a91, const int64_t& std_unit,
     const int64_t& err_unit, int64_t& errors, int64_t model_len, int64_t pa_name_len,
     int64_t ss_name_len) {
-  // 1. Outputs, the thermodynamic words, lists and tables.
+  // Outputs, the thermodynamic words, lists and tables.
   a5 = 2;
   phase = -2;
   water = 0;
@@ -254,7 +254,7 @@ KEST_EXPORT void LLEXCFG(
   for (int64_t k = 1; k <= pa_cap; ++k) text::put_element(pa_names, k, pa_name_len, "");
   for (int64_t k = 1; k <= ss_cap; ++k) text::put_element(ss_names, k, ss_name_len, "");
 
-  // 2. The model name, the error count, the unit of "K".
+  // The model name, the error count, the unit of "K".
   std::string name(text::trim(text::view(model, model_len)));
   if (name.empty()) name = " ";
   errors = 0;
@@ -265,7 +265,7 @@ KEST_EXPORT void LLEXCFG(
   Check c{name, idata, rdata, err_unit, errors, DMS_IGLOB[8], DMS_RGLOB[1]};
   const int64_t n = stages;
 
-  // 3. Feed section: material feeds first, then heat feeds (heaters).
+  // Feed section: material feeds first, then heat feeds (heaters).
   Bounded feed_list{feed_trays, feed_cap};
   Bounded heater_list{heaters, heater_cap};
   const int64_t material = material_feeds > 0 ? material_feeds : 0;
@@ -277,11 +277,11 @@ KEST_EXPORT void LLEXCFG(
   feed_count = feed_list.stored;
   if (feed_list.wanted > feed_list.stored) c.index_box("feed", feed_list.wanted, feed_cap);
 
-  // 4. Feed trays against the tray limit.
+  // Feed trays against the tray limit.
   tray_limit_checks(c, feed_trays, feed_count, tray_limit);
   for (int64_t i = 1; i <= feed_count; ++i) cell(feeds, kFeedWords, i, 12) = 0;
 
-  // 5. Feeds on one tray; the copy and the feed entries.
+  // Feeds on one tray; the copy and the feed entries.
   twice_checks(feed_trays, feed_count, [&](int64_t t) {
     c.twice("Feed", "feed", t);
   });
@@ -292,7 +292,7 @@ KEST_EXPORT void LLEXCFG(
   }
   feed_copy_count = feed_count;
 
-  // 6. Products: liquid2 draws and liquid1 draws. The draw lists have
+  // Products: liquid2 draws and liquid1 draws. The draw lists have
   // capacity + 1 entries; draws beyond them are counted, not stored.
   for (int64_t j = 1; j <= c.word(kWProducts); ++j) {
     const int64_t ph = c.ientry(kWProductPhases, j);
@@ -309,7 +309,7 @@ KEST_EXPORT void LLEXCFG(
     }
   }
 
-  // 7, 8. Both draw lists.
+  // Both draw lists.
   const auto draws = [&](int64_t* trays, int64_t* table, int64_t count, int64_t cap,
                          const char* index_word, const char* upper, const char* lower,
                          const char* lead) {
@@ -328,7 +328,7 @@ KEST_EXPORT void LLEXCFG(
   const int64_t liq_stored = draws(liq_trays, liq_draws, liq_count, liq_cap, "liquid draw",
                                    "Liquid draw", "liquid draw", "  ");
 
-  // 9. Heaters after the heat feeds.
+  // Heaters after the heat feeds.
   for (int64_t j = 1; j <= c.word(kWHeaters); ++j) {
     const int64_t tray = c.ientry(kWHeaterTrays, j);
     if (tray != c.imiss) heater_list.push(tray);
@@ -340,7 +340,7 @@ KEST_EXPORT void LLEXCFG(
   tray_limit_checks(c, heaters, heater_count, tray_limit);
   twice_checks(heaters, heater_count, [&](int64_t t) { c.twice("Heater", "heater", t); });
 
-  // 10. Given temperatures put a heater on every tray of the all-trays list.
+  // Given temperatures put a heater on every tray of the all-trays list.
   if (c.word(kWTemps) > 0) {
     const int64_t all = c.word(kWAllTrays) > 0 ? c.word(kWAllTrays) : 0;
     Bounded every{heaters, heater_cap};
@@ -350,7 +350,7 @@ KEST_EXPORT void LLEXCFG(
   }
   if (heater_wanted > heater_cap) c.index_box("heater", heater_wanted, heater_cap);
 
-  // 11. Pressure points.
+  // Pressure points.
   Bounded pressure_list{pressures, pressure_cap};
   for (int64_t j = 1; j <= c.word(kWPressurePoints); ++j) {
     const int64_t tray = c.ientry(kWPressureTrays, j);
@@ -365,10 +365,10 @@ KEST_EXPORT void LLEXCFG(
             "  Only one pressure specificaton is allowed per tray.", 1);
   });
 
-  // 12.
+  // Too many errors to go on.
   if (errors > kTooManyErrors) return;
 
-  // 13. Temperature profile: one record per tray, the given temperatures
+  // Temperature profile: one record per tray, the given temperatures
   // and the trays between them filled linearly.
   const int64_t ntemps = c.word(kWTemps);
   if (ntemps > 0) {
@@ -422,7 +422,7 @@ KEST_EXPORT void LLEXCFG(
     NUV_DFREE(temp_work);
   }
 
-  // 14. Heater duties, missing trays included; the lists have heater
+  // Heater duties, missing trays included; the lists have heater
   // capacity + 1 entries.
   if (c.word(kWHeaters) > 0) {
     for (int64_t j = 1; j <= c.word(kWHeaters); ++j) {
@@ -433,7 +433,7 @@ KEST_EXPORT void LLEXCFG(
     }
   }
 
-  // 15. Product specifications.
+  // Product specifications.
   for (int64_t j = 1; j <= c.word(kWProducts); ++j) {
     const double value = c.rentry(kWProductValues, j);
     if (!(value < c.rmiss)) continue;
@@ -449,10 +449,10 @@ KEST_EXPORT void LLEXCFG(
                 value);
   }
 
-  // 16.
+  // The property codes.
   prop_a = prop_b = prop_c = thermo[26];
 
-  // 17. Trays against the stage count.
+  // Trays against the stage count.
   if (feed_count < 2)
     c.box({"  No feed tray specified.", "  Feed tray must be between  1 and " + i3(n) + "."});
   if (vap_count + liq_count < 2)
@@ -467,14 +467,14 @@ KEST_EXPORT void LLEXCFG(
       c.box({"  PRESSURE SPECIFICATION TRAY " + i3(pressures[i]) + " is invalid.",
              "  Pressure specification tray must be ", "  between  1 and " + i3(n) + "."});
 
-  // 18.
+  // The tray lists in tray order.
   SARQ_COLSORT(feed_trays, feed_count);
   SARQ_COLSORT(vap_trays, vap_stored);
   SARQ_COLSORT(liq_trays, liq_stored);
   SARQ_COLSORT(heaters, heater_count);
   SARQ_COLSORT(pressures, pressure_count);
 
-  // 19.
+  // Components and trays.
   if (nc < 2)
     c.box({"  Only " + i3(nc) + " components was specified.  The",
            "  distillation model needs at least 2 components."});
@@ -482,7 +482,7 @@ KEST_EXPORT void LLEXCFG(
     c.box({"  Only " + i3(n) + " trays was specified.  The",
            "  distillation model needs at least 2 trays."});
 
-  // 20. Pressures on the top and the bottom tray (the list has room for
+  // Pressures on the top and the bottom tray (the list has room for
   // two more than its capacity).
   if (pressure_count == 0) {
     pressures[0] = 1;
@@ -496,7 +496,7 @@ KEST_EXPORT void LLEXCFG(
     }
   }
 
-  // 21. The top tray takes the feed and the liquid2 draw, the bottom tray
+  // The top tray takes the feed and the liquid2 draw, the bottom tray
   // a feed and the liquid1 draw.
   const bool bottom_l1 = liq_stored > 0 && liq_trays[liq_stored - 1] == n;
   if (!bottom_l1) c.box({"  The bottom tray must have a liquid1 draw specified"});
@@ -508,10 +508,10 @@ KEST_EXPORT void LLEXCFG(
     c.box({"  The bottom tray, tray " + i3(n) + " must have a feed and ",
            "  a liquid1 draw specified. "});
 
-  // 22. Word 14 of every feed entry: the real 0.0.
+  // Word 14 of every feed entry: the real 0.0.
   for (int64_t k = 1; k <= feed_cap + 1; ++k) cell(feeds, kFeedWords, k, 14) = 0;
 
-  // 23. The host completes the tables.
+  // The host completes the tables.
   if (errors != 0) return;
   int64_t setup_word = 0;
   SARQ_COLSETUP(model, setup, nc, thermo, phase, water, reversal, stages, feed_trays, feeds,
@@ -522,7 +522,7 @@ KEST_EXPORT void LLEXCFG(
                 std_unit, err_unit, errors, model_len, pa_name_len, ss_name_len);
   if (errors != 0) return;
 
-  // 24. Product specifications on the end trays.
+  // Product specifications on the end trays.
   const int64_t records = spec_count < spec_cap ? spec_count : spec_cap;
   for (int64_t r = 1; r <= records; ++r) {
     double* rw = spec_reals + (r - 1) * kSpecWords;
@@ -532,7 +532,7 @@ KEST_EXPORT void LLEXCFG(
       rw[0] = static_cast<double>(kTopLiquid2);
   }
 
-  // 25. Sizing.
+  // Sizing.
   int64_t w[8] = {};
   SARQ_COLNMZ(nc, comp_ids, thermo, phase, water, stages, feed_trays, feeds, feed_count,
               vap_trays, vap_draws, vap_count, liq_trays, liq_draws, liq_count, first_water,
@@ -541,7 +541,7 @@ KEST_EXPORT void LLEXCFG(
               liq_thermal, liq_thermal_count, a61, a85, vol_flag, nvar, neqn, nnz, w[0], w[1],
               w[2], w[3], w[4], w[5], w[6], w[7], setup, a91, errors);
 
-  // 26. Conversion factors.
+  // Conversion factors.
   char unit_text[kUnitTextWidth];
   int64_t lbmol_h = 0, mm_btu_h = 0, btu_lbmol = 0, ft3_lbmol = 0, flag = 0;
   const auto define = [&](const char* unit, int64_t& code) {
