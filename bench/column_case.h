@@ -9,6 +9,7 @@
 
 #include "host/kesthost_column.h"
 #include "support/col_args.h"
+#include "support/llex_args.h"
 
 namespace kestbench {
 
@@ -37,6 +38,30 @@ class ColumnCase {
 
  private:
   kesthost::ColumnDesc desc_;
+};
+
+// A liquid-liquid extractor of n trays and 3 components (feeds on the top
+// and the bottom tray, a liquid2 draw on the top, a liquid1 draw on the
+// bottom, a temperature on every tray): its configuration check and the
+// column's creation from what the check prepared.
+class ExtractorCase {
+ public:
+  explicit ExtractorCase(int64_t trays) : desc_(kesttest::extractor_example(trays)) {
+    desc_.temperatures.clear();
+    for (int64_t t = 1; t <= trays; ++t)
+      desc_.temperatures.push_back({t, 300.0 + static_cast<double>(t)});
+  }
+  // 0 when the check or the creation fails.
+  int64_t create() const {
+    kesttest::LlexArgs a = kesttest::llex_make(desc_);
+    kesttest::llex_run(a);
+    if (a.errors != 0) return 0;
+    kesthost::ColumnArgs c = kesttest::llex_column_args(a);
+    return kesttest::create_column(c);
+  }
+
+ private:
+  kesttest::ExtractorDesc desc_;
 };
 
 }  // namespace kestbench

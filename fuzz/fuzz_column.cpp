@@ -4,6 +4,13 @@
 // column's creation by host code and, when a block results, its destruction.
 // Nothing may crash, write outside an array or stay allocated, and the
 // host's unit set must be as before.
+//
+// Inputs starting with 'L' go to the liquid-liquid extractor's configuration
+// check instead: the bytes become the extractor's tray data (trays, phases,
+// missing markers, temperatures), capacities 0 to 6, counts, the tray limit
+// and the material-feed count; the host data holds every position inside
+// it, and every list the check writes lies between sentinel words. A
+// checked configuration goes on through the column's creation.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +21,9 @@
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "support/col_args.h"
+#include "host/quodms.h"
 #include "support/destroy_block.h"
+#include "support/llex_args.h"
 
 namespace {
 
@@ -98,11 +107,65 @@ void spoil(Bytes& in, kesthost::ColumnArgs& a) {
   if (a.nc > static_cast<int64_t>(a.comp_ids.size())) a.nc = static_cast<int64_t>(a.comp_ids.size());
 }
 
+kesttest::ExtractorDesc describe_extractor(Bytes& in) {
+  kesttest::ExtractorDesc d;
+  d.stages = in.next(0, 12);
+  d.comp_ids.resize(static_cast<size_t>(in.next(0, 4)));
+  for (size_t i = 0; i < d.comp_ids.size(); ++i) d.comp_ids[i] = static_cast<int64_t>(i + 1);
+  const int64_t hi = d.stages + 2;
+  // A tray, now and then the integer missing marker.
+  const auto tray = [&] { return in.next(0, 15) == 0 ? DMS_IGLOB[8] : in.next(-1, hi); };
+  for (int64_t k = in.next(0, 8); k > 0; --k) d.feed_section.push_back(tray());
+  d.material_feeds = in.next(-1, 8);
+  for (int64_t k = in.next(0, 8); k > 0; --k)
+    d.products.push_back({tray(), in.next(0, 15) == 0 ? DMS_IGLOB[8] : in.next(0, 4),
+                          in.next(0, 1) ? 1.0e40 : static_cast<double>(in.next(0, 99))});
+  for (int64_t k = in.next(0, 8); k > 0; --k)
+    d.heaters.push_back({tray(), static_cast<double>(in.next(0, 9))});
+  for (int64_t k = in.next(0, 8); k > 0; --k)
+    d.temperatures.push_back({in.next(-1, hi), 250.0 + static_cast<double>(in.next(0, 99))});
+  for (int64_t k = in.next(0, 8); k > 0; --k) d.pressures.push_back(tray());
+  d.all_trays = in.next(-1, hi);
+  d.tray_limit = in.next(0, hi);
+  for (int64_t* cap : {&d.feed_cap, &d.vap_cap, &d.liq_cap, &d.heater_cap, &d.pressure_cap,
+                       &d.spec_cap, &d.water_cap, &d.cooler_cap, &d.pa_cap, &d.ss_cap,
+                       &d.murphree_cap, &d.thermal_cap})
+    *cap = in.next(0, 6);
+  return d;
+}
+
+// The extractor's check and, when it passes, the column it prepares.
+void extractor(Bytes& in) {
+  kesttest::LlexArgs a = kesttest::llex_make(describe_extractor(in));
+  const int64_t live = kesthost::store_live_total();
+  std::fflush(stdout);
+  kesttest::llex_run(a);
+  if (!a.intact()) std::abort();
+  if (kesthost::store_live_total() != live) std::abort();
+  if (a.errors == 0) {
+    kesthost::ColumnArgs c = kesttest::llex_column_args(a);
+    if (c.nvar > 4096 || c.neqn > 4096) return;
+    const int64_t block = kesttest::create_column(c);
+    if (block != 0) kesttest::destroy_block(block);
+    if (kesthost::store_live_total() != live) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool components = kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "WATER"});
   if (!components) std::abort();
+  if (size > 0 && data[0] == 'L') {
+    Bytes in(data + 1, size - 1);
+    kesthost::units_clear();
+    kesthost::history_clear();
+    extractor(in);
+    if (!kesthost::store_guard_untouched()) std::abort();
+    kesthost::call_log_clear();
+    kesthost::eval_calls_clear();
+    return 0;
+  }
   Bytes in(data, size);
   kesthost::ColumnArgs a = kesthost::column_make(describe(in));
   if (a.nvar > 4096 || a.neqn > 4096) return 0;

@@ -41,6 +41,8 @@ extern "C" {
 KESTHOST_API int64_t DMS_DBGOUT[65] = {};
 // Element 1: the not-given marker of optional real inputs.
 KESTHOST_API double DMS_RGLOB[17] = {0.0, 1.0e35};
+// Word 8: the not-given marker of optional integer inputs.
+KESTHOST_API int64_t DMS_IGLOB[17] = {0, 0, 0, 0, 0, 0, 0, 0, -999999};
 KESTHOST_API int64_t DMS_FLES[33] = {0, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211,
                                      212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222,
                                      223, 224, 225, 226, 227, 228, 229, 230, 231, 232};

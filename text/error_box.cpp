@@ -24,7 +24,7 @@ std::string_view verb(BoxAction action) {
 }  // namespace
 
 std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body,
-                                           int indent, int left_dashes) {
+                                           int indent, int left_dashes, int extra_dashes) {
   const std::string pad(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
   const auto indented = [&](std::string_view text) { return pad + std::string(text); };
   std::vector<std::string> lines;
@@ -57,6 +57,8 @@ std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::
         break;
     }
   }
+  if (extra_dashes > 0)
+    lines.back().insert(lines.back().size() - 1, static_cast<std::size_t>(extra_dashes), '-');
   lines.emplace_back();
   for (const auto& b : body) lines.push_back(b.empty() ? std::string() : indented(b));
   lines.emplace_back();

@@ -29,6 +29,10 @@ KESTHOST_API extern int64_t DMS_FLES[33];
 // Global reals; element 1 is the value that marks a real as not given
 // (settable by tests).
 KESTHOST_API extern double DMS_RGLOB[17];
+
+// Global integers; word 8 is the value that marks an integer as not given
+// (-999999; settable by tests). Indexed like DMS_RGLOB: word k is [k].
+KESTHOST_API extern int64_t DMS_IGLOB[17];
 }
 
 // Length of a fixed-width text without its trailing blanks; 0 when all blank.

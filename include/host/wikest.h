@@ -1924,6 +1924,65 @@ KESTHOST_C void SARQ_FLASHEQN(const int64_t& nc, const int64_t& phase, const int
                               const char* l_name, const char* v_name, const char* w_name,
                               char* eqn_names, int64_t l1, int64_t l2, int64_t l3, int64_t l4,
                               int64_t l5, int64_t l6, int64_t l7, int64_t l8);
+// ---- extractor configuration (the column's preparation routines) --------------
+//
+// Sorts list[0..count-1] ascending in place; a count below 2 leaves it.
+KESTHOST_C void SARQ_COLSORT(int64_t* list, const int64_t& count);
+// Completes a column configuration prepared as trays and tables into arrays
+// NUV_COL_BASE_CREATE accepts. Rules (host/column_setup.cpp):
+//  - feeds: entries 1..feed count hold their tray in word 1; words 6 (next in
+//    list order) and 7 (next in tray order) both link the entries in tray
+//    order (ties in entry order), the last one naming entry count + 1; the
+//    feed-tray list becomes the feed list heads: element 1 and element 2 the
+//    first entry in tray order (1 without feeds), the rest 0; words 4 and 5
+//    of every entry the first position and size from kesthost::column_counts
+//    (no feed pressure drop, no normalised enthalpy);
+//  - draws (vapour and liquid alike): entries linked by word 4 in tray order;
+//    the draw-tray list becomes the header: word 1 the first entry (1 without
+//    draws), word 4 = 0, word 5 = the draw count, the rest 0;
+//  - first water draw and first pumparound: 1 (an empty list ends at entry
+//    1) unless a water draw or a pumparound is counted;
+//  - it cannot complete, and adds 1 to errors with a box on the error unit,
+//    when a feed capacity is below 1 or a draw capacity below 4 (both feed
+//    heads and draw-header words 4 and 5 must exist), a count is negative or
+//    above its capacity, a water draw or pumparound is counted (the routine
+//    links neither), or a stage count is outside 1..999. Nothing is written
+//    then.
+// The static word, arguments 61, 85, 91 and 73, the reversal flag, the
+// volume-flow flag and the cooler stages are not read.
+KESTHOST_C void SARQ_COLSETUP(
+    const char* model, const int64_t& setup, const int64_t& nc, const int64_t* thermo,
+    const int64_t& phase, const int64_t& water, const int64_t& reversal, const int64_t& stages,
+    int64_t* feed_trays, int64_t* feeds, const int64_t& feed_count, const int64_t& feed_cap,
+    int64_t* vap_trays, int64_t* vap_draws, const int64_t& vap_count, const int64_t& vap_cap,
+    int64_t* liq_trays, int64_t* liq_draws, const int64_t& liq_count, const int64_t& liq_cap,
+    int64_t* first_water, int64_t* water_draws, const int64_t& water_count,
+    const int64_t& water_cap, int64_t* first_pa, int64_t* pumparounds, char* pa_names,
+    const int64_t& pa_count, const int64_t& pa_cap, int64_t& static_word, int64_t* setting_b,
+    int64_t* strippers, char* ss_names, const int64_t& ss_count, const int64_t& ss_cap,
+    int64_t& a61, int64_t& a85, int64_t& vol_flag, int64_t* coolers, int64_t& a91,
+    int64_t& a73, const int64_t& std_unit, const int64_t& err_unit, int64_t& errors,
+    int64_t model_len, int64_t pa_name_len, int64_t ss_name_len);
+// Sizing of a completed configuration: results 1-3 := the variables,
+// equations and non-zeroes of kesthost::column_counts (no feed pressure drop,
+// no normalised enthalpy, no own-flash option; pumparounds counted from
+// their count, 5 variables and 4 equations each; a segment list whose count
+// is below 1 is taken as switched off and not read). The eight static words,
+// arguments 61, 85 and 91 and the setup item are not read or written.
+KESTHOST_C void SARQ_COLNMZ(
+    const int64_t& nc, const int64_t* comp_ids, const int64_t* thermo, const int64_t& phase,
+    const int64_t& water, const int64_t& stages, const int64_t* feed_heads, const int64_t* feeds,
+    const int64_t& feed_count, const int64_t* vap_header, const int64_t* vap_draws,
+    const int64_t& vap_count, const int64_t* liq_header, const int64_t* liq_draws,
+    const int64_t& liq_count, const int64_t* first_water, const int64_t* water_draws,
+    const int64_t& water_count, const int64_t* heaters, const int64_t& heater_count,
+    const int64_t* coolers, const int64_t& cooler_count, const int64_t* pressures,
+    const int64_t& pressure_count, const int64_t& pa_count, const int64_t* murphree,
+    const int64_t& murphree_count, const int64_t* vap_thermal, const int64_t& vap_thermal_count,
+    const int64_t* liq_thermal, const int64_t& liq_thermal_count, int64_t& a61, int64_t& a85,
+    int64_t& vol_flag, int64_t& nvar, int64_t& neqn, int64_t& nnz, int64_t& w1, int64_t& w2,
+    int64_t& w3, int64_t& w4, int64_t& w5, int64_t& w6, int64_t& w7, int64_t& w8,
+    const int64_t& setup, int64_t& a91, int64_t& errors);
 // ---- component mapper ----------------------------------------------------------
 
 // Component-mapper layout: CMAP_IDX[w], absolute positions, 0 = absent (see

@@ -27,6 +27,11 @@ class ColumnScaling : public kest::test::HostTest {
   kestbench::PseudoComponents pseudo_{20};
   kestbench::ColumnCase small_{20, 5}, large_{200, 20};
 
+  static int64_t make_extractor(const kestbench::ExtractorCase& c) {
+    const int64_t block = c.create();
+    if (block != 0) kestbench::forget_host_records();
+    return block;
+  }
   static int64_t make(const kestbench::ColumnCase& c) {
     const int64_t block = c.create();
     if (block != 0) kestbench::forget_host_records();
@@ -42,6 +47,17 @@ TEST_F(ColumnScaling, CreateAndDestroyPerNonzeroStaysWithinTheFactor) {
 TEST_F(ColumnScaling, ResidualRequestPerNonzeroStaysWithinTheFactor) {
   kestscale::expect_residuals_scale([&] { return make(small_); }, [&] { return make(large_); },
                                     kSizes);
+}
+
+// The extractor's check, the host's completion and sizing, and the creation
+// they prepare: 200 trays against 20, a temperature on every tray (the
+// profile walks its given temperatures once per tray, a cost that grows with
+// the square of the trays, small beside the creation at these sizes).
+TEST_F(ColumnScaling, ExtractorCheckAndCreatePerNonzeroStaysWithinTheFactor) {
+  const kestbench::ExtractorCase small(20), large(200);
+  kestscale::expect_create_destroy_scales([&] { return make_extractor(small); },
+                                          [&] { return make_extractor(large); }, 8,
+                                          kestscale::Sizes{"20 trays", "200 trays", kFactor});
 }
 
 }  // namespace

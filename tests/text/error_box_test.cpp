@@ -67,4 +67,16 @@ TEST(ErrorBox, InformationBoxHasItsOwnTopRule) {
             want);
 }
 
+TEST(ErrorBox, ExtraDashesLengthenOnlyTheTopRule) {
+  const std::vector<std::string> want = {
+      "",
+      "     +---------------------- ERROR ----------------------+",
+      "",
+      "       one",
+      "",
+      "     +--------------------------------------------------+",
+  };
+  EXPECT_EQ(kest::text::message_box_lines(kest::text::BoxKind::Error, {"  one"}, 5, -1, 1), want);
+}
+
 }  // namespace

@@ -35,9 +35,12 @@ enum class BoxKind { Error, Warning, ReadingWarning, Information };
 // trailing blanks included. Each non-empty line is led by `indent` blanks
 // (the kinetic reactor's boxes use six). `left_dashes` >= 0 places the kind's
 // word after that many dashes of the top border instead of the kind's own
-// place (the border keeps its width).
+// place (the border keeps its width). `extra_dashes` > 0 lengthens the top
+// border by that many dashes right of the word (a few older messages open
+// with a longer rule than they close with).
 std::vector<std::string> message_box_lines(BoxKind kind, const std::vector<std::string>& body,
-                                           int indent = 5, int left_dashes = -1);
+                                           int indent = 5, int left_dashes = -1,
+                                           int extra_dashes = 0);
 
 // What the reader was doing when the error arose.
 enum class BoxAction { Reading, Opening, Closing };

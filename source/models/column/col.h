@@ -123,6 +123,41 @@ KEST_EXPORT void NUV_COL_BASE_CREATE(
     int64_t option_text_len, int64_t title_len, int64_t common_text_len, int64_t block_name_len,
     int64_t unused_len, int64_t abbreviations_len, int64_t pa_names_len, int64_t ss_names_len);
 
+// The liquid-liquid extractor's configuration check, called by host code: 94
+// arguments and the lengths of the model name, of one pumparound name and
+// of one side-stripper name. Turns the extractor's tray data (arguments 2
+// and 3) into sorted tray lists, feed and draw tables and specification
+// records of the column's layouts, boxes every inconsistency on the second
+// message unit (argument 93) and, when the error count (argument 94) stays
+// 0, has the host complete and size the tables and computes the conversion
+// factors. Lists with a capacity c have c + 1 entries (the feed-tray copy c,
+// the pressure stages c + 4, the heater duties c + 1).
+KEST_EXPORT void LLEXCFG(
+    const char* model, const int64_t* idata, const double* rdata, const int64_t& material_feeds,
+    int64_t& a5, const int64_t& nc, const int64_t* comp_ids, const int64_t* a8, int64_t* thermo,
+    int64_t& phase, int64_t& water, int64_t& prop_a, int64_t& prop_b, int64_t& prop_c,
+    int64_t& reversal, const int64_t& stages, int64_t& a17, int64_t* feed_trays, int64_t* feeds,
+    int64_t& feed_count, const int64_t& feed_cap, int64_t* vap_trays, int64_t* vap_draws,
+    int64_t& vap_count, const int64_t& vap_cap, int64_t* liq_trays, int64_t* liq_draws,
+    int64_t& liq_count, const int64_t& liq_cap, int64_t* first_water, int64_t* water_draws,
+    int64_t& water_count, const int64_t& water_cap, int64_t* heaters, int64_t& heater_count,
+    const int64_t& heater_cap, int64_t* coolers, int64_t& cooler_count, const int64_t& cooler_cap,
+    int64_t* pressures, int64_t& pressure_count, const int64_t& pressure_cap, int64_t* first_pa,
+    int64_t* pumparounds, char* pa_names, int64_t& pa_count, const int64_t& pa_cap,
+    int64_t* setting_b, int64_t* strippers, char* ss_names, int64_t& ss_count,
+    const int64_t& ss_cap, int64_t* murphree, int64_t& murphree_count,
+    const int64_t& murphree_cap, int64_t* vap_thermal, int64_t& vap_thermal_count,
+    int64_t* liq_thermal, int64_t& liq_thermal_count, const int64_t& thermal_cap, int64_t& a61,
+    int64_t& nvar, int64_t& neqn, int64_t& nnz, double& mass_factor, double& duty_factor,
+    double& vol_factor_a, double& vol_factor_b, int64_t& mass_unit, int64_t& vol_flag,
+    int64_t& second_unit, int64_t& third_unit, int64_t& a73, int64_t& a74, int64_t& spec_count,
+    const int64_t& spec_cap, double* spec_reals, int64_t* spec_ints, int64_t* feed_copy,
+    int64_t& feed_copy_count, const int64_t& tray_limit, int64_t& duty_count, double* duties,
+    int64_t* duty_stages, int64_t& a85, int64_t& a86, int64_t& a87, int64_t& a88,
+    const int64_t& setup, const int64_t* a90, int64_t& a91, const int64_t& std_unit,
+    const int64_t& err_unit, int64_t& errors, int64_t model_len, int64_t pa_name_len,
+    int64_t ss_name_len);
+
 // The structure builder: 77 arguments and 8 text lengths (block name,
 // abbreviations, annotations, variable names, equation names, class letters,
 // fixed-variable letters, qualifiers).
