@@ -22,4 +22,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eopackdp",
     "eoxntrxn",
     "eocmap",
+    "eoanlzr",
 };
