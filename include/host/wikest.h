@@ -987,8 +987,9 @@ KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const do
                               double& mw);
 // Ideal phase properties at temp and pres (units in force). w1 receives the
 // liquid of x, w2 the vapour of y (20 values each), each as 1 Z, 2 molar
-// volume, 3 molar enthalpy; the liquid also 10 viscosity in CP and 12 surface
-// tension in DYN/CM (whatever the unit set; from per-component constants,
+// volume, 3 molar enthalpy; both also 10 viscosity in CP and 11 thermal
+// conductivity in Btu/h ft R, the liquid 12 surface tension in DYN/CM, the
+// vapour 0 there (whatever the unit set; from per-component constants,
 // host/thermo_liquid.cpp); w3 the liquid fugacity coefficients (Wilson K-values), w4 the
 // vapour ones (1). w5 and w6 are not touched. Status 1 for a temperature or
 // pressure not above absolute 0, or an unknown id; the outputs then stay.

@@ -136,6 +136,37 @@ TEST_F(AnalyzerInit, MolecularWeightZeroCountsOne) {
   EXPECT_DOUBLE_EQ(x("MASS"), 4.0 * factor(an::kMassFlowFactor));
 }
 
+// Transport properties from the host's phase blocks, in the unit each
+// statement names (or the library's default unit).
+TEST_F(AnalyzerInit, TransportPropertiesInTheirUnits) {
+  const std::vector<double> z = {0.2, 0.3, 0.5};
+  ASSERT_NE(make(kHead + "PHASE = VAPOR\nVAPOR VISCOSITY (PA-S) = YES\n"
+                         "VAPOR THERMAL CONDUCTIVITY (W/M-K) = YES\n",
+                 z, 10.0, 200.0, 50.0),
+            0)
+      << err();
+  EXPECT_EQ(init(), 0);
+  std::vector<double> liquid, vapour;
+  thermo(liquid, vapour);
+  ASSERT_GT(vapour[9], 0.0);
+  ASSERT_GT(vapour[10], 0.0);
+  EXPECT_NEAR(x("ANLZR_VAP_VISC"), vapour[9] * 1e-3, 1e-12);
+  EXPECT_NEAR(x("ANLZR_VAP_TH_COND"), vapour[10] / 0.5778, 1e-3 * vapour[10]);
+
+  ASSERT_NE(make(kHead + "PHASE = LIQUID\nLIQUID VISCOSITY = YES\n"
+                         "LIQUID SURFACE TENSION (N/M) = YES\n"
+                         "LIQUID THERMAL CONDUCTIVITY = YES\n",
+                 z, 10.0, 0.0, 300.0),
+            0)
+      << err();
+  EXPECT_EQ(init(), 0);
+  thermo(liquid, vapour);
+  ASSERT_GT(liquid[10], 0.0);
+  EXPECT_DOUBLE_EQ(x("ANLZR_LIQ_VISC"), liquid[9]);
+  EXPECT_NEAR(x("ANLZR_LIQ_SUR_TENS"), liquid[11] * 1e-3, 1e-12);
+  EXPECT_DOUBLE_EQ(x("ANLZR_LIQ_TH_COND"), liquid[10]);
+}
+
 // Option word 10: only at 1 a STDVOL variable exists (and gets the standard
 // volume flow); at 0 and 2 the analyzer's variables follow VOLUME directly.
 TEST_F(AnalyzerInit, StandardVolumeOption) {
