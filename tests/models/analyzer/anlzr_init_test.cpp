@@ -167,6 +167,21 @@ TEST_F(AnalyzerInit, TransportPropertiesInTheirUnits) {
   EXPECT_DOUBLE_EQ(x("ANLZR_LIQ_TH_COND"), liquid[10]);
 }
 
+// The assay section starts from the stream's distillation curve: on the
+// mole basis the TBP point of each percent is the boiling point of the
+// component where it is reached, in the curve's unit (n-hexane boils at
+// 155.7 F, toluene at 231.1 F).
+TEST_F(AnalyzerInit, AssayStartsFromTheBoilingPoints) {
+  ASSERT_NE(make("MODEL TYPE = ANALYZER\nSTREAM COMPONENTS = NPENTANE NHEXANE TOLUENE\n"
+                 "PHASE = LIQUID\nTBP ASSAY (F) = YES\nTBP CUTPOINTS = 50 90\n",
+                 {0.3, 0.4, 0.3}),
+            0)
+      << err();
+  EXPECT_EQ(init(), 0);
+  EXPECT_NEAR(x("TBP_50"), 155.7, 0.1);
+  EXPECT_NEAR(x("TBP_90"), 231.1, 0.1);
+}
+
 // Option word 10: only at 1 a STDVOL variable exists (and gets the standard
 // volume flow); at 0 and 2 the analyzer's variables follow VOLUME directly.
 TEST_F(AnalyzerInit, StandardVolumeOption) {
