@@ -320,10 +320,12 @@ extern "C" void nuv_anlzr_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   }
   Config& c = loader.config();
   // From here on as host code would create it: one substream, no chemistry,
-  // no user property (one spare integer for the five lists).
+  // no user property.
   const int64_t words = kRecordWords, nsubs = 1, none = 0, nmax2 = 2 * c.nmax;
   const int64_t aux_pair[2] = {0, 0};
-  int64_t spare = 0;
+  // The spare the five user-property lists share: two words, as many as the
+  // property and set names take for one (absent) property.
+  const int64_t spare[2] = {0, 0};
   c.sub_ncomp[1] = 0;
   char prefix[32];
   std::memset(prefix, ' ', sizeof prefix);
@@ -343,7 +345,7 @@ extern "C" void nuv_anlzr_create_cfg(char* dir, char* model, int64_t&, int64_t& 
       c.end_points, c.d2887_sw, c.d2887_unit, c.d2887_ncut, c.d2887_cuts, c.d86_sw, c.d86_unit,
       c.d86_ncut, c.d86_cuts, c.d86_method, c.d86_cracking, c.d1160_sw, c.d1160_unit,
       c.d1160_ncut, c.d1160_cuts, c.assay_opt, c.water_idx, c.bp_tol, c.assay_method,
-      c.interp_order, c.interp_window, none, &spare, &spare, &spare, &spare, &spare, c.real_opt,
+      c.interp_order, c.interp_window, none, spare, spare, spare, spare, spare, c.real_opt,
       block, cfg::kDirWidth, cfg::kModelWidth, 80, 32, 80, 8, 32, kUnitsTextWidth, 32,
       kGroupNameWidth, kGroupNameWidth);
   create::end_file_route(block, route.dir, cfg::kDirWidth);

@@ -89,8 +89,17 @@ TEST_F(AnalyzerMdl, ArgumentListsOfTheThreeRoutines) {
   EXPECT_EQ(res.written, rec::word(b, rec::kNumEqns));
   EXPECT_EQ(jac.written, rec::word(b, rec::kNumNz));
   EXPECT_EQ(rpt.written, rec::word(b, rec::kNumVars));
-  for (std::size_t k = 16; k <= 120; ++k)
+  // The same items in the same order; the work made afresh for each call
+  // (residual arguments 72, 80-86 and 108) is the same kind, not the same
+  // storage.
+  const auto per_call = [](std::size_t r) { return r == 72 || (r >= 80 && r <= 86) || r == 108; };
+  for (std::size_t k = 16; k <= 120; ++k) {
+    if (per_call(k - 12)) {
+      EXPECT_NE(jac.arrays[k - 1], nullptr) << "argument " << k;
+      continue;
+    }
     EXPECT_EQ(jac.arrays[k - 1], res.arrays[k - 13]) << "argument " << k;
+  }
   for (std::size_t k = 122; k <= 125; ++k)
     EXPECT_EQ(jac.arrays[k - 1], res.arrays[k - 14]) << "argument " << k;
   EXPECT_EQ(jac.scalars[13], 20);
