@@ -23,4 +23,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eoxntrxn",
     "eocmap",
     "eocompr",
+    "eoanlzr",
 };

@@ -78,5 +78,9 @@ Counts upp_counts(const Input& in, const Layout& l);
 // words per property and substream) from the user-property library; either
 // may be null.
 void fill_upp_work(const Input& in, int64_t* work_a, int64_t* work_b);
+// The two words of the property set that the property of `id` belongs to
+// (blanks for an unknown id): what the evaluation routines, handed ids only,
+// size the user-property part from.
+void upp_set_words_of(int64_t id, int64_t* two_words);
 
 }  // namespace kesthost::analyzer

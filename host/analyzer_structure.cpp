@@ -32,6 +32,9 @@ namespace {
 namespace an = kesthost::analyzer;
 using kesthost::detail::positive;
 
+// Added to the non-zero count of every sizing (tests of a sizing that is off).
+int64_t g_nz_offset = 0;
+
 // The per-substream elements of the last layout, for SARQ_ANLZRIDX1.
 std::vector<std::array<int64_t, 131>>& saved_substreams() {
   static auto* s = new std::vector<std::array<int64_t, 131>>;
@@ -189,9 +192,13 @@ KESTHOST_C void SARQ_ANLZRNMZ(
   in.upp_work_a = upp_work_a;
   kesthost::analyzer::fill_upp_work(in, upp_work_a, upp_work_b);
   const kesthost::Counts c = an::size(in, sum_ptr, ratio_ptr, ratio_comps);
-  nvar = c.variables, neqn = c.equations, nnz = c.nonzeros;
+  nvar = c.variables, neqn = c.equations, nnz = c.nonzeros + g_nz_offset;
   (void)errors;
 }
+
+namespace kesthost {
+KESTHOST_API void anlzr_nmz_offset(int64_t delta) { g_nz_offset = delta; }
+}  // namespace kesthost
 
 KESTHOST_C void SARQ_ASSAYAS(const char*, const int64_t* sub_ncomp, const int64_t&,
                              const int64_t& tbp_sw, const int64_t& tbp_ncut,

@@ -12,7 +12,8 @@ namespace {
 
 namespace comp = kesthost::comp;
 
-bool g_fail_next = false;
+// Calls to go before one fails: 1 fails the next, 0 none.
+int64_t g_fail_in = 0;
 
 // Density of water at 60 F, kg/m3: the reference of specific gravities.
 constexpr double kWater60F = 999.0;
@@ -40,10 +41,7 @@ template <class F>
 void fill(const char* routine, int64_t count, const int64_t* ids, double* list, int64_t& errors,
           F constant) {
   kesthost::call_log_add(routine, std::to_string(count));
-  if (g_fail_next) {
-    g_fail_next = false;
-    errors += 1;
-  }
+  if (g_fail_in > 0 && --g_fail_in == 0) errors += 1;
   for (int64_t i = 0; i < count; ++i) {
     const comp::Component* c = comp::by_id(ids[i]);
     list[i] = c != nullptr ? constant(*c) : 0.0;
@@ -54,7 +52,8 @@ void fill(const char* routine, int64_t count, const int64_t* ids, double* list, 
 }  // namespace
 
 namespace kesthost {
-KESTHOST_API void compdata_fail_next(bool fail) { g_fail_next = fail; }
+KESTHOST_API void compdata_fail_next(bool fail) { g_fail_in = fail ? 1 : 0; }
+KESTHOST_API void compdata_fail_at(int64_t k) { g_fail_in = k > 0 ? k : 0; }
 }  // namespace kesthost
 
 KESTHOST_C void SARQ_COMPMW(const int64_t& count, const int64_t* ids, double* list,

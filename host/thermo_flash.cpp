@@ -169,10 +169,16 @@ KESTHOST_C void SARQ_THERMO(const int64_t* /*thermo*/, const int64_t& /*phase*/,
   w1[0] = p * vl / (kGas * t);
   w1[1] = kVol.from_si(vl);
   w1[2] = kEnth.from_si(hl);
-  // Liquid transport properties, in their own fixed units (CP, DYN/CM)
-  // whatever the unit set: elements 10 and 12 of the 20-value array.
+  // Transport properties, in their own fixed units (CP, Btu/h ft R, DYN/CM)
+  // whatever the unit set: elements 10, 11 and 12 of the 20-value arrays.
   w1[9] = kesthost::liquid::mixture_viscosity(cs.data(), x, count, t);
+  w1[10] = kesthost::liquid::mixture_conductivity(cs.data(), x, count, t);
   w1[11] = kesthost::liquid::mixture_surface_tension(cs.data(), x, count, t);
+  // The vapour's: viscosity (CP) and thermal conductivity (Btu/h ft R); a
+  // gas has no surface tension.
+  w2[9] = kesthost::liquid::mixture_gas_viscosity(cs.data(), y, count, t);
+  w2[10] = kesthost::liquid::mixture_gas_conductivity(cs.data(), y, count, t);
+  w2[11] = 0.0;
   w2[0] = 1.0;
   w2[1] = kVol.from_si(vv);
   w2[2] = kEnth.from_si(hv);

@@ -11,6 +11,18 @@
 // A component the table does not list (generated pseudo-components) is
 // estimated from its boiling point: mu(tb) = 0.2 CP with visc_b = 2.7 tb
 // (the light paraffins' ratio), and sigma_0 = 52 DYN/CM (paraffins).
+//
+// From the component's own constants (mw, tb, tc, pc and the ideal-gas heat
+// capacity), for every component:
+//   liquid thermal conductivity, Sato-Riedel:
+//     k = 1.11 / sqrt(M) (3 + 20 (1 - Tr)^(2/3)) / (3 + 20 (1 - Tbr)^(2/3))
+//     W/(m K), Tr = T/Tc (at most 1), Tbr = Tb/Tc; 0.1 W/(m K) without Tc
+//     or Tb;
+//   gas viscosity, Yoon-Thodos: mu xi = 4.61 Tr^0.618 - 2.04 exp(-0.449 Tr)
+//     + 1.94 exp(-4.058 Tr) + 0.1 micropoise, xi = Tc^(1/6) M^(-1/2)
+//     Pc^(-2/3) (Tc in K, Pc in atm); 0.01 CP without Tc or Pc;
+//   gas thermal conductivity, Eucken: k = mu (Cp + 1.25 R) / M.
+// Conductivities leave here in Btu/h ft R (1 W/(m K) = 0.5778 Btu/h ft R).
 #include "thermo_liquid.h"
 
 #include <algorithm>
@@ -87,6 +99,59 @@ double mixture_surface_tension(const comp::Component* const* cs, const double* x
   double s = 0.0;
   for (int64_t i = 0; i < n; ++i) s += x[i] * surface_tension(*cs[i], t);
   return s;
+}
+
+namespace {
+constexpr double kBtuPerW = 0.5778;     // Btu/(h ft R) per W/(m K)
+constexpr double kGasR = 8314.462618;   // J/(kmol K)
+}  // namespace
+
+double conductivity(const comp::Component& c, double t) {
+  if (c.tc <= 0.0 || c.tb <= 0.0 || c.mw <= 0.0) return 0.1 * kBtuPerW;
+  const auto term = [&](double tr) { return 3.0 + 20.0 * std::cbrt(std::pow(std::max(0.0, 1.0 - tr), 2.0)); };
+  return 1.11 / std::sqrt(c.mw) * term(t / c.tc) / term(c.tb / c.tc) * kBtuPerW;
+}
+
+double gas_viscosity(const comp::Component& c, double t) {
+  if (c.tc <= 0.0 || c.pc <= 0.0 || c.mw <= 0.0 || !(t > 0.0)) return 0.01;
+  const double pc_atm = c.pc / 101.325;
+  const double xi = std::pow(c.tc, 1.0 / 6.0) / std::sqrt(c.mw) / std::pow(pc_atm, 2.0 / 3.0);
+  const double tr = t / c.tc;
+  const double micropoise =
+      (4.61 * std::pow(tr, 0.618) - 2.04 * std::exp(-0.449 * tr) + 1.94 * std::exp(-4.058 * tr) +
+       0.1) / xi;
+  return micropoise * 1e-4;  // 1 CP = 10^4 micropoise
+}
+
+double gas_conductivity(const comp::Component& c, double t) {
+  if (c.mw <= 0.0) return 0.0;
+  const double mu = gas_viscosity(c, t) * 1e-3;  // Pa s
+  return mu * (c.heat_capacity(t) + 1.25 * kGasR) / c.mw * kBtuPerW;
+}
+
+double mixture_conductivity(const comp::Component* const* cs, const double* x, int64_t n,
+                            double t) {
+  double k = 0.0;
+  for (int64_t i = 0; i < n; ++i) k += x[i] * conductivity(*cs[i], t);
+  return k;
+}
+
+double mixture_gas_viscosity(const comp::Component* const* cs, const double* y, int64_t n,
+                             double t) {
+  double num = 0.0, den = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    const double w = y[i] * std::sqrt(std::max(cs[i]->mw, 0.0));
+    num += w * gas_viscosity(*cs[i], t);
+    den += w;
+  }
+  return den > 0.0 ? num / den : 0.0;
+}
+
+double mixture_gas_conductivity(const comp::Component* const* cs, const double* y, int64_t n,
+                                double t) {
+  double k = 0.0;
+  for (int64_t i = 0; i < n; ++i) k += y[i] * gas_conductivity(*cs[i], t);
+  return k;
 }
 
 }  // namespace kesthost::liquid

@@ -317,6 +317,17 @@ KESTHOST_C void SARQ_EUCX(const int64_t& from, const int64_t& to, const double& 
 KESTHOST_C void SARQ_EUC(const char* from, const char* to, int64_t& from_code, int64_t& to_code,
                          const double& value, double& result, int64_t& status, int64_t from_len,
                          int64_t to_len) {
+  // Specific gravity into API gravity: no scale of one class, a formula; a
+  // gravity not above 0 has none.
+  if (kest::text::iequals(kest::text::trim(kest::text::view(from, from_len)), "SPGR") &&
+      kest::text::iequals(kest::text::trim(kest::text::view(to, to_len)), "API")) {
+    if (!(value > 0.0)) {
+      status += 1;
+      return;
+    }
+    result = 141.5 / value - 131.5;
+    return;
+  }
   const Unit* a = by_name(kest::text::view(from, from_len));
   const Unit* b = by_name(kest::text::view(to, to_len));
   if (a == nullptr || b == nullptr || a->cls != b->cls) {

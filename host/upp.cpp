@@ -75,6 +75,11 @@ void fill_upp_work(const Input& in, int64_t* work_a, int64_t* work_b) {
   }
 }
 
+void upp_set_words_of(int64_t id, int64_t* two_words) {
+  const UserProperty* p = by_id(id);
+  upp_words(p ? p->set : "", two_words);
+}
+
 Counts upp_counts(const Input& in, const Layout& l) {
   Counts c;
   const int64_t nsubs = positive(in.nsubs);

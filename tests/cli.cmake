@@ -87,3 +87,26 @@ foreach(cfg IN LISTS kest_mixer_cfgs)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endforeach()
+
+# The analyzer's starting values from the driver's analysed stream (port 501:
+# 10 moles at 100 and 50, equal fractions), by variable name: the stream's
+# molecular weight, groups over weight percents, and a flash with free water
+# (water second) that puts all the water in the water phase. The model
+# comes before "|", the patterns are apart by "@".
+set(kest_anlzr_values
+  "VAPOUR|B1\\.BLK\\.MOLE_WT value=30\\.07 @B1\\.BLK\\.ANLZR_TEMP value=100 @B1\\.BLK\\.Z value=1 "
+  "GROUPS|B1\\.BLK\\.SUM_WTPCT value=100 @B1\\.BLK\\.SUM_C1C2 value=31\\.087@B1\\.BLK\\.RATIO_C1C3 value=0\\.3638"
+  "FREEWAT|B1\\.BLK\\.WATER_H2O value=1 @B1\\.BLK\\.LIQ_H2O value=0 @B1\\.BLK\\.WATER_MOLE_WT value=18\\.015 @B1\\.BLK\\.VAPOR_FRACTION value=0\\.37")
+foreach(entry IN LISTS kest_anlzr_values)
+  string(REPLACE "|" ";" parts "${entry}")
+  string(REPLACE "@" ";" parts "${parts}")
+  list(GET parts 0 model)
+  list(REMOVE_AT parts 0)
+  set(expect "${parts}")
+  add_test(NAME kestrun_analyzer_init_values_${model}
+    COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
+            "-DARGS=create;eoanlzr;${model};examples/analyzer"
+            -DEXPECT_RC=0 "-DEXPECT=${expect}"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+endforeach()

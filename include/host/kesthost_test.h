@@ -327,6 +327,8 @@ KESTHOST_API int64_t allocr_live();
 // forgets them all.
 KESTHOST_API void hier_name_set(int64_t id, const std::string& name);
 KESTHOST_API void hier_names_clear();
+// Added to every non-zero count SARQ_ANLZRNMZ returns (a sizing that is off).
+KESTHOST_API void anlzr_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_MIXERNMZ returns (a sizing that is off).
 KESTHOST_API void mixer_nmz_offset(int64_t delta);
 // Added to every non-zero count SARQ_CSPLTNMZ returns (a sizing that is off).
@@ -383,6 +385,8 @@ KESTHOST_API void flange_nmz_offset(int64_t delta);
 // The next call of a component-data routine (SARQ_COMPMW, SARQ_COMPSPGR,
 // SARQ_COMPLMV, SARQ_COMPNBP) adds 1 to its error counter, whatever the ids.
 KESTHOST_API void compdata_fail_next(bool fail = true);
+// The k-th component-data call from now on fails (0: none).
+KESTHOST_API void compdata_fail_at(int64_t k);
 // SARQ_SPCIDX2 finds no component of this formula, not even in the
 // simulation's list (a lookup by name follows); empty for none.
 KESTHOST_API void spcidx2_hide_formula(const std::string& formula);

@@ -987,8 +987,9 @@ KESTHOST_C void SARQ_STREAMMW(const int64_t& count, const int64_t* ids, const do
                               double& mw);
 // Ideal phase properties at temp and pres (units in force). w1 receives the
 // liquid of x, w2 the vapour of y (20 values each), each as 1 Z, 2 molar
-// volume, 3 molar enthalpy; the liquid also 10 viscosity in CP and 12 surface
-// tension in DYN/CM (whatever the unit set; from per-component constants,
+// volume, 3 molar enthalpy; both also 10 viscosity in CP and 11 thermal
+// conductivity in Btu/h ft R, the liquid 12 surface tension in DYN/CM, the
+// vapour 0 there (whatever the unit set; from per-component constants,
 // host/thermo_liquid.cpp); w3 the liquid fugacity coefficients (Wilson K-values), w4 the
 // vapour ones (1). w5 and w6 are not touched. Status 1 for a temperature or
 // pressure not above absolute 0, or an unknown id; the outputs then stay.
@@ -1784,6 +1785,77 @@ KESTHOST_C void SARQ_ANLZRNMZ(
     const int64_t& nupp, const int64_t* upp_ids, const int64_t* upp_pairs_a,
     const int64_t* upp_list_d, int64_t* upp_work_a, int64_t* upp_work_b, int64_t& nvar,
     int64_t& neqn, int64_t& nnz, int64_t& errors);
+// ---- analyzer evaluation ------------------------------------------------------
+
+// Residuals of an analyzer: one per equation the analyzer's sizing counts over
+// the items handed in (argument numbers as the model routine passes them; the
+// id's length last). Status 1 when told to fail (nothing written).
+KESTHOST_C void SARQ_ANLZRRES(
+    const char*, const double*, double*, const int64_t*, const int64_t&, const int64_t&,
+    const int64_t*, const int64_t*, const int64_t&, const double*, const double*, const double*,
+    const double*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t&, const int64_t*,
+    const int64_t*, const int64_t&, const double*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t*, const int64_t&,
+    const double&, const double&, const double&, const double&, const double&, const int64_t&,
+    const int64_t&, const int64_t*, const int64_t*, const int64_t&, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const double*, const int64_t&,
+    const double*, const int64_t&, const double*, const int64_t&, const int64_t&, const double*,
+    const int64_t&, const int64_t&, double*, const double*, const double&, const int64_t&,
+    const double&, double*, const int64_t&, int64_t&, double*, double*, double*, double*,
+    double*, double*, double*, const int64_t&, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, double*, const int64_t&, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, double*, double*, double*, double*, double*,
+    double*, double*, double*, double*, const int64_t&, const int64_t&, const double&, int64_t&,
+    int64_t);
+// The Jacobian values: one per non-zero the row pointers span. Arguments
+// 16-120 are those of the residual routine's 4-108, 121 the length of the
+// chemistry work area, 122-125 the residual routine's 109-112.
+KESTHOST_C void SARQ_ANLZRJAC(
+    const char*, const int64_t&, const int64_t&, const double*, const double*, double*,
+    const int64_t*, const int64_t*, const int64_t&, const int64_t*, int64_t&, double*,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t*, const int64_t&,
+    const int64_t&, const int64_t*, const int64_t*, const int64_t&, const double*,
+    const double*, const double*, const double*, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t&,
+    const int64_t*, const int64_t*, const int64_t&, const double*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const int64_t*,
+    const int64_t&, const double&, const double&, const double&, const double&, const double&,
+    const int64_t&, const int64_t&, const int64_t*, const int64_t*, const int64_t&,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, const int64_t&, const double*,
+    const int64_t&, const double*, const int64_t&, const double*, const int64_t&,
+    const int64_t&, const double*, const int64_t&, const int64_t&, double*, const double*,
+    const double&, const int64_t&, const double&, double*, const int64_t&, int64_t&, double*,
+    double*, double*, double*, double*, double*, double*, const int64_t&, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, double*,
+    const int64_t&, const int64_t*, const int64_t*, const int64_t*, const int64_t*, double*,
+    double*, double*, double*, double*, double*, double*, double*, double*, const int64_t&,
+    const int64_t&, const int64_t&, const double&, int64_t&, int64_t);
+// The report: one line per variable on the report unit (argument 62).
+KESTHOST_C void SARQ_ANLZRRPT(
+    const char*, const char*, const double*, const int64_t*, const int64_t*, const int64_t*,
+    const char*, const double*, const double*, const double*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t&, const int64_t*, char*, const char*, const int64_t&, const int64_t&,
+    const int64_t&, const char*, const int64_t&, const int64_t&, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const char*, const int64_t&, const char*, const int64_t*,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t&, const int64_t&,
+    const int64_t&, const int64_t&, const int64_t&, double*, const double*, const int64_t&,
+    const double*, const int64_t&, const double*, const int64_t&, const double*, const int64_t&,
+    const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
+    const int64_t*, const int64_t*, double*, const int64_t&, const int64_t&, const int64_t&,
+    int64_t&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t);
+// Mass-basis lower and higher heating values of a mixture of count ids with
+// mole fractions x: sum x MW hv / sum x MW over the components' BTU/LB values
+// (0 for a mixture without mass).
+KESTHOST_C void SARQ_STRMHV(const int64_t& count, const int64_t* ids, const double* x,
+                            double& lhv, double& hhv);
 // Appenders of the sections' non-zeroes (the variable list before the
 // equation list); each advances the equation and non-zero counters by exactly
 // its section's counts. `feed` is the first fraction of the pass's

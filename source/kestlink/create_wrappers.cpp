@@ -24,6 +24,7 @@ extern "C" int64_t nuv_csplit_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_pacdp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_xnt_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_cmap_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_anlzr_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -35,7 +36,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_ccomp_create_c,  // 4 eocompr
       &nuv_csplit_create_c,  // 5 eocsplit
       &nuv_meas_create_c,  // 6 eomeas
-      nullptr,  // 7 eoanlzr: nuv_anlzr_create_c
+      &nuv_anlzr_create_c,  // 7 eoanlzr
       &nuv_math_create_c,  // 8 eocalc
       &nuv_uamtd_create_c,  // 9 eouamtd
       &nuv_motor_create_c,  // 10 eomotor
