@@ -309,7 +309,8 @@ TEST_F(RxrBlock, MissingFileIsBoxedOnBothChannelsWithoutUnitSwitch) {
 
 TEST_F(RxrBlock, ReaderAndUserModelFailuresNameTheConfiguration) {
   // A faulty statement, a refused user model: one box naming the
-  // configuration, not the block.
+  // configuration, not the block; a refused check (more user groups than
+  // the checker allows): the checker's box only.
   const struct {
     std::string text;
     bool user_fails;
@@ -317,12 +318,14 @@ TEST_F(RxrBlock, ReaderAndUserModelFailuresNameTheConfiguration) {
   } cases[] = {
       {std::string(kTube) + "FROBNICATE 1\n", false, 1},
       {kTube, true, 1},
+      {std::string(kTube) + "USER 1 41\n", false, 0},
   };
   for (const auto& c : cases) {
     kesthost::unit_clear(err_unit);
     kestrxr::procuser_fail_next(c.user_fails);
     EXPECT_EQ(create(c.text, "CFGNAME"), 0);
     EXPECT_EQ(count(err(), "RXR model \"CFGNAME\" NOT generated. "), c.boxes) << err();
+    EXPECT_NE(err().find("ERROR"), std::string::npos);
     EXPECT_EQ(err().find("\"RX1\""), std::string::npos);
   }
 }
