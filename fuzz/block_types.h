@@ -1,5 +1,7 @@
 // The block types the creation fuzz target builds from every input, by the
 // type keyword the bridge creates them under. A family adds its own line.
+// The kinetic reactor (eorxr) is handed the configuration file's path, whose
+// first 32 characters it reads: the scratch directory and the name fit.
 #pragma once
 
 inline constexpr const char* kFuzzBlockTypes[] = {
@@ -24,4 +26,5 @@ inline constexpr const char* kFuzzBlockTypes[] = {
     "eocmap",
     "eocompr",
     "eoanlzr",
+    "eorxr",
 };

@@ -20,6 +20,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/economics/math.h"
+#include "models/reactor/rxr_library.h"
 #include "support/compr_args.h"
 
 namespace {
@@ -100,6 +101,11 @@ void forget_output() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool reactor_library = [] {
+    kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH);
+    return true;
+  }();
+  (void)reactor_library;
   const Scratch& s = scratch();
   if (!nothing_left()) std::abort();
   write_file(s.file, data, size);
@@ -107,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The bridge lower-cases the keyword in place.
     char keyword[32] = {};
     std::strncpy(keyword, type, sizeof keyword - 1);
-    const int64_t block = KESTBLK_Create(keyword, kModel, s.dir.c_str());
+    const std::string dir = std::strcmp(type, "eorxr") == 0 ? s.dir + kModel : s.dir;
+    const int64_t block = KESTBLK_Create(keyword, kModel, dir.c_str());
     if (block != 0 && std::strcmp(type, "eocalc") == 0) calculator_init(block);
     if (block != 0) destroy(block);
     if (!nothing_left()) std::abort();

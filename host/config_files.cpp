@@ -23,6 +23,7 @@ namespace {
 struct Files {
   std::map<int64_t, OpenFile> open;
   bool fail_next_close = false;
+  bool fail_next_inquire = false;
   int64_t opened = 0;  // SARQ_OPEN calls, for tests
   int64_t last_unit = 0;
 };
@@ -184,26 +185,39 @@ bool parse_real(std::string_view text, double& value) {
 using kesthost::cfg::files;
 using kesthost::cfg::OpenFile;
 
+namespace kesthost::cfg {
+namespace {
+// The file system path of <directory><name>.<extension> as written by the
+// callers (empty when a component is missing).
+std::string written_path(std::string_view directory, std::string_view name,
+                         std::string_view extension) {
+  namespace t = kest::text;
+  const std::string dir(t::trim_left(directory));
+  const std::string file(t::trim_left(name));
+  const std::string ext(t::trim_left(extension));
+  std::string written = dir;
+  if (!file.empty()) {
+    if (!written.empty() && !is_separator(written.back())) written += '/';
+    written += file;
+    if (!ext.empty()) written += "." + ext;
+  }
+  return written.empty() ? std::string() : resolve(written);
+}
+}  // namespace
+}  // namespace kesthost::cfg
+
 KESTHOST_C void SARQ_OPEN(const int64_t& unit, const char* directory, const char* name,
                           const char* extension, const char* mode, int64_t& status,
                           int64_t directory_len, int64_t name_len, int64_t extension_len,
                           int64_t mode_len) {
   namespace t = kest::text;
   files().opened += 1;
-  const std::string dir(t::trim_left(t::view(directory, directory_len)));
-  const std::string file(t::trim_left(t::view(name, name_len)));
-  const std::string ext(t::trim_left(t::view(extension, extension_len)));
   if (files().open.count(unit) != 0 || !kesthost::cfg::mode_has(t::view(mode, mode_len), "STATUS=OLD")) {
     status += 1;
     return;
   }
-  std::string written = dir;
-  if (!file.empty()) {
-    if (!written.empty() && !kesthost::cfg::is_separator(written.back())) written += '/';
-    written += file;
-    if (!ext.empty()) written += "." + ext;
-  }
-  const std::string path = written.empty() ? std::string() : kesthost::cfg::resolve(written);
+  const std::string path = kesthost::cfg::written_path(
+      t::view(directory, directory_len), t::view(name, name_len), t::view(extension, extension_len));
   OpenFile opened;
   if (!path.empty() && !kesthost::cfg::is_directory(path)) {
     std::ifstream in(path, std::ios::binary);
@@ -217,6 +231,27 @@ KESTHOST_C void SARQ_OPEN(const int64_t& unit, const char* directory, const char
     }
   }
   status += 1;
+}
+
+KESTHOST_C void SARQ_INQUIRE(int64_t&, const char* directory, const char* name,
+                             const char* extension, const char* what, const char*,
+                             int64_t& exists, int64_t& status, int64_t directory_len,
+                             int64_t name_len, int64_t extension_len, int64_t what_len,
+                             int64_t) {
+  namespace t = kest::text;
+  exists = 0;
+  status = 0;
+  auto& f = files();
+  if (!t::iequals(t::view(what, what_len), "EXIST")) {
+    status = 1;
+    return;
+  }
+  // The test switch: the answer is given, the status says it is not sure.
+  if (f.fail_next_inquire) status = 1;
+  f.fail_next_inquire = false;
+  const std::string path = kesthost::cfg::written_path(
+      t::view(directory, directory_len), t::view(name, name_len), t::view(extension, extension_len));
+  if (!path.empty() && !kesthost::cfg::is_directory(path)) exists = 1;
 }
 
 KESTHOST_C void SARQ_CLOSE(const int64_t& unit, const char* mode, int64_t& status,
@@ -233,6 +268,7 @@ namespace kesthost {
 int64_t config_open_units() { return static_cast<int64_t>(cfg::files().open.size()); }
 int64_t config_open_calls() { return cfg::files().opened; }
 void config_fail_next_close() { cfg::files().fail_next_close = true; }
+void config_fail_next_inquire() { cfg::files().fail_next_inquire = true; }
 std::string config_err_text() { return unit_text(cfg::host_err_unit()); }
 void config_err_clear() { unit_clear(cfg::host_err_unit()); }
 

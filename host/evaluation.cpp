@@ -37,6 +37,12 @@ bool record(EvalCall call, int64_t& status) {
 void note(EvalCall call) { calls().push_back(std::move(call)); }
 void written(int64_t n) { calls().back().written = n; }
 }  // namespace eval
+
+KESTHOST_API bool eval_record(EvalCall call, int64_t& status) {
+  return eval::record(std::move(call), status);
+}
+KESTHOST_API void eval_note(EvalCall call) { eval::note(std::move(call)); }
+KESTHOST_API void eval_written(int64_t n) { eval::written(n); }
 }  // namespace kesthost
 
 namespace {

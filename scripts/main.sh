@@ -14,7 +14,11 @@ cd "$root"
 while read -r folder type _; do
   case "$folder" in ''|'#'*) continue ;; esac
   for cfg in examples/"$folder"/*.CFG; do
-    "$root/build/kestrun" create "$type" "$(basename "$cfg" .CFG)" examples/"$folder"/
+    model="$(basename "$cfg" .CFG)"
+    dir=examples/"$folder"/
+    # The kinetic reactor is handed the configuration's path.
+    [ "$type" = eorxr ] && dir=examples/"$folder"/"$model"
+    "$root/build/kestrun" create "$type" "$model" "$dir"
   done
 done < examples/types.txt
 # A furnace block, whose model is external: the project's small stand-in

@@ -63,10 +63,19 @@ foreach(entry IN LISTS kest_example_types)
   file(GLOB cfgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/${folder}/*.CFG)
   foreach(cfg IN LISTS cfgs)
     get_filename_component(model ${cfg} NAME_WE)
+    # The kinetic reactor is handed the configuration's path; a count box or
+    # a structure it did not generate must not show.
+    set(dir examples/${folder})
+    set(forbid "")
+    if(type STREQUAL "eorxr")
+      set(dir examples/${folder}/${model})
+      set(forbid "does not equal calculated;NOT generated\\. ")
+    endif()
     add_test(NAME kestrun_create_${folder}_${model}
       COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>
-              "-DARGS=create;${type};${model};examples/${folder}"
+              "-DARGS=create;${type};${model};${dir}"
               -DEXPECT_RC=0 "-DEXPECT=${shows};request 5: error flag 0;request 4: error flag 0;live allocations: 0"
+              "-DFORBID=${forbid}"
               -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_check.cmake
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endforeach()

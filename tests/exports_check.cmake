@@ -41,7 +41,8 @@ set(required
   NUV_CMAP_REG_MTHDS_F nuv_cmap_reg_mthds nuv_cmap_create_c
   NUV_CCOMP_REG_MTHDS_F nuv_ccomp_reg_mthds nuv_ccomp_create_c
   NUV_REQUIL_BASE_CREATE NUV_REQUIL_REG_MTHDS_F nuv_requil_reg_mthds
-  NUV_ANLZR_BASE_CREATE NUV_ANLZR_REG_MTHDS_F nuv_anlzr_reg_mthds nuv_anlzr_create_c)
+  NUV_ANLZR_BASE_CREATE NUV_ANLZR_REG_MTHDS_F nuv_anlzr_reg_mthds nuv_anlzr_create_c
+  NUV_RXR_REG_MTHDS_F nuv_rxr_reg_mthds nuv_rxr_create_c)
 foreach(s IN LISTS required)
   if(NOT syms MATCHES " ${s}\n")
     message(FATAL_ERROR "${s} is not exported")
@@ -83,7 +84,8 @@ set(internal
   nuv_cmap_read_cfg nuv_cmap_create_cfg nuv_cmap_destroy nuv_cmap_build nuv_cmap_init
   nuv_cmap_init_work nuv_cmap_mdl
   nuv_requil_build nuv_requil_mdl nuv_requil_destroy
-  nuv_anlzr_create_cfg nuv_anlzr_destroy nuv_anlzr_mdl nuv_anlzr_init nuv_anlzr_init_work)
+  nuv_anlzr_create_cfg nuv_anlzr_destroy nuv_anlzr_mdl nuv_anlzr_init nuv_anlzr_init_work
+  nuv_rxr_base_create nuv_rxr_create_cfg nuv_rxr_mdl nuv_rxr_init nuv_rxr_destroy nuv_rxr_ini_c)
 foreach(s IN LISTS internal)
   if(syms MATCHES "${s}")
     message(FATAL_ERROR "internal routine ${s} is exported")

@@ -20,6 +20,13 @@ void error_box(int64_t unit, int64_t& errors, const std::vector<std::string>& bo
 // Records a call of a library routine in the host's call log.
 void record(const char* routine, const std::string& args);
 
+// The next scripted sizing answer (false when none is left) and the record
+// of a sizing call (host/kestrxr_test.h).
+struct SizingAnswer;
+struct SizingCall;
+bool next_scripted(SizingAnswer& answer);
+void note_sizing(const SizingCall& call);
+
 // What the sizing routines count from: the configuration the reader filled.
 struct Config {
   int64_t nc = 0, nr = 0, na = 0;

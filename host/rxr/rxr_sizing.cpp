@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "host/kesthost_test.h"
+#include "host/kestrxr_test.h"
+#include "host/quodms.h"
 #include "host/wirxr.h"
 #include "rxr_common.h"
 
@@ -73,22 +76,44 @@ int64_t pattern(int64_t nvar, int64_t neq, int64_t* nz1, int64_t* nz2, int64_t c
   return n;
 }
 
+// Entries of the store allocation starting at p (-1 outside the store or
+// when no allocation starts there).
+int64_t room_of(const int64_t* p) {
+  const int64_t pos = p - ib0;
+  return kesthost::store_allocation_size(kesthost::Store::Int, pos);
+}
+
 // Sizing common to the four models: status 10 when the work array is below
-// `need_lw`, 20 when the capacity is below the pattern's count.
-void size_block(const char* routine, int64_t nvar, int64_t neq, int64_t& nnz, int64_t* nz1,
-                int64_t* nz2, int64_t lw, int64_t need_lw, int64_t& status) {
-  if (lw < need_lw) {
+// `need_lw`, 20 when the capacity is below the pattern's count, unless a
+// scripted answer comes first. On success T1 holds the counts (NNZ, NVAR,
+// NEQ) for the packing routine. Nothing is written past `capacity` entries.
+void size_block(const char* routine, int64_t nvar, int64_t neq, int64_t& nnz, int64_t* nz[6],
+                int64_t* t1, int64_t lw, int64_t need_lw, int64_t capacity, int64_t& status) {
+  kestrxr::SizingCall call;
+  call.lw = lw;
+  call.nnz_in = nnz;
+  for (int k = 0; k < 6; ++k) call.nz_room[k] = room_of(nz[k]);
+  kestrxr::SizingAnswer scripted;
+  // A scripted status 0 leaves the answer to the routine's own judgement.
+  if (kestrxr::next_scripted(scripted) && scripted.status != 0) {
+    status = scripted.status;
+    if (status == 20) nnz = scripted.nnz;
+  } else if (lw < need_lw) {
     status = 10;
   } else {
-    const int64_t capacity = nnz;
-    const int64_t needed = pattern(nvar, neq, nz1, nz2, 0);
+    const int64_t needed = pattern(nvar, neq, nz[0], nz[1], 0);
     if (needed > capacity) {
       nnz = needed;
       status = 20;
     } else {
-      nnz = pattern(nvar, neq, nz1, nz2, capacity);
+      nnz = pattern(nvar, neq, nz[0], nz[1], capacity);
+      t1[0] = nnz;
+      t1[1] = nvar;
+      t1[2] = neq;
     }
   }
+  call.status = status;
+  kestrxr::note_sizing(call);
   kestrxr::record(routine, "nvar=" + std::to_string(nvar) + " neq=" + std::to_string(neq) +
                                " nnz=" + std::to_string(nnz) + " lw=" + std::to_string(lw) +
                                " status=" + std::to_string(status));
@@ -172,13 +197,14 @@ namespace {
 // A tubular block: NVAR = R + T·P, NEQ = inlet + initial + general·Σn +
 // outlet + P·(S-1), from the index table and the discretisation tables.
 void tubular_sizing(const char* routine, const int64_t& point_size, const int64_t& wide,
-                    int64_t& nvar, int64_t& neq, const int64_t* a, int64_t& nnz, int64_t* nz1,
-                    int64_t* nz2, const int64_t* d1, const int64_t* d2, const int64_t& lw,
+                    int64_t& nvar, int64_t& neq, const int64_t* a, int64_t& nnz, int64_t* nz[6],
+                    int64_t* t1, const int64_t* d1, const int64_t* d2, const int64_t& lw,
                     int64_t& status) {
   const int64_t points = d2[0], intervals = d2[1], segments = d1[0];
   nvar = wide + points * point_size;
   neq = a[0] + a[1] + a[2] * intervals + a[3] + point_size * (segments - 1);
-  size_block(routine, nvar, neq, nnz, nz1, nz2, lw, wide + point_size, status);
+  // The capacity is the count coming in.
+  size_block(routine, nvar, neq, nnz, nz, t1, lw, wide + point_size, nnz, status);
 }
 }  // namespace
 
@@ -193,11 +219,12 @@ void tubular_sizing(const char* routine, const int64_t& point_size, const int64_
       const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,             \
       const int64_t*, const int64_t*, const double*, const int64_t& point_size,                   \
       const int64_t& wide, int64_t& nvar, int64_t& neq, int64_t* a, int64_t*, int64_t*,           \
-      int64_t& nnz, int64_t*, int64_t* nz1, int64_t* nz2, int64_t*, int64_t*, int64_t*, int64_t*, \
-      int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,   \
-      const int64_t* d1, const int64_t* d2, const int64_t& lw, int64_t*, int64_t&, double*,       \
-      const int64_t&, const int64_t&, int64_t& status) {                                          \
-    tubular_sizing(#name, point_size, wide, nvar, neq, a, nnz, nz1, nz2, d1, d2, lw, status);     \
+      int64_t& nnz, int64_t* t1, int64_t* nz1, int64_t* nz2, int64_t*, int64_t*, int64_t* nz3,    \
+      int64_t* nz4, int64_t*, int64_t* nz5, int64_t* nz6, int64_t*, int64_t*, int64_t*, int64_t*, \
+      int64_t*, int64_t*, const int64_t* d1, const int64_t* d2, const int64_t& lw, int64_t*,      \
+      int64_t&, double*, const int64_t&, const int64_t&, int64_t& status) {                       \
+    int64_t* nz[6] = {nz1, nz2, nz3, nz4, nz5, nz6};                                              \
+    tubular_sizing(#name, point_size, wide, nvar, neq, a, nnz, nz, t1, d1, d2, lw, status);       \
   }
 KEST_RXR_ASDR_DEF(PFRASDR)
 KEST_RXR_ASDR_DEF(TBRASDR)
@@ -211,11 +238,13 @@ KESTHOST_C void CSTRNMAS(
     const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
     const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
     const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*, const int64_t*,
-    const double*, const int64_t& nvar, int64_t& neq, int64_t& nnz, int64_t*, int64_t* nz1,
-    int64_t* nz2, int64_t* a, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,
-    int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,
-    const int64_t& lw, int64_t*, int64_t&, double*, const int64_t&, const int64_t&,
+    const double*, const int64_t& nvar, int64_t& neq, int64_t& nnz, int64_t* t1, int64_t* nz1,
+    int64_t* nz2, int64_t* a, int64_t*, int64_t*, int64_t*, int64_t*, int64_t* nz3, int64_t* nz4,
+    int64_t*, int64_t* nz5, int64_t* nz6, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*,
+    int64_t*, const int64_t& lw, int64_t*, int64_t&, double*, const int64_t&, const int64_t&,
     int64_t& status) {
   neq = a[0];
-  size_block("CSTRNMAS", nvar, neq, nnz, nz1, nz2, lw, nvar, status);
+  // The count coming in is the capacity, as for the tubular models.
+  int64_t* nz[6] = {nz1, nz2, nz3, nz4, nz5, nz6};
+  size_block("CSTRNMAS", nvar, neq, nnz, nz, t1, lw, nvar, nnz, status);
 }

@@ -71,6 +71,9 @@ KESTHOST_API int64_t config_open_units();
 // Calls of SARQ_OPEN since the library was loaded (successful or not).
 KESTHOST_API int64_t config_open_calls();
 KESTHOST_API void config_fail_next_close();
+// The next SARQ_INQUIRE reports a failed inquiry (status 1; whether the
+// file exists is answered all the same).
+KESTHOST_API void config_fail_next_inquire();
 // Boxes the host's configuration services wrote to the error channel.
 KESTHOST_API std::string config_err_text();
 KESTHOST_API void config_err_clear();
@@ -291,6 +294,12 @@ struct EvalCall {
 };
 KESTHOST_API std::vector<EvalCall> eval_calls();
 KESTHOST_API void eval_calls_clear();
+// The same recorder for routines outside the host (the reference reactor
+// library): record a call (false, status 1, when told to fail), record one
+// without a status, note the values the last one wrote.
+KESTHOST_API bool eval_record(EvalCall call, int64_t& status);
+KESTHOST_API void eval_note(EvalCall call);
+KESTHOST_API void eval_written(int64_t n);
 // The next evaluation call fails (status 1) without writing anything.
 KESTHOST_API void eval_fail_next(bool fail = true);
 // The next SARQ_COLSPEC call adds 1 to the error count.

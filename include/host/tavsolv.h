@@ -56,6 +56,14 @@ KESTHOST_C void SARQ_OPEN(const int64_t& unit, const char* directory, const char
                           const char* extension, const char* mode, int64_t& status,
                           int64_t directory_len, int64_t name_len, int64_t extension_len,
                           int64_t mode_len);
+// Whether <directory><name>.<extension> exists, found as SARQ_OPEN finds a
+// file (what "EXIST"; the other text is not read): bit 0 of `exists` set when
+// it does; status 0 when the inquiry worked. `result` is not written.
+KESTHOST_C void SARQ_INQUIRE(int64_t& result, const char* directory, const char* name,
+                             const char* extension, const char* what, const char* other,
+                             int64_t& exists, int64_t& status, int64_t directory_len,
+                             int64_t name_len, int64_t extension_len, int64_t what_len,
+                             int64_t other_len);
 // Close the file on a unit ("STATUS=KEEP"); adds 1 to the status on failure.
 KESTHOST_C void SARQ_CLOSE(const int64_t& unit, const char* mode, int64_t& status,
                            int64_t mode_len);

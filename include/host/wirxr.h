@@ -166,3 +166,135 @@ KESTHOST_C void CSTRNMAS(
     int64_t* s1, int64_t* t6, int64_t* s2, int64_t* t7, int64_t* s3, const int64_t& lw,
     int64_t* work, int64_t& real_len, double* real_work, const int64_t& std_unit,
     const int64_t& err_unit, int64_t& status);
+
+// ---- user model, library state, initial values, packing, evaluation ----------
+
+// Processes the user-model part of the configuration (fields 2, 23, 106, 27,
+// 9, 115-131, 138, 136, 137). Adds to the error count (field 138) on failure.
+KESTHOST_C void PROCUSER(char* f2, int64_t* f23, char* f106, int64_t* f27, int64_t* f9,
+                         int64_t* f115, int64_t* f116, int64_t* f117, int64_t* f118,
+                         int64_t* f119, int64_t* f120, int64_t* f121, int64_t* f122,
+                         int64_t* f123, char* f124, char* f125, char* f126, char* f127,
+                         int64_t* f128, int64_t* f129, int64_t* f130, int64_t* f131,
+                         int64_t* f138, int64_t* f136, int64_t* f137, int64_t f2_len,
+                         int64_t f106_len, int64_t f124_len, int64_t f125_len,
+                         int64_t f126_len, int64_t f127_len);
+
+// Hand the library its own copies of the mechanism identifier (16
+// characters), the thermodynamic option record, the option record and the
+// component identifiers.
+KESTHOST_C void RXR_SET_MECHID(const char* mech, int64_t mech_len);
+KESTHOST_C void RXR_SET_THERMO(const int64_t* thermo);
+KESTHOST_C void RXR_SET_GENOPT(const int64_t* options);
+KESTHOST_C void RXR_SET_COMP_ID(const int64_t* ids);
+
+// An argument the library takes by reference without the caller and the
+// library agreeing on more than its position (configuration fields, packed
+// items, tables, work arrays).
+#define KEST_RXR_REF(n) void* a##n
+
+// Initial values of the tubular models (72 arguments and the mode's width).
+// Mode "B" at creation, "R" at initialisation; both write the block's nvar
+// values (argument 2). Positions that matter to the reference library: 3 the
+// number of spline segments, 7 the number of components, 17 the reactor
+// option record (its word 5 the model code), 59 and 60 nvar and neq,
+// 70 and 71 the channels, 72 the status (non-zero: failure).
+#define KEST_RXR_INI(name)                                                                         \
+  KESTHOST_C void name(                                                                            \
+      const char* mode, double* values, const int64_t* segments, KEST_RXR_REF(4),                  \
+      KEST_RXR_REF(5), KEST_RXR_REF(6), const int64_t* nc, KEST_RXR_REF(8), KEST_RXR_REF(9),       \
+      KEST_RXR_REF(10), KEST_RXR_REF(11), KEST_RXR_REF(12), KEST_RXR_REF(13), KEST_RXR_REF(14),    \
+      KEST_RXR_REF(15), KEST_RXR_REF(16), const int64_t* ropt, KEST_RXR_REF(18), KEST_RXR_REF(19), \
+      KEST_RXR_REF(20), KEST_RXR_REF(21), KEST_RXR_REF(22), KEST_RXR_REF(23), KEST_RXR_REF(24),    \
+      KEST_RXR_REF(25), KEST_RXR_REF(26), KEST_RXR_REF(27), KEST_RXR_REF(28), KEST_RXR_REF(29),    \
+      KEST_RXR_REF(30), KEST_RXR_REF(31), KEST_RXR_REF(32), KEST_RXR_REF(33), KEST_RXR_REF(34),    \
+      KEST_RXR_REF(35), KEST_RXR_REF(36), KEST_RXR_REF(37), KEST_RXR_REF(38), KEST_RXR_REF(39),    \
+      KEST_RXR_REF(40), KEST_RXR_REF(41), KEST_RXR_REF(42), KEST_RXR_REF(43), KEST_RXR_REF(44),    \
+      KEST_RXR_REF(45), KEST_RXR_REF(46), KEST_RXR_REF(47), KEST_RXR_REF(48), KEST_RXR_REF(49),    \
+      KEST_RXR_REF(50), KEST_RXR_REF(51), KEST_RXR_REF(52), KEST_RXR_REF(53), KEST_RXR_REF(54),    \
+      KEST_RXR_REF(55), KEST_RXR_REF(56), KEST_RXR_REF(57), KEST_RXR_REF(58),                      \
+      const int64_t& nvar, const int64_t& neq, KEST_RXR_REF(61), KEST_RXR_REF(62),                 \
+      KEST_RXR_REF(63), KEST_RXR_REF(64), KEST_RXR_REF(65), KEST_RXR_REF(66), KEST_RXR_REF(67),    \
+      KEST_RXR_REF(68), KEST_RXR_REF(69), const int64_t& std_unit, const int64_t& err_unit,        \
+      int64_t& status, int64_t mode_len)
+KEST_RXR_INI(PFRINI);
+KEST_RXR_INI(TBRINI);
+KEST_RXR_INI(BFBINI);
+#undef KEST_RXR_INI
+// The stirred tank's: the same list without positions 3 to 6 (68 arguments).
+KESTHOST_C void CSTRINI(
+    const char* mode, double* values, const int64_t* nc, KEST_RXR_REF(4), KEST_RXR_REF(5),
+    KEST_RXR_REF(6), KEST_RXR_REF(7), KEST_RXR_REF(8), KEST_RXR_REF(9), KEST_RXR_REF(10),
+    KEST_RXR_REF(11), KEST_RXR_REF(12), const int64_t* ropt, KEST_RXR_REF(14), KEST_RXR_REF(15),
+    KEST_RXR_REF(16), KEST_RXR_REF(17), KEST_RXR_REF(18), KEST_RXR_REF(19), KEST_RXR_REF(20),
+    KEST_RXR_REF(21), KEST_RXR_REF(22), KEST_RXR_REF(23), KEST_RXR_REF(24), KEST_RXR_REF(25),
+    KEST_RXR_REF(26), KEST_RXR_REF(27), KEST_RXR_REF(28), KEST_RXR_REF(29), KEST_RXR_REF(30),
+    KEST_RXR_REF(31), KEST_RXR_REF(32), KEST_RXR_REF(33), KEST_RXR_REF(34), KEST_RXR_REF(35),
+    KEST_RXR_REF(36), KEST_RXR_REF(37), KEST_RXR_REF(38), KEST_RXR_REF(39), KEST_RXR_REF(40),
+    KEST_RXR_REF(41), KEST_RXR_REF(42), KEST_RXR_REF(43), KEST_RXR_REF(44), KEST_RXR_REF(45),
+    KEST_RXR_REF(46), KEST_RXR_REF(47), KEST_RXR_REF(48), KEST_RXR_REF(49), KEST_RXR_REF(50),
+    KEST_RXR_REF(51), KEST_RXR_REF(52), KEST_RXR_REF(53), KEST_RXR_REF(54), const int64_t& nvar,
+    const int64_t& neq, KEST_RXR_REF(57), KEST_RXR_REF(58), KEST_RXR_REF(59), KEST_RXR_REF(60),
+    KEST_RXR_REF(61), KEST_RXR_REF(62), KEST_RXR_REF(63), KEST_RXR_REF(64), KEST_RXR_REF(65),
+    const int64_t& std_unit, const int64_t& err_unit, int64_t& status, int64_t mode_len);
+
+// The number of words of the packed directory at the start of the integer
+// area.
+inline constexpr int64_t kRxrPackedItems = 74;
+
+// Packing of a block's configuration (86 arguments, widths 1, 1, 16). Mode
+// "I" returns the three lengths (arguments 2, 5, 8); mode "L" writes the
+// integer area at position ipos of the integer store (element p of the store
+// argument is position p), the real and character areas likewise, the
+// directory first: item j at integer position ipos + j - 1. Arguments 12 to
+// 85 are the configuration fields, sizing results and tables in the order
+// the callers document; 86 the error count.
+KESTHOST_C void KML_RXRDTOB(
+    const char* mode, int64_t& ilen, const int64_t& ipos, int64_t* istore, int64_t& rlen,
+    const int64_t& rpos, double* rstore, int64_t& clen, const int64_t& cpos, char* cstore,
+    const char* mech, const int64_t& nc, const int64_t& nr, const int64_t* f26,
+    const int64_t* f46, const int64_t* f47, const int64_t* f48, const int64_t& nparam,
+    const int64_t* f109, const int64_t* f112, const int64_t* f49, const int64_t& result1,
+    const int64_t& result2, const int64_t& point_size, const int64_t& wide,
+    const int64_t* thermo, const int64_t* ropt, const int64_t* kopt, const int64_t* rxn,
+    const int64_t* f28, const int64_t* f29, const int64_t* f30, const int64_t* f31,
+    const int64_t* f34, const int64_t* f35, const int64_t* f36, const int64_t* f37,
+    const int64_t* f38, const int64_t* f39, const int64_t* f40, const int64_t* f41,
+    const int64_t* f50, const int64_t* f51, const int64_t* f52, const int64_t* f53,
+    const int64_t* f113, const int64_t* f110, const int64_t* f114, const int64_t* user,
+    const int64_t* f80, const int64_t* a, const int64_t* b, const int64_t* c, const int64_t* t1,
+    const int64_t* nz1, const int64_t* nz2, const int64_t* t2, const int64_t* t3,
+    const int64_t* nz3, const int64_t* nz4, const int64_t* t4, const int64_t* nz5,
+    const int64_t* nz6, const int64_t* t5, const int64_t* s1, const int64_t* t6,
+    const int64_t* s2, const int64_t* t7, const int64_t* f32, const int64_t* f33,
+    const int64_t* f42, const int64_t* f54, const int64_t* f87, const int64_t* f88,
+    const int64_t* f89, const int64_t* f90, const int64_t* f92, const int64_t* f94,
+    const int64_t* f84, const double* f85, const int64_t* f132, const int64_t* f134,
+    const int64_t* d1, const int64_t* d2, const int64_t* f135, int64_t& errors,
+    int64_t mode_len, int64_t cstore_len, int64_t mech_len);
+
+// Evaluation of a block (89 arguments, widths 48, 32, 1, 1): residuals for
+// mode 2, one Jacobian value per non-zero for mode 7, report lines on the
+// standard channel for mode 5; other modes do nothing. Arguments 19 to 82 are
+// packed items (19: item 1, the number of components; 31: item 15, the
+// reactor option record; 80: item 57). A failure sets the error flag.
+KESTHOST_C void RXR_INTERFACE(
+    const int64_t& nvar, const int64_t& neq, const int64_t& nnz, double* values,
+    double* residuals, double* jacobian, int64_t* row_ptr, int64_t* nz_var, int64_t& ngroups,
+    int64_t* groups, double* work, int64_t& work_size, int64_t* flag, int64_t& mode, char* dir,
+    char* id, char* title, char* chars, const int64_t* nc, KEST_RXR_REF(20), KEST_RXR_REF(21),
+    KEST_RXR_REF(22), KEST_RXR_REF(23), KEST_RXR_REF(24), KEST_RXR_REF(25), KEST_RXR_REF(26),
+    KEST_RXR_REF(27), KEST_RXR_REF(28), KEST_RXR_REF(29), int64_t* options, const int64_t* ropt,
+    KEST_RXR_REF(32), KEST_RXR_REF(33), KEST_RXR_REF(34), KEST_RXR_REF(35), KEST_RXR_REF(36),
+    KEST_RXR_REF(37), double* f32, KEST_RXR_REF(39), KEST_RXR_REF(40), KEST_RXR_REF(41),
+    KEST_RXR_REF(42), KEST_RXR_REF(43), KEST_RXR_REF(44), KEST_RXR_REF(45), KEST_RXR_REF(46),
+    KEST_RXR_REF(47), KEST_RXR_REF(48), KEST_RXR_REF(49), KEST_RXR_REF(50), KEST_RXR_REF(51),
+    KEST_RXR_REF(52), KEST_RXR_REF(53), KEST_RXR_REF(54), KEST_RXR_REF(55), KEST_RXR_REF(56),
+    KEST_RXR_REF(57), KEST_RXR_REF(58), KEST_RXR_REF(59), KEST_RXR_REF(60), KEST_RXR_REF(61),
+    KEST_RXR_REF(62), KEST_RXR_REF(63), KEST_RXR_REF(64), KEST_RXR_REF(65), KEST_RXR_REF(66),
+    KEST_RXR_REF(67), KEST_RXR_REF(68), KEST_RXR_REF(69), KEST_RXR_REF(70), KEST_RXR_REF(71),
+    KEST_RXR_REF(72), KEST_RXR_REF(73), KEST_RXR_REF(74), KEST_RXR_REF(75), KEST_RXR_REF(76),
+    KEST_RXR_REF(77), KEST_RXR_REF(78), KEST_RXR_REF(79), const int64_t* segments,
+    KEST_RXR_REF(81), KEST_RXR_REF(82), int64_t& iwork_len, int64_t* iwork, int64_t& rwork_len,
+    double* rwork, const int64_t& std_unit, const int64_t& err_unit, int64_t& error,
+    int64_t dir_len, int64_t id_len, int64_t title_len, int64_t chars_len);

@@ -25,6 +25,7 @@ extern "C" int64_t nuv_pacdp_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_xnt_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_cmap_create_c(char* dir, char* model, int64_t value);
 extern "C" int64_t nuv_anlzr_create_c(char* dir, char* model, int64_t value);
+extern "C" int64_t nuv_rxr_create_c(char* dir, char* model, int64_t value);
 
 namespace kest::blk {
 
@@ -51,7 +52,7 @@ kest_create_wrapper_t* create_wrappers() {
       &nuv_tradp_create_c,  // 19 eotraydp
       &nuv_pacdp_create_c,  // 20 eopackdp
       &nuv_spyro_create_c,  // 21 eospyro
-      nullptr,  // 22 eorxr: nuv_rxr_create_c
+      &nuv_rxr_create_c,  // 22 eorxr
       &nuv_lyx_create_c,  // 23 eolyx
   };
   return table;

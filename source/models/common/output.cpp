@@ -16,8 +16,8 @@ void line(int64_t unit, std::string_view text) {
   SARQ_WRITELN(unit, text.data(), static_cast<int64_t>(text.size()));
 }
 
-void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body) {
-  for (const auto& l : text::message_box_lines(kind, body)) line(unit, l);
+void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body, int indent) {
+  for (const auto& l : text::message_box_lines(kind, body, indent)) line(unit, l);
 }
 
 void history(std::string_view routine, std::string_view reason) {

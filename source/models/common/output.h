@@ -15,7 +15,7 @@ void line(int64_t unit, std::string_view text);
 int64_t unit_of(const char* name);
 
 // A boxed ERROR or WARNING message (layout in kesttext/error_box.h).
-void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body);
+void box(int64_t unit, text::BoxKind kind, const std::vector<std::string>& body, int indent = 5);
 
 // A message of the common routines on the history device: "!! <routine>:"
 // and "   <reason>", two lines.

@@ -75,6 +75,17 @@ void open() {
   resolve(s.handle, t.tbrasdr, "TBRASDR", missing);
   resolve(s.handle, t.bfbasdr, "BFBASDR", missing);
   resolve(s.handle, t.cstrnmas, "CSTRNMAS", missing);
+  resolve(s.handle, t.procuser, "PROCUSER", missing);
+  resolve(s.handle, t.set_mechid, "RXR_SET_MECHID", missing);
+  resolve(s.handle, t.set_thermo, "RXR_SET_THERMO", missing);
+  resolve(s.handle, t.set_genopt, "RXR_SET_GENOPT", missing);
+  resolve(s.handle, t.set_comp_id, "RXR_SET_COMP_ID", missing);
+  resolve(s.handle, t.pfrini, "PFRINI", missing);
+  resolve(s.handle, t.tbrini, "TBRINI", missing);
+  resolve(s.handle, t.bfbini, "BFBINI", missing);
+  resolve(s.handle, t.cstrini, "CSTRINI", missing);
+  resolve(s.handle, t.rxrdtob, "KML_RXRDTOB", missing);
+  resolve(s.handle, t.rxr_interface, "RXR_INTERFACE", missing);
   if (!missing.empty()) s.problem = "the reactor library lacks: " + missing;
 }
 }  // namespace

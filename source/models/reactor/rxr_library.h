@@ -28,6 +28,17 @@ struct Table {
   decltype(&TBRASDR) tbrasdr = nullptr;
   decltype(&BFBASDR) bfbasdr = nullptr;
   decltype(&CSTRNMAS) cstrnmas = nullptr;
+  decltype(&PROCUSER) procuser = nullptr;
+  decltype(&RXR_SET_MECHID) set_mechid = nullptr;
+  decltype(&RXR_SET_THERMO) set_thermo = nullptr;
+  decltype(&RXR_SET_GENOPT) set_genopt = nullptr;
+  decltype(&RXR_SET_COMP_ID) set_comp_id = nullptr;
+  decltype(&PFRINI) pfrini = nullptr;
+  decltype(&TBRINI) tbrini = nullptr;
+  decltype(&BFBINI) bfbini = nullptr;
+  decltype(&CSTRINI) cstrini = nullptr;
+  decltype(&KML_RXRDTOB) rxrdtob = nullptr;
+  decltype(&RXR_INTERFACE) rxr_interface = nullptr;
 };
 
 // The table, opening the library on the first call; null when the library
