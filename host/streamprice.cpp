@@ -8,6 +8,7 @@
 
 #include "components.h"
 #include "eval_recorder.h"
+#include "eval_rows.h"
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/vellhier.h"
@@ -107,29 +108,7 @@ double property(int64_t n, const int64_t* numbers, int64_t i, int64_t j, bool vo
   return volume ? c->vliq : c->mw;
 }
 
-// A row's derivatives by variable. A residual request keeps none: the
-// row's value is all it reads, and a large block's request would otherwise
-// allocate a map entry per non-zero.
-struct Derivatives {
-  bool keep = true;
-  std::map<int64_t, double> m;
-  double sink = 0.0;
-  double& operator[](int64_t var) {
-    if (keep) return m[var];
-    sink = 0.0;
-    return sink;
-  }
-  auto find(int64_t var) const { return m.find(var); }
-  auto begin() { return m.begin(); }
-  auto end() { return m.end(); }
-  auto end() const { return m.end(); }
-};
-
-// One residual and its derivatives, equation by equation.
-struct Row {
-  double value = 0.0;
-  Derivatives d;  // variable -> derivative
-};
+using kesthost::eval::Row;
 
 // The rows of one evaluation into r (its storage reused), with or without
 // their derivatives.

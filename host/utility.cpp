@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eval_recorder.h"
+#include "eval_rows.h"
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/vellblk.h"
@@ -79,28 +80,7 @@ struct Layout {
   int64_t factor_eq() const { return 3 * n + 5; }
 };
 
-// A row's derivatives by variable. A residual request keeps none: the
-// row's value is all it reads, and a large block's request would otherwise
-// allocate a map entry per non-zero.
-struct Derivatives {
-  bool keep = true;
-  std::map<int64_t, double> m;
-  double sink = 0.0;
-  double& operator[](int64_t var) {
-    if (keep) return m[var];
-    sink = 0.0;
-    return sink;
-  }
-  auto find(int64_t var) const { return m.find(var); }
-  auto begin() { return m.begin(); }
-  auto end() { return m.end(); }
-  auto end() const { return m.end(); }
-};
-
-struct Row {
-  double value = 0.0;
-  Derivatives d;  // variable -> derivative
-};
+using kesthost::eval::Row;
 
 // Emission factor of component k on the composition's basis.
 double basis_factor(int64_t basis, double factor, const double* mole_weights,
