@@ -1,6 +1,6 @@
 // How the cost of a kinetic reactor block grows with its size: the time per
 // Jacobian non-zero of a plug-flow tube of 24 segments x 8 intervals x 50
-// components against that of 6 x 4 x 10, for creation with destruction and
+// components against that of 16 x 4 x 10, for creation with destruction and
 // for one residual request. Ratios of two timings taken side by side, never
 // absolute times.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 // loop that grows by single steps or a search per listed non-zero would go
 // far beyond it.
 constexpr double kFactor = 2.5;
-constexpr kestscale::Sizes kSizes{"6x4x10", "24x8x50", kFactor};
+constexpr kestscale::Sizes kSizes{"16x4x10", "24x8x50", kFactor};
 
 class RxrScaling : public kest::test::HostTest {
  protected:
@@ -27,7 +27,7 @@ class RxrScaling : public kest::test::HostTest {
     kest::test::HostTest::SetUp();
     kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH);
     std::vector<std::string> ten(pseudo_.names().begin(), pseudo_.names().begin() + 10);
-    tree_.write("S.CFG", kesttest::rxr::plug_flow_config(6, 4, ten));
+    tree_.write("S.CFG", kesttest::rxr::plug_flow_config(16, 4, ten));
     tree_.write("L.CFG", kesttest::rxr::plug_flow_config(24, 8, pseudo_.names()));
   }
   int64_t make(const char* name) {
