@@ -138,7 +138,7 @@ void llex_run(LlexArgs& a);
 
 // The column's creation arguments from a checked configuration (error count
 // 0): the prepared lists and tables, the sizing results, the unit codes,
-// specification mode 2 (the host chooses the fixed variables). The
+// fixing mode 2 (the host chooses the fixed variables). The
 // efficiency segment lists, which the check leaves at zero, are closed off
 // (one segment switched off), as the column's creation needs them closed.
 kesthost::ColumnArgs llex_column_args(const LlexArgs& a);

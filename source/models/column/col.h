@@ -126,7 +126,7 @@ KEST_EXPORT void NUV_COL_BASE_CREATE(
 // The liquid-liquid extractor's configuration check, called by host code: 94
 // arguments and the lengths of the model name, of one pumparound name and
 // of one side-stripper name. Turns the extractor's tray data (arguments 2
-// and 3) into sorted tray lists, feed and draw tables and specification
+// and 3) into sorted tray lists, feed and draw tables and target
 // records of the column's layouts, boxes every inconsistency on the second
 // message unit (argument 93) and, when the error count (argument 94) stays
 // 0, has the host complete and size the tables and computes the conversion

@@ -1,6 +1,6 @@
 // The liquid-liquid extractor's configuration check: the extractor's tray
 // data become the staged column's tray lists, feed and draw tables and
-// specification records; every inconsistency is boxed and counted; a clean
+// target records; every inconsistency is boxed and counted; a clean
 // configuration is completed and sized by the host and gets its conversion
 // factors.
 //
@@ -45,7 +45,7 @@ enum Word : int64_t {
   kWPressurePoints = 48,
 };
 
-// Specification types.
+// Target record types.
 constexpr int64_t kTemperature = 6, kLiquid1Product = 3, kLiquid2Product = 4;
 constexpr int64_t kBottomLiquid1 = 2, kTopLiquid2 = 1;
 constexpr int64_t kLiquid2Phase = 3, kLiquid1Phase = 2;
@@ -130,7 +130,7 @@ void range_checks(Check& c, const int64_t* list, int64_t count, int64_t n, const
     if (list[i] < 1 || list[i] > n) c.range(upper, lower, list[i], n);
 }
 
-// One specification record (record r from 1), both arrays; a type of 0
+// One target record (record r from 1), both arrays; a type of 0
 // leaves the type words as they are.
 void spec_record(int64_t* ints, double* reals, int64_t r, int64_t type, bool product,
                  int64_t unit, int64_t tray, double value) {
@@ -433,7 +433,7 @@ KEST_EXPORT void LLEXCFG(
     }
   }
 
-  // Product specifications.
+  // Product targets.
   for (int64_t j = 1; j <= c.word(kWProducts); ++j) {
     const double value = c.rentry(kWProductValues, j);
     if (!(value < c.rmiss)) continue;
@@ -522,7 +522,7 @@ KEST_EXPORT void LLEXCFG(
                 std_unit, err_unit, errors, model_len, pa_name_len, ss_name_len);
   if (errors != 0) return;
 
-  // Product specifications on the end trays.
+  // Product targets on the end trays.
   const int64_t records = spec_count < spec_cap ? spec_count : spec_cap;
   for (int64_t r = 1; r <= records; ++r) {
     double* rw = spec_reals + (r - 1) * kSpecWords;

@@ -1,6 +1,6 @@
 // The liquid-liquid extractor's configuration check: what it writes on
 // entry, the tray lists and tables it builds, the temperature profile and
-// product specifications, every box it writes, the lists it keeps inside
+// product targets, every box it writes, the lists it keeps inside
 // their capacities, and the extractor taken through the column's creation
 // into a flowsheet.
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ TEST_F(Llexcfg, ProductOfAnotherPhaseIsReportedNeitherDrawNorError) {
   EXPECT_EQ(err(), " INVALID PRODUCT PHASE SPEC            1\n");
   EXPECT_EQ(a.vap_count, 1);
   EXPECT_EQ(a.liq_count, 1);
-  // Its value is still a specification; the type words keep what they held.
+  // Its value is still a target; the type words keep what they held.
   ASSERT_EQ(a.spec_count, 6 + 3);
   const int64_t r = 9;
   EXPECT_EQ(a.spec_ints[(r - 1) * 7], kJunk);
@@ -181,7 +181,7 @@ TEST_F(Llexcfg, TrayEqualToTheLimitPasses) {
   EXPECT_EQ(a.errors, 0) << err();
 }
 
-// ---- specifications ------------------------------------------------------------------
+// ---- targets -------------------------------------------------------------------------
 
 TEST_F(Llexcfg, TemperatureProfileIsFilledLinearlyAndHeldAtTheEnds) {
   ExtractorDesc d = kesttest::extractor_example(8);
@@ -233,7 +233,7 @@ TEST_F(Llexcfg, TooManySpecsAreReportedAndCountedButNotStored) {
   EXPECT_EQ(a.errors, 0) << err();
 }
 
-TEST_F(Llexcfg, ProductSpecificationsAndTheirEndTrayTypes) {
+TEST_F(Llexcfg, ProductTargetsAndTheirEndTrayTypes) {
   ExtractorDesc d = kesttest::extractor_example();
   d.temperatures.clear();
   d.products = {{1, 3, 120.0}, {3, 3, 40.0}, {6, 2, 80.0}, {4, 2, 1.0e35}};  // last: not given
