@@ -76,26 +76,36 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   int64_t* per_var = next + neq + 1;
   std::fill_n(next, neq + 1, 0);
   std::fill_n(per_var, nvar + 1, 0);
-  for (int64_t k = 0; k < nnz; ++k) {
-    if (eqns[k] < 1 || eqns[k] > neq || vars[k] < 1 || vars[k] > nvar) return;
-    ++next[eqns[k]];
-    ++per_var[vars[k]];
+  bool sorted = true;
+  for (int64_t k = 0, before = 1; k < nnz; ++k) {
+    const int64_t i = eqns[k], j = vars[k];
+    if (i < 1 || i > neq || j < 1 || j > nvar) return;
+    ++next[i];
+    ++per_var[j];
+    sorted &= before <= i;
+    before = i;
   }
 
   // Stable sort by equation (counting positions per equation); both lists
-  // move together.
+  // move together. Builders mostly record equation by equation, so the
+  // lists often come sorted already and stay as they are.
   for (int64_t i = 1, run = 0; i <= neq; ++i) {
     const int64_t c = next[i];
     next[i] = run;
     run += c;
   }
-  for (int64_t k = 0; k < nnz; ++k) {
-    const int64_t p = next[eqns[k]]++;
-    e[p] = eqns[k];
-    v[p] = vars[k];
+  if (sorted) {
+    for (int64_t i = 1; i < neq; ++i) next[i] = next[i + 1];
+    if (neq >= 1) next[neq] = nnz;
+  } else {
+    for (int64_t k = 0; k < nnz; ++k) {
+      const int64_t p = next[eqns[k]]++;
+      e[p] = eqns[k];
+      v[p] = vars[k];
+    }
+    std::copy_n(e, n, eqns);
+    std::copy_n(v, n, vars);
   }
-  std::copy_n(e, n, eqns);
-  std::copy_n(v, n, vars);
   if (st.fail_after_reorder) return;
 
   // Row pointers: equation i owns positions row_ptr(i) .. row_ptr(i+1) - 1;
@@ -103,16 +113,17 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   row_ptr[0] = 1;
   for (int64_t i = 1; i <= neq; ++i) row_ptr[i] = next[i] + 1;
 
-  // Column pointers: running counts per variable.
-  col_ptr[0] = 1;
-  for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[j];
-
-  // Equations of each variable, each once, in ascending order (the lists are
-  // sorted by equation now, so a repeated pair comes right after its first).
-  // They take the place of the sorted copies, their ends that of the counts.
+  // Column pointers (running counts per variable) and the equations of each
+  // variable, each once, in ascending order (the lists are sorted by
+  // equation now, so a repeated pair comes right after its first). They take
+  // the place of the sorted copies, their ends that of the counts.
   int64_t* col_eqns = e;
   int64_t* col_end = per_var;
-  for (int64_t j = 1; j <= nvar; ++j) col_end[j] = col_ptr[j - 1] - 1;
+  col_ptr[0] = 1;
+  for (int64_t j = 1; j <= nvar; ++j) {
+    col_ptr[j] = col_ptr[j - 1] + per_var[j];
+    col_end[j] = col_ptr[j - 1] - 1;
+  }
   for (int64_t k = 0; k < nnz; ++k) {
     const int64_t j = vars[k];
     int64_t& end = col_end[j];
@@ -140,37 +151,56 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   pool.clear();
   pool.reserve(static_cast<size_t>(neq) + 1);
   auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? pool[r.at + w] : 0; };
+  // Group g - 1 taken in set r: a set too narrow for it moves to the end of
+  // the pool, twice as wide as it needs.
+  auto take = [&](RowSet& r, size_t bit) {
+    if (bit / 64 >= r.words) {
+      const size_t words = 2 * (bit / 64 + 1);
+      const size_t at = pool.size();
+      pool.resize(at + words, 0);
+      std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(r.at), r.words,
+                  pool.begin() + static_cast<std::ptrdiff_t>(at));
+      r.at = at;
+      r.words = words;
+    }
+    // Only the first word not full can make the full run longer.
+    uint64_t& word = pool[r.at + bit / 64];
+    word |= uint64_t{1} << (bit % 64);
+    if (bit / 64 == r.full && word == ~uint64_t{0})
+      do ++r.full;
+      while (r.full < r.words && pool[r.at + r.full] == ~uint64_t{0});
+  };
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
     const int64_t* first = col_eqns + (col_ptr[j - 1] - 1);
     const int64_t* last = col_eqns + col_end[j];
-    size_t w = 0;
-    for (const int64_t* i = first; i != last; ++i)
-      w = std::max(w, rows[static_cast<size_t>(*i)].full);
-    uint64_t joined = 0;
-    for (;; ++w) {
-      joined = 0;
-      for (const int64_t* i = first; i != last; ++i)
-        joined |= word_of(rows[static_cast<size_t>(*i)], w);
-      if (joined != ~uint64_t{0}) break;
-    }
-    const int64_t g = static_cast<int64_t>(64 * w) + std::countr_one(joined) + 1;
-    const size_t bit = static_cast<size_t>(g - 1);
-    for (const int64_t* i = first; i != last; ++i) {
-      RowSet& r = rows[static_cast<size_t>(*i)];
-      if (bit / 64 >= r.words) {
-        // The set moves to the end of the pool, twice as wide as it needs.
-        const size_t words = std::max<size_t>(2 * (bit / 64 + 1), 1);
-        const size_t at = pool.size();
-        pool.resize(at + words, 0);
-        std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(r.at), r.words,
-                    pool.begin() + static_cast<std::ptrdiff_t>(at));
-        r.at = at;
-        r.words = words;
+    size_t bit = 0;
+    if (last - first == 1) {
+      // Most variables are in one equation: its first free bit.
+      const RowSet& r = rows[static_cast<size_t>(*first)];
+      bit = 64 * r.full + static_cast<size_t>(std::countr_one(word_of(r, r.full)));
+    } else {
+      // The first equation's first word not full is tried while the longest
+      // full run is found: the equations of one variable mostly fill up
+      // together, so one pass usually settles it.
+      size_t w = rows[static_cast<size_t>(*first)].full, longest = 0;
+      uint64_t joined = 0;
+      for (const int64_t* i = first; i != last; ++i) {
+        const RowSet& r = rows[static_cast<size_t>(*i)];
+        longest = std::max(longest, r.full);
+        joined |= word_of(r, w);
       }
-      pool[r.at + bit / 64] |= uint64_t{1} << (bit % 64);
-      while (r.full < r.words && pool[r.at + r.full] == ~uint64_t{0}) ++r.full;
+      if (longest > w || joined == ~uint64_t{0})
+        for (w = std::max(longest, w + (joined == ~uint64_t{0} ? 1 : 0));; ++w) {
+          joined = 0;
+          for (const int64_t* i = first; i != last; ++i)
+            joined |= word_of(rows[static_cast<size_t>(*i)], w);
+          if (joined != ~uint64_t{0}) break;
+        }
+      bit = 64 * w + static_cast<size_t>(std::countr_one(joined));
     }
+    for (const int64_t* i = first; i != last; ++i) take(rows[static_cast<size_t>(*i)], bit);
+    const auto g = static_cast<int64_t>(bit) + 1;
     groups[j - 1] = g;
     highest = std::max(highest, g);
   }

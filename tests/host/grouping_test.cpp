@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -146,6 +147,24 @@ TEST(HostGrouping, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
     const std::vector<int64_t> expected = plain_greedy(p);
     EXPECT_EQ(std::vector<int64_t>(g.groups.begin(), g.groups.begin() + nvar), expected)
         << neq << " x " << nvar;
+
+    // Handed over already in equation order (as builders mostly record),
+    // the lists come back as they were, with the same pointers and groups.
+    Pattern in_order = p;
+    std::stable_sort(in_order.nz.begin(), in_order.nz.end(),
+                     [](auto x, auto y) { return x.first < y.first; });
+    const Grouped s = group(in_order);
+    ASSERT_EQ(s.info, 1);
+    for (size_t k = 0; k < in_order.nz.size(); ++k) {
+      EXPECT_EQ(s.eqns[k], in_order.nz[k].first) << k;
+      EXPECT_EQ(s.vars[k], in_order.nz[k].second) << k;
+    }
+    EXPECT_EQ(s.eqns, g.eqns);
+    EXPECT_EQ(s.vars, g.vars);
+    EXPECT_EQ(s.row, g.row);
+    EXPECT_EQ(s.col, g.col);
+    EXPECT_EQ(s.groups, g.groups);
+    EXPECT_EQ(s.count, g.count);
   }
 }
 
