@@ -14,25 +14,23 @@
 namespace {
 
 // The log of calls, kept as what changes from call to call and what does
-// not: each call's equation, variable and index, and runs of calls sharing
-// their routine's name, four attribute words and written flag (a builder
-// passes a handful of fixed attribute sets, and everything is written until
-// a list is full). A non-zero then costs 24 bytes of log, not 72, most of
-// what a large block's structure writes besides its own lists. The origin is
-// always one of the recorder's literal names, so it is kept as such and made
-// a text only when the log is asked for.
+// not: each call's equation and variable, and runs of calls sharing their
+// routine's name, four attribute words and written flag, whose indexes follow
+// one another (a builder passes a handful of fixed attribute sets and counts
+// up, and everything is written until a list is full). A non-zero then costs
+// 16 bytes of log, not 72, most of what a large block's structure writes
+// besides its own lists. The origin is always one of the recorder's literal
+// names, so it is kept as such and made a text only when the log is asked for.
 struct Logged {
-  int64_t eqn, var, index;
+  int64_t eqn, var;
 };
 
 struct Run {
-  size_t first;  // the run's first call in the log
+  size_t first;         // the run's first call in the log
+  int64_t first_index;  // its index
   const char* origin;
   int64_t a1, a2, a3, a4;
   bool written;
-  bool same(const char* o, int64_t w1, int64_t w2, int64_t w3, int64_t w4, bool w) const {
-    return origin == o && a1 == w1 && a2 == w2 && a3 == w3 && a4 == w4 && written == w;
-  }
 };
 
 // The writable length found for the last pair of lists: valid while the
@@ -52,10 +50,13 @@ struct NzState {
   Capacity known;
 };
 
+// Every non-zero of every block passes through here: the state is one object
+// made before any library code runs, reached without a guard.
 NzState& nz_state() {
-  static NzState* s = new NzState;
+  static NzState* const s = new NzState;
   return *s;
 }
+NzState* const g_nz = &nz_state();
 
 // Elements of a list that may be written, counted from the list's first
 // element, or -1 when the list is not in the typed store. A list in the store
@@ -83,35 +84,43 @@ int64_t pair_capacity(const int64_t* eqns, const int64_t* vars) {
   return n;
 }
 
-bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int64_t element) {
+[[gnu::noinline]] void look_up(Capacity& known, const int64_t* eqns, const int64_t* vars) {
+  known = Capacity{eqns, vars, kesthost::detail::store_generation(), pair_capacity(eqns, vars)};
+}
+
+inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int64_t element) {
   if (eqns == nullptr || vars == nullptr || element < 1) return false;
-  const uint64_t generation = kesthost::detail::store_generation();
-  if (known.eqns != eqns || known.vars != vars || known.generation != generation)
-    known = Capacity{eqns, vars, generation, pair_capacity(eqns, vars)};
+  if (known.eqns != eqns || known.vars != vars ||
+      known.generation != kesthost::detail::store_generation()) [[unlikely]]
+    look_up(known, eqns, vars);
   return element <= known.elements;
 }
 
-}  // namespace
-
-namespace {
+[[gnu::noinline]] void start_run(NzState& s, const char* origin, int64_t a1, int64_t a2,
+                                 int64_t a3, int64_t a4, int64_t index, bool written) {
+  s.runs.push_back(Run{s.log.size(), index, origin, a1, a2, a3, a4, written});
+}
 
 // One non-zero: written when it fits, logged either way. Inlined into both
 // entries, since the builders call it once per non-zero.
 [[gnu::always_inline]] inline void record(const char* origin, int64_t a1, int64_t a2,
                                           int64_t a3, int64_t a4, int64_t eqn, int64_t& counter,
                                           int64_t* nz_eqns, int64_t* nz_vars, int64_t var) {
-  NzState& s = nz_state();
+  NzState& s = *g_nz;
   const int64_t k = ++counter;
   const bool write = fits(s.known, nz_eqns, nz_vars, k);
-  if (write) {
+  if (write) [[likely]] {
     nz_eqns[k - 1] = eqn;
     nz_vars[k - 1] = var;
   } else {
     ++s.overflow;
   }
-  if (s.runs.empty() || !s.runs.back().same(origin, a1, a2, a3, a4, write))
-    s.runs.push_back(Run{s.log.size(), origin, a1, a2, a3, a4, write});
-  s.log.push_back(Logged{eqn, var, k});
+  const Run* r = s.runs.empty() ? nullptr : &s.runs.back();
+  if (r == nullptr || r->origin != origin || r->a1 != a1 || r->a2 != a2 || r->a3 != a3 ||
+      r->a4 != a4 || r->written != write ||
+      r->first_index + static_cast<int64_t>(s.log.size() - r->first) != k) [[unlikely]]
+    start_run(s, origin, a1, a2, a3, a4, k, write);
+  s.log.push_back(Logged{eqn, var});
 }
 
 }  // namespace
@@ -143,7 +152,8 @@ std::vector<NzLogEntry> nz_log() {
     const size_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : s.log.size();
     for (size_t i = run.first; i < end; ++i) {
       const Logged& l = s.log[i];
-      out.push_back(NzLogEntry{run.origin, run.a1, run.a2, run.a3, run.a4, l.eqn, l.var, l.index,
+      const int64_t index = run.first_index + static_cast<int64_t>(i - run.first);
+      out.push_back(NzLogEntry{run.origin, run.a1, run.a2, run.a3, run.a4, l.eqn, l.var, index,
                                run.written});
     }
   }

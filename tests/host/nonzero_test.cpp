@@ -81,6 +81,26 @@ TEST_F(NextNz, EachEntryKeepsItsOwnAttributesThroughChangesAndClears) {
   EXPECT_EQ(log[0].index, 7);
 }
 
+// The counter moved by the caller between calls of one attribute set: each
+// entry still reads back with the index it was written at.
+TEST_F(NextNz, IndexesReadBackWhenTheCounterJumps) {
+  std::vector<int64_t> eqns(20, 0), vars(20, 0);
+  int64_t counter = 0;
+  const int64_t expected[] = {1, 2, 9, 10, 4, 5};
+  for (const int64_t index : expected) {
+    counter = index - 1;
+    add(0, -1, 1, 0, index, counter, eqns.data(), vars.data(), 100 + index);
+  }
+  const auto log = kesthost::nz_log();
+  ASSERT_EQ(log.size(), std::size(expected));
+  for (size_t k = 0; k < log.size(); ++k) {
+    EXPECT_EQ(log[k].index, expected[k]) << k;
+    EXPECT_EQ(log[k].eqn, expected[k]) << k;
+    EXPECT_EQ(log[k].var, 100 + expected[k]) << k;
+    EXPECT_EQ(eqns[static_cast<size_t>(expected[k] - 1)], expected[k]) << k;
+  }
+}
+
 // Lists sized like a block record's: Z entries plus base create's spare one.
 TEST_F(NextNz, StoreListsAreNeverWrittenPastTheirSizedCount) {
   const int64_t sized = 3, allocated = sized + 1;

@@ -55,12 +55,6 @@ Builder::Builder(const Arrays& arrays, const Limits& limits, int64_t& nvar, int6
                  int64_t& nnz)
     : a_(arrays), lim_(limits), nvar_(nvar), neqn_(neqn), nnz_(nnz) {}
 
-bool Builder::var_ok(int64_t v) {
-  if (v >= 1 && v <= lim_.vars) return true;
-  ++skipped_;
-  return false;
-}
-
 bool Builder::eqn_ok(int64_t e) {
   if (e >= 1 && e <= lim_.eqns) return true;
   ++skipped_;
@@ -84,12 +78,6 @@ void Builder::bounds(int64_t v, double lower, double upper) {
   a_.lower[v - 1] = lower;
   a_.upper[v - 1] = upper;
 }
-void Builder::spec(int64_t v, char letter) { set(a_.spec_letters, v, letter); }
-void Builder::qualifier(int64_t v, char letter) { set(a_.spec_quals, v, letter); }
-void Builder::class_letter(int64_t v, char letter) { set(a_.class_letters, v, letter); }
-void Builder::port(int64_t v, int64_t code) { set(a_.port_codes, v, code); }
-void Builder::scale(int64_t v, double value) { set(a_.scales, v, value); }
-void Builder::initial(int64_t v, double value) { set(a_.init, v, value); }
 
 int64_t Builder::equation(std::string_view name) {
   ++neqn_;

@@ -13,6 +13,8 @@
 #include <limits>
 #include <string_view>
 
+#include "host/wikest.h"
+
 namespace kest::build {
 
 // ---- constants -----------------------------------------------------------------
@@ -130,20 +132,29 @@ class Builder {
 
   // Per-variable attributes that differ from the presets.
   void bounds(int64_t v, double lower, double upper);
-  void spec(int64_t v, char letter);
-  void qualifier(int64_t v, char letter);
-  void class_letter(int64_t v, char letter);
-  void port(int64_t v, int64_t code);
-  void scale(int64_t v, double value);
-  void initial(int64_t v, double value);
+  void spec(int64_t v, char letter) { set(a_.spec_letters, v, letter); }
+  void qualifier(int64_t v, char letter) { set(a_.spec_quals, v, letter); }
+  void class_letter(int64_t v, char letter) { set(a_.class_letters, v, letter); }
+  void port(int64_t v, int64_t code) { set(a_.port_codes, v, code); }
+  void scale(int64_t v, double value) { set(a_.scales, v, value); }
+  void initial(int64_t v, double value) { set(a_.init, v, value); }
 
   // Appends an equation: counter + 1, then its name at the new position.
   int64_t equation(std::string_view name);
   // Names an equation at a given position (the counter is not moved).
   void name_equation(int64_t e, std::string_view name);
 
-  // Records one non-zero through the host (SARQ_NEXT_NZ).
-  void nz(const NzAttr& attr, int64_t e, int64_t v);
+  // Records one non-zero through the host (SARQ_NEXT_NZ). Past the sized
+  // lists it is counted, not written, so the self-check reports it. Inline:
+  // a large block records tens of thousands of these.
+  void nz(const NzAttr& attr, int64_t e, int64_t v) {
+    if (nnz_ >= lim_.nz) [[unlikely]] {
+      ++nnz_;
+      ++skipped_;
+      return;
+    }
+    SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
+  }
   // Appends one non-zero straight to the lists, for families that keep no
   // attribute words; past the sized lists it is counted, not written.
   void append_nz(int64_t e, int64_t v);
@@ -151,7 +162,12 @@ class Builder {
   int64_t equation(std::string_view name, const NzAttr& attr, std::initializer_list<int64_t> vars);
 
  private:
-  bool var_ok(int64_t v);
+  bool var_ok(int64_t v) {
+    if (v >= 1 && v <= lim_.vars) [[likely]]
+      return true;
+    ++skipped_;
+    return false;
+  }
   bool eqn_ok(int64_t e);
   template <class T>
   void set(T* array, int64_t v, T value) {

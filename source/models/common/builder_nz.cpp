@@ -1,18 +1,9 @@
-// Non-zeroes of the builder layer, recorded through the host.
+// Non-zeroes of the builder layer written straight to the lists, and
+// equations recorded with theirs.
 #include "host/wikest.h"
 #include "models/common/builder.h"
 
 namespace kest::build {
-
-void Builder::nz(const NzAttr& attr, int64_t e, int64_t v) {
-  // Past the sized lists: counted, not written, so the self-check reports it.
-  if (nnz_ >= lim_.nz) {
-    ++nnz_;
-    ++skipped_;
-    return;
-  }
-  SARQ_NEXT_NZ(attr.w1, attr.w2, attr.w3, attr.w4, e, nnz_, a_.nz_eqns, a_.nz_vars, v);
-}
 
 void Builder::append_nz(int64_t e, int64_t v) {
   ++nnz_;
