@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -155,9 +156,38 @@ const Index& current_index() {
   return x;
 }
 
+// Each row's abbreviation blank-padded to the widest field SARQ_COMPABBR
+// copies it into whole, with the text it was made from: a stream's names ask
+// for every component of every stream, so the padding is done once per row.
+// Made again when the row's abbreviation is no longer that text, and dropped
+// whenever the rows change.
+constexpr std::size_t kAbbrField = 32;
+struct PaddedAbbreviation {
+  const char* from = nullptr;
+  char text[kAbbrField];
+};
+
+std::vector<PaddedAbbreviation>& padded_abbreviations() {
+  static std::vector<PaddedAbbreviation> p;
+  return p;
+}
+
+const char* padded_abbreviation(std::size_t pos) {
+  auto& all = padded_abbreviations();
+  if (all.size() <= pos) all.resize(rows().size());
+  PaddedAbbreviation& p = all[pos];
+  const char* a = rows()[pos].abbreviation;
+  if (p.from != a || a == nullptr) {
+    kest::text::put(p.text, kAbbrField, a != nullptr ? a : "");
+    p.from = a;
+  }
+  return p.text;
+}
+
 void publish_count() {
   SARQ_CMPNAME[1] = static_cast<int64_t>(active().size());
   index().valid = false;
+  padded_abbreviations().clear();
   publish_critprop();
   publish_offsets();
 }
@@ -225,21 +255,27 @@ KESTHOST_API int64_t SARQ_CMPNAME[2] = {0, kesthost::comp::kTableSize};
 
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len) {
-  // The list and the rows looked up once: a stream's names ask for every
-  // component of every substream.
+  // The list looked up once: a stream's names ask for every component of
+  // every substream.
   const auto& list = kesthost::comp::active();
-  const auto& rows = kesthost::comp::rows();
   const auto n = static_cast<int64_t>(list.size());
   for (int64_t i = 0; i < count; ++i) {
     const int64_t id = ids ? ids[i] : 0;
-    const kesthost::comp::Component* c =
-        id >= 1 && id <= n ? &rows[static_cast<size_t>(list[static_cast<size_t>(id - 1)])]
-                           : nullptr;
+    const bool known = id >= 1 && id <= n;
     // An unknown identifier is counted; the word is never written otherwise,
     // since callers hand their own error count here.
-    if (c == nullptr) status += 1;
-    if (texts != nullptr && texts_len > 0)
-      kest::text::put(texts + i * texts_len, texts_len, c ? c->abbreviation : "");
+    if (!known) status += 1;
+    if (texts == nullptr || texts_len <= 0) continue;
+    char* field = texts + i * texts_len;
+    if (!known)
+      kest::text::put(field, texts_len, "");
+    else if (const auto pos = static_cast<std::size_t>(list[static_cast<std::size_t>(id - 1)]);
+             texts_len == kesthost::comp::kAbbrField)
+      std::memcpy(field, kesthost::comp::padded_abbreviation(pos), kesthost::comp::kAbbrField);
+    else if (const char* a = kesthost::comp::rows()[pos].abbreviation; a != nullptr)
+      kest::text::put(field, texts_len, a);
+    else
+      kest::text::put(field, texts_len, "");
   }
 }
 

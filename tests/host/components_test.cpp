@@ -9,6 +9,7 @@
 #include "host/ferutil.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
+#include "kesttext/fixed_text.h"
 
 namespace comp = kesthost::comp;
 using namespace std::string_view_literals;
@@ -230,6 +231,26 @@ TEST_F(Components, AbbreviationsComeBackAtTheWidthAsked) {
     EXPECT_EQ(texts.substr(0, k.expected.size()), k.expected);
     EXPECT_EQ(texts.back(), '#');
     EXPECT_EQ(status, 5);
+  }
+}
+
+// A row that comes and goes with a new abbreviation at the same place in the
+// table reads back with the new one at every width.
+TEST_F(Components, AbbreviationsFollowRowsThatChange) {
+  auto abbreviation_of_last = [](int64_t width) {
+    const int64_t ids[] = {comp::count()};
+    std::string text(static_cast<size_t>(width), '#');
+    int64_t status = 0;
+    SARQ_COMPABBR(1, ids, text.data(), status, width);
+    EXPECT_EQ(status, 0);
+    return text;
+  };
+  for (const char* abbreviation : {"FIRST", "SECOND-ONE", "X"}) {
+    SCOPED_TRACE(abbreviation);
+    ASSERT_TRUE(kesthost::components_add_copy("METHANE", "TESTROW", abbreviation));
+    for (const int64_t width : {int64_t{32}, int64_t{8}, int64_t{40}})
+      EXPECT_EQ(abbreviation_of_last(width), kest::text::fit(abbreviation, width)) << width;
+    kesthost::components_remove_pseudo();
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "kesttext/fixed_text.h"
 
@@ -17,9 +19,24 @@ TEST(FixedText, EndsAtFirstNulThenDropsTrailingBlanks) {
       {"ABC     ", 8, "ABC"},  {"AB C  ", 6, "AB C"}, {"  AB", 4, "  AB"},
       {"AB\0CD   ", 8, "AB"},  {"AB \0   ", 8, "AB"},  {"        ", 8, ""},
       {"ABCDEFGH", 4, "ABCD"}, {"\0\0\0\0", 4, ""},
+      // Wider than a word: the NUL in the second word, right at its start,
+      // in none (the field cut at its width), blanks a word long.
+      {"ABCDEFGHIJ\0LMNOP", 16, "ABCDEFGHIJ"}, {"ABCDEFGH\0IJKLMNO", 16, "ABCDEFGH"},
+      {"ABCDEFGHIJKLMNOPQ", 16, "ABCDEFGHIJKLMNOP"}, {"ABC             X", 16, "ABC"},
+      {"ABCDEFGHIJKLMNO\0", 16, "ABCDEFGHIJKLMNO"},
   };
   for (const auto& c : cases) EXPECT_EQ(kest::text::str(c.field, c.width), c.text) << c.field;
   EXPECT_EQ(kest::text::str(nullptr, 8), "");
+}
+
+TEST(FixedText, NulFreePrefixFindsTheFirstNulInAnyByteOfAWord) {
+  // A NUL at each position of a 24-byte run in turn, and none at all.
+  for (size_t at = 0; at <= 24; ++at) {
+    std::string run(24, '\x80');  // bytes with the high bit set must not pass for a NUL
+    if (at < run.size()) run[at] = '\0';
+    EXPECT_EQ(kest::text::nul_free_prefix(run.data(), run.size()), at) << at;
+    EXPECT_EQ(kest::text::nul_free_prefix(run.data(), 5), std::min<size_t>(at, 5)) << at;
+  }
 }
 
 TEST(FixedText, PutCutsAndPadsElementsInPlace) {

@@ -5,10 +5,26 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace kest::text {
+
+// Characters before the first NUL among the first n (n when there is none),
+// looked for eight at a time: fields are short and mostly without one, and
+// this runs for every name a block writes.
+inline std::size_t nul_free_prefix(const char* s, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, s + i, 8);
+    if (((w - kOnes) & ~w & kHighs) != 0) break;
+  }
+  while (i < n && s[i] != '\0') ++i;
+  return i;
+}
 
 // Length of the text in a fixed-width field: up to the first NUL within the
 // width, less trailing blanks.

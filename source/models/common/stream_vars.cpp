@@ -54,17 +54,43 @@ class VarNamer {
     }
 
     void name(int64_t v, std::string_view quantity, int64_t type) const {
-      if (v < 1 || v > namer_.limit_) return;
-      if (!field_.empty()) {
-        char* f = kest::text::element(namer_.names_, v, namer_.width_);
-        std::memcpy(f, field_.data(), field_.size());
+      if (char* f = start(v, type)) {
         const size_t n = std::min(quantity.size(), field_.size() - head_);
         if (n > 0) std::memcpy(f + head_, quantity.data(), n);
       }
-      namer_.types_[v - 1] = type;
+    }
+
+    // The same with the quantity a fixed-width text of kAbbrNameWidth
+    // characters, taken up to its first NUL and blank-padded. Its trailing
+    // blanks land on the field's own, so the name reads as with the text
+    // trimmed, without looking for where the blanks start (this runs once
+    // per component of every stream).
+    void name_fixed(int64_t v, const char* text, int64_t type) const {
+      char* f = start(v, type);
+      if (f == nullptr) return;
+      constexpr size_t kWidth = kAbbrNameWidth;
+      char piece[kWidth];
+      std::memcpy(piece, text, kWidth);
+      const size_t n = kest::text::nul_free_prefix(piece, kWidth);
+      if (n < kWidth) std::memset(piece + n, ' ', kWidth - n);
+      if (const size_t room = field_.size() - head_; room >= kWidth)
+        std::memcpy(f + head_, piece, kWidth);
+      else
+        std::memcpy(f + head_, piece, room);
     }
 
    private:
+    // Variable v's field laid out with the head and its type set; nullptr
+    // when v is outside the block or names have no width.
+    char* start(int64_t v, int64_t type) const {
+      if (v < 1 || v > namer_.limit_) return nullptr;
+      namer_.types_[v - 1] = type;
+      if (field_.empty()) return nullptr;
+      char* f = kest::text::element(namer_.names_, v, namer_.width_);
+      std::memcpy(f, field_.data(), field_.size());
+      return f;
+    }
+
     const VarNamer& namer_;
     std::string field_;
     size_t head_;
@@ -93,6 +119,8 @@ class Abbreviations {
   std::string_view cut(int64_t k, int64_t width) const {
     return kest::text::view(area_.get() + (k - 1) * kAbbrWidth, std::min(width, kAbbrWidth));
   }
+  // Component k's field as the host wrote it.
+  const char* field(int64_t k) const { return area_.get() + (k - 1) * kAbbrWidth; }
 
  private:
   std::unique_ptr<char[]> area_;
@@ -139,7 +167,7 @@ extern "C" void nuv_stream_vars(const int64_t& nsub, const int64_t& first,
     append("MVOL", kTypeMolarVolume);
 
     const Abbreviations abbr(nc, comp_ids + (s - 1) * max_comp, max_comp);
-    for (int64_t k = 1; k <= nc; ++k) append(abbr.cut(k, kAbbrNameWidth), kTypeMoleFraction);
+    for (int64_t k = 1; k <= nc; ++k) run.name_fixed(++nvar, abbr.field(k), kTypeMoleFraction);
   }
 }
 

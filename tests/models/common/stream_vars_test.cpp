@@ -114,6 +114,29 @@ TEST_F(StreamVars, NamesAndTypesOfEachSubstreamRun) {
   }
 }
 
+// Names narrower than head plus abbreviation: each is cut at its own width,
+// a neighbour's field and whatever follows the last are left alone.
+TEST_F(StreamVars, NarrowNameFieldsCutTheAbbreviationAtTheWidth) {
+  constexpr int64_t kWidth = 20;
+  const std::vector<int64_t> ncomp{2}, ids{5, 1};
+  const int64_t count = 7 + 1;  // five stream variables, two fractions, one spare
+  std::string names(static_cast<size_t>(kWidth * count), '#');
+  std::vector<int64_t> types(static_cast<size_t>(count), -1);
+  const std::string prefix = "FEED";
+  int64_t nvar = 0;
+  const int64_t one = 1, zero = 0;
+  nuv_stream_vars(one, one, zero, prefix.data(), ncomp.data(), ids.data(), 2, zero, zero, nvar,
+                  names.data(), types.data(), static_cast<int64_t>(prefix.size()), kWidth);
+  ASSERT_EQ(nvar, 7);
+  auto field = [&](int64_t v) { return names.substr(static_cast<size_t>((v - 1) * kWidth), kWidth); };
+  EXPECT_EQ(field(1), "FEED_MOLES          ");
+  EXPECT_EQ(field(6), "FEED_ORTHO-DIMETHYLB");
+  EXPECT_EQ(field(7), "FEED_CH4            ");
+  EXPECT_EQ(field(8), std::string(kWidth, '#'));
+  EXPECT_EQ(types[5], 85);
+  EXPECT_EQ(types[7], -1);
+}
+
 TEST_F(StreamVars, LaterSubstreamsReadTheirOwnColumn) {
   // Substreams 2 and 3 of a class with three: column s starts at
   // (s - 1) * max_comp + 1, whatever the counts of the others.
