@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -172,14 +173,18 @@ std::vector<PaddedAbbreviation>& padded_abbreviations() {
   return p;
 }
 
-const char* padded_abbreviation(std::size_t pos) {
+// The padded abbreviations, one place for each row.
+std::span<PaddedAbbreviation> padded_rows() {
   auto& all = padded_abbreviations();
-  if (all.size() <= pos) all.resize(rows().size());
-  PaddedAbbreviation& p = all[pos];
-  const char* a = rows()[pos].abbreviation;
-  if (p.from != a || a == nullptr) {
-    kest::text::put(p.text, kAbbrField, a != nullptr ? a : "");
-    p.from = a;
+  all.resize(rows().size());
+  return all;
+}
+
+// A row's abbreviation as padded, made again when it has changed.
+inline const char* padded_text(PaddedAbbreviation& p, const char* abbreviation) {
+  if (p.from != abbreviation || abbreviation == nullptr) [[unlikely]] {
+    kest::text::put(p.text, kAbbrField, abbreviation != nullptr ? abbreviation : "");
+    p.from = abbreviation;
   }
   return p.text;
 }
@@ -255,10 +260,14 @@ KESTHOST_API int64_t SARQ_CMPNAME[2] = {0, kesthost::comp::kTableSize};
 
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len) {
-  // The list looked up once: a stream's names ask for every component of
-  // every substream.
+  // The list and the rows looked up once: a stream's names ask for every
+  // component of every substream.
   const auto& list = kesthost::comp::active();
+  const auto& rows = kesthost::comp::rows();
   const auto n = static_cast<int64_t>(list.size());
+  const bool whole = texts_len == kesthost::comp::kAbbrField;
+  const auto padded = whole && count > 0 ? kesthost::comp::padded_rows()
+                                         : std::span<kesthost::comp::PaddedAbbreviation>();
   for (int64_t i = 0; i < count; ++i) {
     const int64_t id = ids ? ids[i] : 0;
     const bool known = id >= 1 && id <= n;
@@ -267,12 +276,13 @@ KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* te
     if (!known) status += 1;
     if (texts == nullptr || texts_len <= 0) continue;
     char* field = texts + i * texts_len;
+    const auto pos = known ? static_cast<std::size_t>(list[static_cast<std::size_t>(id - 1)]) : 0;
     if (!known)
       kest::text::put(field, texts_len, "");
-    else if (const auto pos = static_cast<std::size_t>(list[static_cast<std::size_t>(id - 1)]);
-             texts_len == kesthost::comp::kAbbrField)
-      std::memcpy(field, kesthost::comp::padded_abbreviation(pos), kesthost::comp::kAbbrField);
-    else if (const char* a = kesthost::comp::rows()[pos].abbreviation; a != nullptr)
+    else if (whole)
+      std::memcpy(field, kesthost::comp::padded_text(padded[pos], rows[pos].abbreviation),
+                  kesthost::comp::kAbbrField);
+    else if (const char* a = rows[pos].abbreviation; a != nullptr)
       kest::text::put(field, texts_len, a);
     else
       kest::text::put(field, texts_len, "");

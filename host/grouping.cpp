@@ -76,15 +76,28 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   int64_t* per_var = next + neq + 1;
   std::fill_n(next, neq + 1, 0);
   std::fill_n(per_var, nvar + 1, 0);
+  // An equation's entries mostly come one after another: they are counted
+  // in a register and added when the run ends, rather than incrementing the
+  // same word entry after entry.
   bool sorted = true;
-  for (int64_t k = 0, before = 1; k < nnz; ++k) {
+  int64_t run_eqn = 0, run_length = 0;
+  for (int64_t k = 0; k < nnz; ++k) {
     const int64_t i = eqns[k], j = vars[k];
-    if (i < 1 || i > neq || j < 1 || j > nvar) return;
-    ++next[i];
+    // From 1 to the count, each in one unsigned comparison.
+    if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(neq) ||
+        static_cast<uint64_t>(j - 1) >= static_cast<uint64_t>(nvar))
+      return;
     ++per_var[j];
-    sorted &= before <= i;
-    before = i;
+    if (i == run_eqn) {
+      ++run_length;
+      continue;
+    }
+    sorted &= run_eqn <= i;
+    next[run_eqn] += run_length;
+    run_eqn = i;
+    run_length = 1;
   }
+  next[run_eqn] += run_length;
 
   // Stable sort by equation (counting positions per equation); both lists
   // move together. Builders mostly record equation by equation, so the
@@ -98,10 +111,15 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
     for (int64_t i = 1; i < neq; ++i) next[i] = next[i + 1];
     if (neq >= 1) next[neq] = nnz;
   } else {
-    for (int64_t k = 0; k < nnz; ++k) {
-      const int64_t p = next[eqns[k]]++;
-      e[p] = eqns[k];
-      v[p] = vars[k];
+    for (int64_t k = 0; k < nnz;) {
+      // A run of one equation's entries goes to consecutive positions.
+      const int64_t i = eqns[k];
+      int64_t p = next[i];
+      for (; k < nnz && eqns[k] == i; ++k, ++p) {
+        e[p] = i;
+        v[p] = vars[k];
+      }
+      next[i] = p;
     }
     std::copy_n(e, n, eqns);
     std::copy_n(v, n, vars);
@@ -145,30 +163,33 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   struct RowSet {
     size_t at = 0, words = 0, full = 0;
   };
-  static std::vector<RowSet> rows;
+  static std::vector<RowSet> row_sets;
   static std::vector<uint64_t> pool;
-  rows.assign(static_cast<size_t>(neq) + 1, RowSet{});
+  row_sets.assign(static_cast<size_t>(neq) + 1, RowSet{});
   pool.clear();
   pool.reserve(static_cast<size_t>(neq) + 1);
-  auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? pool[r.at + w] : 0; };
+  RowSet* const rows = row_sets.data();
+  uint64_t* words = pool.data();  // moves when the pool grows
+  auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? words[r.at + w] : 0; };
   // Group g - 1 taken in set r: a set too narrow for it moves to the end of
   // the pool, twice as wide as it needs.
   auto take = [&](RowSet& r, size_t bit) {
-    if (bit / 64 >= r.words) {
-      const size_t words = 2 * (bit / 64 + 1);
+    const size_t w = bit / 64;
+    if (w >= r.words) [[unlikely]] {
+      const size_t wide = 2 * (w + 1);
       const size_t at = pool.size();
-      pool.resize(at + words, 0);
-      std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(r.at), r.words,
-                  pool.begin() + static_cast<std::ptrdiff_t>(at));
+      pool.resize(at + wide, 0);
+      words = pool.data();
+      std::copy_n(words + r.at, r.words, words + at);
       r.at = at;
-      r.words = words;
+      r.words = wide;
     }
     // Only the first word not full can make the full run longer.
-    uint64_t& word = pool[r.at + bit / 64];
+    uint64_t& word = words[r.at + w];
     word |= uint64_t{1} << (bit % 64);
-    if (bit / 64 == r.full && word == ~uint64_t{0})
+    if (w == r.full && word == ~uint64_t{0}) [[unlikely]]
       do ++r.full;
-      while (r.full < r.words && pool[r.at + r.full] == ~uint64_t{0});
+      while (r.full < r.words && words[r.at + r.full] == ~uint64_t{0});
   };
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
@@ -177,29 +198,29 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
     size_t bit = 0;
     if (last - first == 1) {
       // Most variables are in one equation: its first free bit.
-      const RowSet& r = rows[static_cast<size_t>(*first)];
+      RowSet& r = rows[*first];
       bit = 64 * r.full + static_cast<size_t>(std::countr_one(word_of(r, r.full)));
-    } else {
+      take(r, bit);
+    } else if (first != last) {  // (a variable in no equation takes group 1)
       // The first equation's first word not full is tried while the longest
       // full run is found: the equations of one variable mostly fill up
       // together, so one pass usually settles it.
-      size_t w = rows[static_cast<size_t>(*first)].full, longest = 0;
+      size_t w = rows[*first].full, longest = 0;
       uint64_t joined = 0;
       for (const int64_t* i = first; i != last; ++i) {
-        const RowSet& r = rows[static_cast<size_t>(*i)];
+        const RowSet& r = rows[*i];
         longest = std::max(longest, r.full);
         joined |= word_of(r, w);
       }
       if (longest > w || joined == ~uint64_t{0})
         for (w = std::max(longest, w + (joined == ~uint64_t{0} ? 1 : 0));; ++w) {
           joined = 0;
-          for (const int64_t* i = first; i != last; ++i)
-            joined |= word_of(rows[static_cast<size_t>(*i)], w);
+          for (const int64_t* i = first; i != last; ++i) joined |= word_of(rows[*i], w);
           if (joined != ~uint64_t{0}) break;
         }
       bit = 64 * w + static_cast<size_t>(std::countr_one(joined));
+      for (const int64_t* i = first; i != last; ++i) take(rows[*i], bit);
     }
-    for (const int64_t* i = first; i != last; ++i) take(rows[static_cast<size_t>(*i)], bit);
     const auto g = static_cast<int64_t>(bit) + 1;
     groups[j - 1] = g;
     highest = std::max(highest, g);

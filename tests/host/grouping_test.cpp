@@ -168,6 +168,18 @@ TEST(HostGrouping, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
   }
 }
 
+TEST(HostGrouping, VariablesInNoEquationTakeGroupOne) {
+  // Variables 2 and 4 have no entry: one between others, one at the end.
+  const Pattern p{2, 4, {{1, 1}, {2, 1}, {1, 3}}};
+  const Grouped g = group(p);
+  ASSERT_EQ(g.info, 1);
+  EXPECT_EQ(std::vector<int64_t>(g.groups.begin(), g.groups.begin() + 4),
+            (std::vector<int64_t>{1, 1, 2, 1}));
+  EXPECT_EQ(g.count, 2);
+  EXPECT_EQ(std::vector<int64_t>(g.col.begin(), g.col.begin() + 5),
+            (std::vector<int64_t>{1, 3, 3, 4, 4}));
+}
+
 TEST(HostGrouping, BadInputLeavesListsUntouched) {
   const Pattern bad[] = {{2, 2, {{1, 1}, {3, 2}}}, {2, 2, {{2, 1}, {0, 2}}}, {2, 2, {{2, 3}, {1, 1}}}};
   for (const auto& p : bad) {

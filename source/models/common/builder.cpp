@@ -38,17 +38,18 @@ void forget_block(int64_t block) {
 }
 
 void preset(const Arrays& a, const Limits& limits, char default_spec) {
-  for (int64_t v = 0; v < limits.vars; ++v) {
-    a.lower[v] = kLowerPreset;
-    a.upper[v] = kUpperPreset;
-    a.aux[v] = kAuxPreset;
-    a.spec_quals[v] = ' ';
-    a.spec_letters[v] = default_spec;
-    a.class_letters[v] = kClassPreset;
-    a.port_codes[v] = 0;
-    a.var_types[v] = kTypeNone;
-  }
-  for (int64_t e = 1; e <= limits.eqns; ++e) kest::text::put_element(a.eqn_names, e, kNameWidth, "");
+  // Array by array: each is one fill.
+  const auto n = static_cast<std::size_t>(std::max<int64_t>(limits.vars, 0));
+  std::fill_n(a.lower, n, kLowerPreset);
+  std::fill_n(a.upper, n, kUpperPreset);
+  std::fill_n(a.aux, n, kAuxPreset);
+  std::fill_n(a.spec_quals, n, ' ');
+  std::fill_n(a.spec_letters, n, default_spec);
+  std::fill_n(a.class_letters, n, kClassPreset);
+  std::fill_n(a.port_codes, n, int64_t{0});
+  std::fill_n(a.var_types, n, kTypeNone);
+  const auto names = static_cast<std::size_t>(std::max<int64_t>(limits.eqns, 0)) * kNameWidth;
+  std::fill_n(a.eqn_names, names, ' ');
 }
 
 Builder::Builder(const Arrays& arrays, const Limits& limits, int64_t& nvar, int64_t& neqn,

@@ -11,6 +11,7 @@
 #include "host/quodms.h"
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
+#include "kestlink/record.h"
 #include "models/common/builder.h"
 #include "models/common/output.h"
 
@@ -87,7 +88,12 @@ class VarNamer {
       namer_.types_[v - 1] = type;
       if (field_.empty()) return nullptr;
       char* f = kest::text::element(namer_.names_, v, namer_.width_);
-      std::memcpy(f, field_.data(), field_.size());
+      // The block record's own width, copied as a constant, is by far the
+      // most common.
+      if (field_.size() == kest::rec::kNameWidth)
+        std::memcpy(f, field_.data(), kest::rec::kNameWidth);
+      else
+        std::memcpy(f, field_.data(), field_.size());
       return f;
     }
 
