@@ -157,11 +157,11 @@ const Index& current_index() {
   return x;
 }
 
-// Each row's abbreviation blank-padded to the widest field SARQ_COMPABBR
-// copies it into whole, with the text it was made from: a stream's names ask
-// for every component of every stream, so the padding is done once per row.
-// Made again when the row's abbreviation is no longer that text, and dropped
-// whenever the rows change.
+// Each row's abbreviation blank-padded to the 32 characters callers mostly
+// ask for, with the text it was made from: a stream's names ask for every
+// component of every stream, so the padding is done once per row and then
+// copied whole. Made again when the row's abbreviation is no longer that
+// text, and dropped whenever the rows change.
 constexpr std::size_t kAbbrField = 32;
 struct PaddedAbbreviation {
   const char* from = nullptr;

@@ -50,13 +50,10 @@ struct NzState {
   Capacity known;
 };
 
-// Every non-zero of every block passes through here: the state is one object
-// made before any library code runs, reached without a guard.
 NzState& nz_state() {
   static NzState* const s = new NzState;
   return *s;
 }
-NzState* const g_nz = &nz_state();
 
 // Elements of a list that may be written, counted from the list's first
 // element, or -1 when the list is not in the typed store. A list in the store
@@ -106,7 +103,7 @@ inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int6
 [[gnu::always_inline]] inline void record(const char* origin, int64_t a1, int64_t a2,
                                           int64_t a3, int64_t a4, int64_t eqn, int64_t& counter,
                                           int64_t* nz_eqns, int64_t* nz_vars, int64_t var) {
-  NzState& s = *g_nz;
+  NzState& s = nz_state();
   const int64_t k = ++counter;
   const bool write = fits(s.known, nz_eqns, nz_vars, k);
   if (write) [[likely]] {
@@ -135,40 +132,10 @@ void record_nonzero(const char* origin, int64_t a1, int64_t a2, int64_t a3, int6
 
 }  // namespace kesthost::detail
 
-namespace {
-constexpr const char* kNextNz = "SARQ_NEXT_NZ";
-
-[[gnu::noinline]] void record_next_nz(int64_t a1, int64_t a2, int64_t a3, int64_t a4,
-                                      int64_t eqn, int64_t& counter, int64_t* nz_eqns,
-                                      int64_t* nz_vars, int64_t var) {
-  record(kNextNz, a1, a2, a3, a4, eqn, counter, nz_eqns, nz_vars, var);
-}
-}  // namespace
-
 KESTHOST_C void SARQ_NEXT_NZ(const int64_t& a1, const int64_t& a2, const int64_t& a3,
                              const int64_t& a4, const int64_t& eqn, int64_t& counter,
                              int64_t* nz_eqns, int64_t* nz_vars, const int64_t& var) {
-  // A builder's next non-zero mostly extends the run of the one before:
-  // same lists, same attributes, the next index, room in both the lists and
-  // the log. That case is settled here, with nothing looked up.
-  NzState& s = *g_nz;
-  const int64_t k = counter + 1;
-  if (!s.runs.empty() && s.log.size() < s.log.capacity()) [[likely]] {
-    const Run& r = s.runs.back();
-    const Capacity& c = s.known;
-    if (r.written && r.origin == kNextNz && r.a1 == a1 && r.a2 == a2 && r.a3 == a3 &&
-        r.a4 == a4 && r.first_index + static_cast<int64_t>(s.log.size() - r.first) == k &&
-        c.eqns == nz_eqns && c.vars == nz_vars && k <= c.elements &&
-        c.generation == kesthost::detail::store_generation()) [[likely]] {
-      counter = k;
-      const int64_t e = eqn, v = var;
-      nz_eqns[k - 1] = e;
-      nz_vars[k - 1] = v;
-      s.log.push_back(Logged{e, v});
-      return;
-    }
-  }
-  record_next_nz(a1, a2, a3, a4, eqn, counter, nz_eqns, nz_vars, var);
+  record("SARQ_NEXT_NZ", a1, a2, a3, a4, eqn, counter, nz_eqns, nz_vars, var);
 }
 
 namespace kesthost {

@@ -70,6 +70,7 @@ class VarNamer {
       char* f = start(v, type);
       if (f == nullptr) return;
       constexpr size_t kWidth = kAbbrNameWidth;
+      static_assert(kAbbrNameWidth <= kAbbrWidth, "the text is read from a host abbreviation");
       char piece[kWidth];
       std::memcpy(piece, text, kWidth);
       const size_t n = kest::text::nul_free_prefix(piece, kWidth);
