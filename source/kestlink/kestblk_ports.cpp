@@ -66,14 +66,20 @@ std::unique_ptr<Pair[]> KESTBLK_MapPortIncidence(const int64_t* codes, int m, in
   constexpr int kMax = kest::ports::kMaxCode;
   std::fill(std::begin(counters), std::end(counters), 0);
   int n = 0;
-  auto bump = [&](int64_t c) {
-    if (++counters[c + kMax + 1] == 1) ++n;
+  auto bump = [&](int64_t c, int32_t times) {
+    int32_t& counter = counters[c + kMax + 1];
+    if (counter == 0) ++n;
+    counter += times;
   };
-  for (int i = 0; codes != nullptr && i < m; ++i) {
+  // A port's variables mostly lie one after another: a run of one code is
+  // counted in a register and added when it ends.
+  for (int i = 0; codes != nullptr && i < m;) {
     const int64_t c = codes[i];
+    int32_t times = 0;
+    for (; i < m && codes[i] == c; ++i) ++times;
     if (c == 0 || c < -kMax || c > kMax) continue;
-    bump(c);
-    if (c > 400) bump(-c);
+    bump(c, times);
+    if (c > 400) bump(-c, times);
   }
   if (count) *count = n;
   if (n == 0) return nullptr;

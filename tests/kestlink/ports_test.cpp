@@ -54,6 +54,9 @@ TEST(PortCodes, DistinctCodesMakeNamedPortsWithTheirCounts) {
       {"out of range", {600, -512, 512}, {}},
       {"bounds", {511, -511}, {{511, 1, "11", 1, 1, 2}, {-511, 2, "11B", 1, 2, 2}}},
       {"no codes", {0, 0, 0}, {}},
+      {"runs of one code broken and taken up again", {101, 101, -102, 101, 101, 101, 450, 450, 450},
+       {{101, 5, "1", 1, 1, 2}, {-102, 1, "2", 1, 2, 2}, {450, 3, "50B", 2, 1, 0},
+        {-450, 3, "50A", 2, 2, 0}}},
   };
   for (const auto& c : cases) EXPECT_EQ(ports_of(c.codes), c.ports) << c.what;
 }
