@@ -26,8 +26,8 @@ struct Logged {
 };
 
 struct Run {
-  size_t first;         // the run's first call in the log
-  int64_t first_index;  // its index
+  size_t first;        // the run's first call in the log
+  int64_t index_base;  // a call's index less its place in the log
   const char* origin;
   int64_t a1, a2, a3, a4;
   bool written;
@@ -85,17 +85,22 @@ int64_t pair_capacity(const int64_t* eqns, const int64_t* vars) {
   known = Capacity{eqns, vars, kesthost::detail::store_generation(), pair_capacity(eqns, vars)};
 }
 
+// Element 1 up to the lists' writable length. The lists last looked up are
+// never null (and none are known at first, with no length), so a null list
+// never matches them.
 inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int64_t element) {
-  if (eqns == nullptr || vars == nullptr || element < 1) return false;
   if (known.eqns != eqns || known.vars != vars ||
-      known.generation != kesthost::detail::store_generation()) [[unlikely]]
+      known.generation != kesthost::detail::store_generation()) [[unlikely]] {
+    if (eqns == nullptr || vars == nullptr) return false;
     look_up(known, eqns, vars);
-  return element <= known.elements;
+  }
+  return static_cast<uint64_t>(element) - 1 < static_cast<uint64_t>(known.elements);
 }
 
 [[gnu::noinline]] void start_run(NzState& s, const char* origin, int64_t a1, int64_t a2,
                                  int64_t a3, int64_t a4, int64_t index, bool written) {
-  s.runs.push_back(Run{s.log.size(), index, origin, a1, a2, a3, a4, written});
+  const auto at = static_cast<int64_t>(s.log.size());
+  s.runs.push_back(Run{s.log.size(), index - at, origin, a1, a2, a3, a4, written});
 }
 
 // One non-zero: written when it fits, logged either way. Inlined into both
@@ -115,7 +120,7 @@ inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int6
   const Run* r = s.runs.empty() ? nullptr : &s.runs.back();
   if (r == nullptr || r->origin != origin || r->a1 != a1 || r->a2 != a2 || r->a3 != a3 ||
       r->a4 != a4 || r->written != write ||
-      r->first_index + static_cast<int64_t>(s.log.size() - r->first) != k) [[unlikely]]
+      r->index_base + static_cast<int64_t>(s.log.size()) != k) [[unlikely]]
     start_run(s, origin, a1, a2, a3, a4, k, write);
   s.log.push_back(Logged{eqn, var});
 }
@@ -149,7 +154,7 @@ std::vector<NzLogEntry> nz_log() {
     const size_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : s.log.size();
     for (size_t i = run.first; i < end; ++i) {
       const Logged& l = s.log[i];
-      const int64_t index = run.first_index + static_cast<int64_t>(i - run.first);
+      const int64_t index = run.index_base + static_cast<int64_t>(i);
       out.push_back(NzLogEntry{run.origin, run.a1, run.a2, run.a3, run.a4, l.eqn, l.var, index,
                                run.written});
     }

@@ -8,7 +8,10 @@ namespace kest::text {
 std::size_t length(const char* field, std::int64_t width) {
   if (field == nullptr || width <= 0) return 0;
   const auto w = static_cast<std::size_t>(width);
-  std::size_t n = nul_free_prefix(field, w);
+  // The field may be a shorter text ending in a NUL, handed with a larger
+  // width: nothing past that NUL is read.
+  const void* nul = std::memchr(field, '\0', w);
+  std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : w;
   // Trailing blanks, eight at a time while whole words of them end the text
   // (fields are mostly padding), then one at a time.
   constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;

@@ -12,8 +12,9 @@
 namespace kest::text {
 
 // Characters before the first NUL among the first n (n when there is none),
-// looked for eight at a time: fields are short and mostly without one, and
-// this runs for every name a block writes.
+// looked for eight at a time, so all n must be readable: for copies of known
+// width that are short and mostly without one. A field that may be a shorter
+// text ending in a NUL goes through length(), which reads no further.
 inline std::size_t nul_free_prefix(const char* s, std::size_t n) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
   std::size_t i = 0;
