@@ -134,28 +134,22 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   // Column pointers (running counts per variable) and the equations of each
   // variable, each once, in ascending order (the lists are sorted by
   // equation now, so a repeated pair comes right after its first). They take
-  // the place of the sorted copies; each variable's end and last equation so
-  // far sit side by side where the counts were (the work array has room for
-  // both), so an entry costs one look at its variable.
+  // the place of the sorted copies, their ends that of the counts.
   int64_t* col_eqns = e;
+  int64_t* col_end = per_var;
   col_ptr[0] = 1;
-  for (int64_t j = 1; j <= nvar; ++j) col_ptr[j] = col_ptr[j - 1] + per_var[j];
-  int64_t* col_state = per_var;  // variable j: end at 2j, last equation at 2j + 1
   for (int64_t j = 1; j <= nvar; ++j) {
-    col_state[2 * j] = col_ptr[j - 1] - 1;
-    col_state[2 * j + 1] = 0;
+    col_ptr[j] = col_ptr[j - 1] + per_var[j];
+    col_end[j] = col_ptr[j - 1] - 1;
   }
   for (int64_t k = 0; k < nnz; ++k) {
-    int64_t* c = col_state + 2 * vars[k];
-    const int64_t i = eqns[k];
-    if (c[1] == i) {
+    const int64_t j = vars[k];
+    int64_t& end = col_end[j];
+    if (end > col_ptr[j - 1] - 1 && col_eqns[end - 1] == eqns[k])
       ++st.duplicates;
-    } else {
-      c[1] = i;
-      col_eqns[c[0]++] = i;
-    }
+    else
+      col_eqns[end++] = eqns[k];
   }
-  auto col_end = [&](int64_t j) { return col_state[2 * j]; };
   // Greedy colouring in variable order: the smallest group not held by a
   // variable sharing an equation. Each equation keeps the groups given so far
   // to its variables as a bit set (bit g - 1 for group g), with the count of
@@ -200,7 +194,7 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
     const int64_t* first = col_eqns + (col_ptr[j - 1] - 1);
-    const int64_t* last = col_eqns + col_end(j);
+    const int64_t* last = col_eqns + col_end[j];
     size_t bit = 0;
     if (last - first == 1) {
       // Most variables are in one equation: its first free bit.
