@@ -66,9 +66,9 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
 
   // The work array holds the scratch lists (nothing is assumed of its
   // contents): the sorted copies (nnz each), the next free position of each
-  // equation (neq + 1) and the entries of each variable (nvar + 1, later two
-  // words per variable). The entries are counted as they are checked; an
-  // entry out of range leaves everything but the work array as it was.
+  // equation (neq + 1) and the entries of each variable (nvar + 1). The
+  // entries are counted as they are checked; an entry out of range leaves
+  // everything but the work array as it was.
   const auto n = static_cast<size_t>(nnz);
   int64_t* e = work;
   int64_t* v = work + nnz;
