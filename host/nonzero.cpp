@@ -50,7 +50,7 @@ struct NzState {
   Capacity known;
 };
 
-NzState& nz_state() {
+[[gnu::always_inline]] inline NzState& nz_state() {
   static NzState* const s = new NzState;
   return *s;
 }
