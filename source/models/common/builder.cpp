@@ -48,8 +48,8 @@ void preset(const Arrays& a, const Limits& limits, char default_spec) {
   std::fill_n(a.class_letters, n, kClassPreset);
   std::fill_n(a.port_codes, n, int64_t{0});
   std::fill_n(a.var_types, n, kTypeNone);
-  const auto names = static_cast<std::size_t>(std::max<int64_t>(limits.eqns, 0)) * kNameWidth;
-  std::fill_n(a.eqn_names, names, ' ');
+  const auto eqns = static_cast<std::size_t>(std::max<int64_t>(limits.eqns, 0));
+  if (a.eqn_names != nullptr) std::fill_n(a.eqn_names, eqns * kNameWidth, ' ');
 }
 
 Builder::Builder(const Arrays& arrays, const Limits& limits, int64_t& nvar, int64_t& neqn,
