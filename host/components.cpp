@@ -277,15 +277,11 @@ KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* te
     if (texts == nullptr || texts_len <= 0) continue;
     char* field = texts + i * texts_len;
     const auto pos = known ? static_cast<std::size_t>(list[static_cast<std::size_t>(id - 1)]) : 0;
-    if (!known)
-      kest::text::put(field, texts_len, "");
-    else if (whole)
-      std::memcpy(field, kesthost::comp::padded_text(padded[pos], rows[pos].abbreviation),
-                  kesthost::comp::kAbbrField);
-    else if (const char* a = rows[pos].abbreviation; a != nullptr)
-      kest::text::put(field, texts_len, a);
+    const char* a = known ? rows[pos].abbreviation : nullptr;
+    if (known && whole)
+      std::memcpy(field, kesthost::comp::padded_text(padded[pos], a), kesthost::comp::kAbbrField);
     else
-      kest::text::put(field, texts_len, "");
+      kest::text::put(field, texts_len, a != nullptr ? a : "");
   }
 }
 
