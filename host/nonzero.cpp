@@ -43,17 +43,46 @@ struct Capacity {
   int64_t elements = 0;
 };
 
+// One call as the recorder saw it, its index already counted.
+struct Call {
+  const char* origin;
+  int64_t a1, a2, a3, a4;
+  int64_t index;
+  Logged entry;
+  int64_t* nz_eqns;
+  int64_t* nz_vars;
+};
+
+// The log lives in `log` up to `used` entries; the vector's whole size
+// (`room`) may be logged into, so that a call checks one bound rather than
+// growing it.
+// The run open at the end of the log (the one the next call continues when
+// its words match and its index follows) is kept apart from the list of
+// runs, as words at hand.
 struct NzState {
   std::vector<Logged> log;
+  size_t used = 0;
+  size_t room = 0;  // the log's size
   std::vector<Run> runs;
+  const char* open_origin = nullptr;  // no open run while null (origins never are)
+  int64_t open_a1 = 0, open_a2 = 0, open_a3 = 0, open_a4 = 0;
+  bool open_written = false;
+  int64_t open_next = 0;  // the index a call must have to continue the run
+  Call call{};            // a call the fast path hands on
   int64_t overflow = 0;
   Capacity known;
 };
 
-[[gnu::always_inline]] inline NzState& nz_state() {
-  static NzState* const s = new NzState;
-  return *s;
-}
+// Never destroyed: a block released during the process's exit may still
+// reach the recorder. Constant-initialised, so a call tests no guard.
+union StateHolder {
+  constexpr StateHolder() : state() {}
+  ~StateHolder() {}
+  NzState state;
+};
+constinit StateHolder holder;
+
+[[gnu::always_inline]] inline NzState& nz_state() { return holder.state; }
 
 // Elements of a list that may be written, counted from the list's first
 // element, or -1 when the list is not in the typed store. A list in the store
@@ -97,32 +126,71 @@ inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int6
   return static_cast<uint64_t>(element) - 1 < static_cast<uint64_t>(known.elements);
 }
 
-[[gnu::noinline]] void start_run(NzState& s, const char* origin, int64_t a1, int64_t a2,
-                                 int64_t a3, int64_t a4, int64_t index, bool written) {
-  const auto at = static_cast<int64_t>(s.log.size());
-  s.runs.push_back(Run{s.log.size(), index - at, origin, a1, a2, a3, a4, written});
-}
-
-// One non-zero: written when it fits, logged either way. Inlined into both
-// entries, since the builders call it once per non-zero.
-[[gnu::always_inline]] inline void record(const char* origin, int64_t a1, int64_t a2,
-                                          int64_t a3, int64_t a4, int64_t eqn, int64_t& counter,
-                                          int64_t* nz_eqns, int64_t* nz_vars, int64_t var) {
-  NzState& s = nz_state();
-  const int64_t k = ++counter;
-  const bool write = fits(s.known, nz_eqns, nz_vars, k);
-  if (write) [[likely]] {
-    nz_eqns[k - 1] = eqn;
-    nz_vars[k - 1] = var;
+// The call left in s.call by the fast path, done in full: its lists looked
+// up when they are not the known ones, a run of its own opened when it does
+// not continue the open one, and the log grown when it is full.
+[[gnu::noinline]] void record_slowly(NzState& s) {
+  const Call& c = s.call;
+  const bool written = fits(s.known, c.nz_eqns, c.nz_vars, c.index);
+  if (written) {
+    c.nz_eqns[c.index - 1] = c.entry.eqn;
+    c.nz_vars[c.index - 1] = c.entry.var;
   } else {
     ++s.overflow;
   }
-  const Run* r = s.runs.empty() ? nullptr : &s.runs.back();
-  if (r == nullptr || r->origin != origin || r->a1 != a1 || r->a2 != a2 || r->a3 != a3 ||
-      r->a4 != a4 || r->written != write ||
-      r->index_base + static_cast<int64_t>(s.log.size()) != k) [[unlikely]]
-    start_run(s, origin, a1, a2, a3, a4, k, write);
-  s.log.push_back(Logged{eqn, var});
+  if (c.origin != s.open_origin || c.a1 != s.open_a1 || c.a2 != s.open_a2 ||
+      c.a3 != s.open_a3 || c.a4 != s.open_a4 || written != s.open_written ||
+      c.index != s.open_next) {
+    s.runs.push_back(Run{s.used, c.index - static_cast<int64_t>(s.used), c.origin, c.a1, c.a2,
+                         c.a3, c.a4, written});
+    s.open_origin = c.origin;
+    s.open_a1 = c.a1;
+    s.open_a2 = c.a2;
+    s.open_a3 = c.a3;
+    s.open_a4 = c.a4;
+    s.open_written = written;
+  }
+  if (s.used == s.room) {
+    s.log.resize(std::max<size_t>(2 * s.room, 1024));
+    s.room = s.log.size();
+  }
+  s.log[s.used++] = c.entry;
+  s.open_next = c.index + 1;
+}
+
+// One non-zero: written when it fits, logged either way. Inlined into both
+// entries, since the builders call it once per non-zero. Nearly every call
+// writes into the lists last looked up, continues the open run and finds
+// room in the log: that path calls nothing, so the entries keep everything
+// in scratch registers; any other call is handed whole to the slow path, as
+// the last thing done. Every argument is read before the lists are written,
+// which may alias them.
+[[gnu::always_inline]] inline void record(const char* origin, const int64_t& a1_ref,
+                                          const int64_t& a2_ref, const int64_t& a3_ref,
+                                          const int64_t& a4_ref, const int64_t& eqn_ref,
+                                          int64_t& counter, int64_t* nz_eqns, int64_t* nz_vars,
+                                          const int64_t& var_ref) {
+  NzState& s = nz_state();
+  const int64_t a1 = a1_ref, a2 = a2_ref, a3 = a3_ref, a4 = a4_ref;
+  const int64_t eqn = eqn_ref, var = var_ref;
+  const int64_t k = ++counter;
+  const Capacity& known = s.known;
+  if (known.eqns != nz_eqns || known.vars != nz_vars ||
+      known.generation != kesthost::detail::store_generation() ||
+      static_cast<uint64_t>(k) - 1 >= static_cast<uint64_t>(known.elements) ||
+      origin != s.open_origin || a1 != s.open_a1 || a2 != s.open_a2 || a3 != s.open_a3 ||
+      a4 != s.open_a4 || !s.open_written || k != s.open_next || s.used == s.room) [[unlikely]] {
+    s.call = Call{origin, a1, a2, a3, a4, k, Logged{eqn, var}, nz_eqns, nz_vars};
+    return record_slowly(s);
+  }
+  // The recorder's own words are read before the lists are written.
+  Logged* const log = s.log.data();
+  const size_t at = s.used;
+  s.used = at + 1;
+  s.open_next = k + 1;
+  nz_eqns[k - 1] = eqn;
+  nz_vars[k - 1] = var;
+  log[at] = Logged{eqn, var};
 }
 
 }  // namespace
@@ -147,11 +215,11 @@ namespace kesthost {
 
 std::vector<NzLogEntry> nz_log() {
   std::vector<NzLogEntry> out;
-  out.reserve(nz_state().log.size());
   const NzState& s = nz_state();
+  out.reserve(s.used);
   for (size_t r = 0; r < s.runs.size(); ++r) {
     const Run& run = s.runs[r];
-    const size_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : s.log.size();
+    const size_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : s.used;
     for (size_t i = run.first; i < end; ++i) {
       const Logged& l = s.log[i];
       const int64_t index = run.index_base + static_cast<int64_t>(i);
@@ -162,8 +230,10 @@ std::vector<NzLogEntry> nz_log() {
   return out;
 }
 void nz_log_clear() {
-  nz_state().log.clear();
-  nz_state().runs.clear();
+  NzState& s = nz_state();
+  s.used = 0;
+  s.runs.clear();
+  s.open_origin = nullptr;
 }
 int64_t nz_overflow_count() { return nz_state().overflow; }
 void nz_overflow_reset() { nz_state().overflow = 0; }

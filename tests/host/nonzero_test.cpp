@@ -101,6 +101,39 @@ TEST_F(NextNz, IndexesReadBackWhenTheCounterJumps) {
   }
 }
 
+// A structure far longer than the log's first room, its attribute set
+// changing now and then and its last calls past the lists' end: every entry
+// reads back as it was recorded, and only the ones that fit were written.
+TEST_F(NextNz, ALongStructureReadsBackWholeAcrossTheLogsGrowth) {
+  const int64_t sized = 4000, calls = 4100;
+  const int64_t eo = NUV_IMALLOC(sized + 1);
+  const int64_t vo = NUV_IMALLOC(sized + 1);
+  ASSERT_NE(eo, 0);
+  ASSERT_NE(vo, 0);
+  auto set_of = [](int64_t k) { return k / 700; };
+  int64_t counter = 0;
+  for (int64_t k = 1; k <= calls; ++k)
+    add(set_of(k), -1, 1, 0, k % 97 + 1, counter, &ib0[eo], &ib0[vo], k);
+  const auto log = kesthost::nz_log();
+  ASSERT_EQ(log.size(), static_cast<size_t>(calls));
+  for (int64_t k = 1; k <= calls; ++k) {
+    const auto& e = log[static_cast<size_t>(k - 1)];
+    SCOPED_TRACE(k);
+    ASSERT_EQ(e.a1, set_of(k));
+    ASSERT_EQ(e.eqn, k % 97 + 1);
+    ASSERT_EQ(e.var, k);
+    ASSERT_EQ(e.index, k);
+    ASSERT_EQ(e.written, k <= sized);
+    if (k <= sized) {
+      ASSERT_EQ(ib0[vo + k - 1], k);
+    }
+  }
+  EXPECT_EQ(kesthost::nz_overflow_count(), calls - sized);
+  EXPECT_EQ(ib0[vo + sized], 0);
+  NUV_IFREE(eo);
+  NUV_IFREE(vo);
+}
+
 // Lists sized like a block record's: Z entries plus base create's spare one.
 TEST_F(NextNz, StoreListsAreNeverWrittenPastTheirSizedCount) {
   const int64_t sized = 3, allocated = sized + 1;
