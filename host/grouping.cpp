@@ -16,6 +16,7 @@ namespace {
 struct GroupState {
   int64_t duplicates = 0;
   bool fail_after_reorder = false;
+  bool wide_indexes = false;
   bool spschk_fail = false;
 };
 
@@ -54,28 +55,32 @@ KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int6
   error = 0;
 }
 
-KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_t& nnz,
-                           int64_t* eqns, int64_t* vars, int64_t* groups, int64_t& group_count,
-                           const int64_t& /*lower_bound*/, int64_t& info, int64_t* row_ptr,
-                           int64_t* col_ptr, int64_t* work, const int64_t& work_len) {
-  kesthost::call_log_add("SARQ_GROUP", numbers({neq, nvar, nnz, work_len}));
-  info = 0;
-  GroupState& st = gs();
-  st.duplicates = 0;
-  if (neq < 0 || nvar < 0 || nnz < 0 || work_len < work_needed(nvar, neq, nnz)) return;
+namespace {
 
+// The grouping proper, the counts checked and the work array long enough.
+// Equation numbers and list positions are held as Index: 32 bits whenever
+// they fit, so the per-variable scratch that every entry reaches at random
+// takes half the cache.
+template <class Index>
+void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64_t* eqns,
+                 int64_t* vars, int64_t* groups, int64_t& group_count, int64_t& info,
+                 int64_t* row_ptr, int64_t* col_ptr, int64_t* work, GroupState& st) {
   // The work array holds the scratch lists (nothing is assumed of its
   // contents): the sorted copies (nnz each), the next free position of each
-  // equation (neq + 1) and the entries of each variable (nvar + 1). The
-  // entries are counted as they are checked; an entry out of range leaves
-  // everything but the work array as it was.
+  // equation (neq + 1) and a pair per variable (nvar + 1): first its count of
+  // entries, then the end of its equation list and the last equation put
+  // there. The entries are counted as they are checked; an entry out of
+  // range leaves everything but the work array as it was.
+  struct VarSlot {
+    Index end, last;
+  };
   const auto n = static_cast<size_t>(nnz);
   int64_t* e = work;
   int64_t* v = work + nnz;
   int64_t* next = work + 2 * nnz;
-  int64_t* per_var = next + neq + 1;
+  auto* slots = reinterpret_cast<VarSlot*>(next + neq + 1);
   std::fill_n(next, neq + 1, 0);
-  std::fill_n(per_var, nvar + 1, 0);
+  std::fill_n(slots, nvar + 1, VarSlot{0, 0});
   // An equation's entries mostly come one after another: they are counted
   // in a register and added when the run ends, rather than incrementing the
   // same word entry after entry.
@@ -87,7 +92,7 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
     if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(neq) ||
         static_cast<uint64_t>(j - 1) >= static_cast<uint64_t>(nvar))
       return;
-    ++per_var[j];
+    ++slots[j].end;
     if (i == run_eqn) {
       ++run_length;
       continue;
@@ -132,24 +137,29 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   for (int64_t i = 1; i <= neq; ++i) row_ptr[i] = next[i] + 1;
 
   // Column pointers (running counts per variable) and the equations of each
-  // variable, each once, in ascending order (the lists are sorted by
-  // equation now, so a repeated pair comes right after its first). They take
-  // the place of the sorted copies, their ends that of the counts.
-  int64_t* col_eqns = e;
-  int64_t* col_end = per_var;
+  // variable, each once, in ascending order: the lists are sorted by
+  // equation now, so a repeated pair is one whose equation is the last one
+  // put in its variable's list, kept beside the list's end. The lists take
+  // the place of the sorted copies.
+  Index* col_eqns = reinterpret_cast<Index*>(e);
   col_ptr[0] = 1;
   for (int64_t j = 1; j <= nvar; ++j) {
-    col_ptr[j] = col_ptr[j - 1] + per_var[j];
-    col_end[j] = col_ptr[j - 1] - 1;
+    col_ptr[j] = col_ptr[j - 1] + static_cast<int64_t>(slots[j].end);
+    slots[j] = VarSlot{static_cast<Index>(col_ptr[j - 1] - 1), 0};
   }
+  int64_t duplicates = 0;
   for (int64_t k = 0; k < nnz; ++k) {
-    const int64_t j = vars[k];
-    int64_t& end = col_end[j];
-    if (end > col_ptr[j - 1] - 1 && col_eqns[end - 1] == eqns[k])
-      ++st.duplicates;
-    else
-      col_eqns[end++] = eqns[k];
+    const auto i = static_cast<Index>(eqns[k]);
+    VarSlot& slot = slots[vars[k]];
+    if (slot.last == i) {
+      ++duplicates;
+    } else {
+      col_eqns[slot.end++] = i;
+      slot.last = i;
+    }
   }
+  st.duplicates = duplicates;
+
   // Greedy colouring in variable order: the smallest group not held by a
   // variable sharing an equation. Each equation keeps the groups given so far
   // to its variables as a bit set (bit g - 1 for group g), with the count of
@@ -193,21 +203,32 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   };
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
-    const int64_t* first = col_eqns + (col_ptr[j - 1] - 1);
-    const int64_t* last = col_eqns + col_end[j];
+    const Index* first = col_eqns + (col_ptr[j - 1] - 1);
+    const Index* last = col_eqns + slots[j].end;
     size_t bit = 0;
     if (last - first == 1) {
-      // Most variables are in one equation: its first free bit.
-      RowSet& r = rows[*first];
-      bit = 64 * r.full + static_cast<size_t>(std::countr_one(word_of(r, r.full)));
-      take(r, bit);
+      // Most variables are in one equation: its first free bit, in the
+      // first word not full when the set reaches that far.
+      RowSet& r = rows[slots[j].last];
+      if (r.full < r.words) [[likely]] {
+        uint64_t& word = words[r.at + r.full];
+        const uint64_t held = word;
+        bit = 64 * r.full + static_cast<size_t>(std::countr_one(held));
+        word = held | (held + 1);  // the lowest clear bit set
+        if (word == ~uint64_t{0}) [[unlikely]]
+          do ++r.full;
+          while (r.full < r.words && words[r.at + r.full] == ~uint64_t{0});
+      } else {
+        bit = 64 * r.full;
+        take(r, bit);
+      }
     } else if (first != last) {  // (a variable in no equation takes group 1)
       // The first equation's first word not full is tried while the longest
       // full run is found: the equations of one variable mostly fill up
       // together, so one pass usually settles it.
       size_t w = rows[*first].full, longest = 0;
       uint64_t joined = 0;
-      for (const int64_t* i = first; i != last; ++i) {
+      for (const Index* i = first; i != last; ++i) {
         const RowSet& r = rows[*i];
         longest = std::max(longest, r.full);
         joined |= word_of(r, w);
@@ -215,11 +236,11 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
       if (longest > w || joined == ~uint64_t{0})
         for (w = std::max(longest, w + (joined == ~uint64_t{0} ? 1 : 0));; ++w) {
           joined = 0;
-          for (const int64_t* i = first; i != last; ++i) joined |= word_of(rows[*i], w);
+          for (const Index* i = first; i != last; ++i) joined |= word_of(rows[*i], w);
           if (joined != ~uint64_t{0}) break;
         }
       bit = 64 * w + static_cast<size_t>(std::countr_one(joined));
-      for (const int64_t* i = first; i != last; ++i) take(rows[*i], bit);
+      for (const Index* i = first; i != last; ++i) take(rows[*i], bit);
     }
     const auto g = static_cast<int64_t>(bit) + 1;
     groups[j - 1] = g;
@@ -227,6 +248,27 @@ KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_
   }
   group_count = highest;
   info = 1;
+}
+
+}  // namespace
+
+KESTHOST_C void SARQ_GROUP(const int64_t& neq, const int64_t& nvar, const int64_t& nnz,
+                           int64_t* eqns, int64_t* vars, int64_t* groups, int64_t& group_count,
+                           const int64_t& /*lower_bound*/, int64_t& info, int64_t* row_ptr,
+                           int64_t* col_ptr, int64_t* work, const int64_t& work_len) {
+  kesthost::call_log_add("SARQ_GROUP", numbers({neq, nvar, nnz, work_len}));
+  info = 0;
+  GroupState& st = gs();
+  st.duplicates = 0;
+  if (neq < 0 || nvar < 0 || nnz < 0 || work_len < work_needed(nvar, neq, nnz)) return;
+
+  if (static_cast<uint64_t>(nnz) < (uint64_t{1} << 32) &&
+      static_cast<uint64_t>(neq) < (uint64_t{1} << 32) && !st.wide_indexes)
+    group_lists<uint32_t>(neq, nvar, nnz, eqns, vars, groups, group_count, info, row_ptr,
+                          col_ptr, work, st);
+  else
+    group_lists<uint64_t>(neq, nvar, nnz, eqns, vars, groups, group_count, info, row_ptr,
+                          col_ptr, work, st);
 }
 
 KESTHOST_C void SARQ_SPSCHK(const int64_t& nvar, const int64_t& neq, const int64_t* row_ptr,
@@ -248,5 +290,6 @@ KESTHOST_C void SARQ_SPSCHK(const int64_t& nvar, const int64_t& neq, const int64
 namespace kesthost {
 int64_t group_duplicates() { return gs().duplicates; }
 void group_fail_after_reorder(bool fail) { gs().fail_after_reorder = fail; }
+void group_wide_indexes(bool wide) { gs().wide_indexes = wide; }
 void spschk_force_failure(bool fail) { gs().spschk_fail = fail; }
 }  // namespace kesthost

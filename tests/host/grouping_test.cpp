@@ -126,7 +126,18 @@ std::vector<int64_t> plain_greedy(const Pattern& p) {
   return groups;
 }
 
-TEST(HostGrouping, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
+// Run with the scratch indexes the counts allow (32 bits here) and again
+// with 64-bit ones, the form very large structures take.
+class HostGroupingWidths : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { kesthost::group_wide_indexes(GetParam()); }
+  void TearDown() override { kesthost::group_wide_indexes(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Indexes, HostGroupingWidths, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Wide" : "Narrow"; });
+
+TEST_P(HostGroupingWidths, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
   // Dense rows next to sparse ones, so sets fill whole words (and grow past
   // one, two and four words) while other equations stay nearly empty.
   uint64_t state = 12345;
@@ -147,6 +158,12 @@ TEST(HostGrouping, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
     const std::vector<int64_t> expected = plain_greedy(p);
     EXPECT_EQ(std::vector<int64_t>(g.groups.begin(), g.groups.begin() + nvar), expected)
         << neq << " x " << nvar;
+    // Column pointers step by each variable's entries, repeated pairs too.
+    std::vector<int64_t> col(static_cast<size_t>(nvar) + 1, 0);
+    col[0] = 1;
+    for (auto [e, v] : p.nz) ++col[static_cast<size_t>(v)];
+    for (size_t j = 1; j < col.size(); ++j) col[j] += col[j - 1];
+    EXPECT_EQ(std::vector<int64_t>(g.col.begin(), g.col.begin() + nvar + 1), col);
 
     // Handed over already in equation order (as builders mostly record),
     // the lists come back as they were, with the same pointers and groups.
@@ -193,7 +210,7 @@ TEST(HostGrouping, BadInputLeavesListsUntouched) {
   EXPECT_EQ(short_work.eqns, (std::vector<int64_t>{2, 1}));
 }
 
-TEST(HostGrouping, DuplicatesAreAcceptedAndCounted) {
+TEST_P(HostGroupingWidths, DuplicatesAreAcceptedAndCounted) {
   const Grouped g = group({1, 2, {{1, 1}, {1, 2}, {1, 1}, {1, 1}}});
   EXPECT_EQ(g.info, 1);
   EXPECT_EQ(kesthost::group_duplicates(), 2);
