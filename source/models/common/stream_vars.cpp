@@ -71,14 +71,19 @@ class VarNamer {
       if (f == nullptr) return;
       constexpr size_t kWidth = kAbbrNameWidth;
       static_assert(kAbbrNameWidth <= kAbbrWidth, "the text is read from a host abbreviation");
+      const size_t room = field_.size() - head_;
+      // Nearly always the whole text goes in as it is, copied straight
+      // across: through a buffer filled piecewise the copy would wait for
+      // the pieces to land.
+      if (room >= kWidth && kest::text::nul_free_prefix(text, kWidth) == kWidth) {
+        std::memcpy(f + head_, text, kWidth);
+        return;
+      }
       char piece[kWidth];
       std::memcpy(piece, text, kWidth);
       const size_t n = kest::text::nul_free_prefix(piece, kWidth);
       if (n < kWidth) std::memset(piece + n, ' ', kWidth - n);
-      if (const size_t room = field_.size() - head_; room >= kWidth)
-        std::memcpy(f + head_, piece, kWidth);
-      else
-        std::memcpy(f + head_, piece, room);
+      std::memcpy(f + head_, piece, std::min(room, kWidth));
     }
 
    private:
