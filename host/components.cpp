@@ -260,29 +260,36 @@ KESTHOST_API int64_t SARQ_CMPNAME[2] = {0, kesthost::comp::kTableSize};
 
 KESTHOST_C void SARQ_COMPABBR(const int64_t& count, const int64_t* ids, char* texts,
                               int64_t& status, int64_t texts_len) {
-  // The list and the rows looked up once: a stream's names ask for every
-  // component of every substream.
+  // The list and the rows looked up once, and held in locals: a stream's
+  // names ask for every component of every substream, and each text written
+  // could otherwise stand for any word the loop reads.
   const auto& list = kesthost::comp::active();
   const auto& rows = kesthost::comp::rows();
+  const int64_t* const positions = list.data();
+  const auto* const row = rows.data();
   const auto n = static_cast<int64_t>(list.size());
+  const int64_t asked = count;
   const bool whole = texts_len == kesthost::comp::kAbbrField;
-  const auto padded = whole && count > 0 ? kesthost::comp::padded_rows()
+  const auto padded = whole && asked > 0 ? kesthost::comp::padded_rows()
                                          : std::span<kesthost::comp::PaddedAbbreviation>();
-  for (int64_t i = 0; i < count; ++i) {
+  kesthost::comp::PaddedAbbreviation* const pad = padded.data();
+  int64_t unknown = 0;
+  for (int64_t i = 0; i < asked; ++i) {
     const int64_t id = ids ? ids[i] : 0;
     const bool known = id >= 1 && id <= n;
     // An unknown identifier is counted; the word is never written otherwise,
     // since callers hand their own error count here.
-    if (!known) status += 1;
+    if (!known) ++unknown;
     if (texts == nullptr || texts_len <= 0) continue;
     char* field = texts + i * texts_len;
-    const auto pos = known ? static_cast<std::size_t>(list[static_cast<std::size_t>(id - 1)]) : 0;
-    const char* a = known ? rows[pos].abbreviation : nullptr;
+    const auto pos = known ? static_cast<std::size_t>(positions[id - 1]) : 0;
+    const char* a = known ? row[pos].abbreviation : nullptr;
     if (known && whole)
-      std::memcpy(field, kesthost::comp::padded_text(padded[pos], a), kesthost::comp::kAbbrField);
+      std::memcpy(field, kesthost::comp::padded_text(pad[pos], a), kesthost::comp::kAbbrField);
     else
       kest::text::put(field, texts_len, a != nullptr ? a : "");
   }
+  if (unknown != 0) status += unknown;
 }
 
 KESTHOST_C int64_t SARQ_COMP_TYPE(const int64_t& id) {
