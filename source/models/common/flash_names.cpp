@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/nuvmalloc.h"
 #include "host/quodms.h"
@@ -61,8 +62,10 @@ class Joined {
 // blanks inside turned into underscores; written into `work` (48 characters).
 std::string_view variable_name(std::string_view text, char (&work)[kPrefixWidth]) {
   kest::text::put(work, kPrefixWidth, text);
-  for (char& c : work)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // Past the text there are only the blanks put pads with.
+  const size_t n = std::min(text.size(), static_cast<size_t>(kPrefixWidth));
+  for (size_t i = 0; i < n; ++i)
+    if (work[i] >= 'a' && work[i] <= 'z') work[i] = static_cast<char>(work[i] - 'a' + 'A');
   SARQ_BLNK2BAR(work, kPrefixWidth);
   return {work, static_cast<size_t>(kPrefixWidth)};
 }
@@ -83,10 +86,13 @@ class FlashNamer {
   FlashNamer(Builder& b, int64_t nc, const char* abbr, int64_t abbr_len)
       : b_(b), nc_(nc), abbr_(abbr), abbr_len_(abbr_len) {}
 
-  // Component k's abbreviation cut to width (12 or 16).
-  std::string_view abbr(int64_t k, int64_t width) const {
-    if (k < 1 || k > nc_) return {};
-    return entry(abbr_, abbr_len_, k, std::min(width, kAbbrNameWidth));
+  // Component k's abbreviation cut to 12 (fractions and equations) or 16
+  // characters (fugacity variables); empty for no component.
+  std::string_view short_abbr(int64_t k) const {
+    return k >= 1 && k <= nc_ ? cuts(k).short_cut : std::string_view();
+  }
+  std::string_view name_abbr(int64_t k) const {
+    return k >= 1 && k <= nc_ ? cuts(k).name_cut : std::string_view();
   }
 
   void var(int64_t v, std::string_view prefix, std::string_view quantity, int64_t type,
@@ -103,20 +109,20 @@ class FlashNamer {
     for (int64_t i = 0; i < 5; ++i)
       var(s.state[i], s.prefix, entry(words, words_len, i + 1, words_len), kStateTypes[i]);
     for (int64_t k = 1; k <= nc_; ++k)
-      var(s.first_frac + k - 1, s.prefix, abbr(k, kAbbrShortWidth), kTypeMoleFraction);
+      var(s.first_frac + k - 1, s.prefix, short_abbr(k), kTypeMoleFraction);
     var(s.sum, s.prefix, "sum", kTypeDimensionless);
     for (int64_t k = 1; k <= nc_; ++k)
-      var(s.first_fug + k - 1, s.prefix, abbr(k, kAbbrNameWidth), kTypeDimensionless, " fug");
+      var(s.first_fug + k - 1, s.prefix, name_abbr(k), kTypeDimensionless, " fug");
   }
 
   void slot_eqns(const Slot& s, const char* words, int64_t words_len) {
     for (int64_t i = 1; i <= 5; ++i) eqn(s.prefix, entry(words, words_len, i, words_len));
-    for (int64_t k = 1; k <= nc_; ++k) eqn(s.prefix, abbr(k, kAbbrShortWidth));
+    for (int64_t k = 1; k <= nc_; ++k) eqn(s.prefix, short_abbr(k));
     eqn(s.prefix, "sum mole fractions");
     // Fugacity equations keep the abbreviation at its full 12 characters.
     for (int64_t k = 1; k <= nc_; ++k) {
       Joined text;
-      text.add(s.prefix).add(abbr(k, kAbbrShortWidth));
+      text.add(s.prefix).add(short_abbr(k));
       b_.equation(text.pad(s.prefix.size() + kAbbrShortWidth).add(" fug").view());
     }
   }
@@ -136,10 +142,27 @@ class FlashNamer {
   }
 
  private:
+  struct Cuts {
+    std::string_view short_cut, name_cut;
+  };
+  // Each component's abbreviation is asked for in both cuts once per phase,
+  // for variables and equations alike: the table is read once, when the
+  // first name needs it.
+  const Cuts& cuts(int64_t k) const {
+    if (cut_.empty()) {
+      cut_.reserve(static_cast<size_t>(nc_));
+      for (int64_t i = 1; i <= nc_; ++i)
+        cut_.push_back({entry(abbr_, abbr_len_, i, kAbbrShortWidth),
+                        entry(abbr_, abbr_len_, i, kAbbrNameWidth)});
+    }
+    return cut_[static_cast<size_t>(k - 1)];
+  }
+
   Builder& b_;
   int64_t nc_;
   const char* abbr_;
   int64_t abbr_len_;
+  mutable std::vector<Cuts> cut_;
 };
 
 unsigned char code_byte(int64_t c) {
@@ -195,7 +218,7 @@ extern "C" void nuv_flash_names(
                     liq_sum,
                     liq_first_fug};
   const std::array<int64_t, 5> water_state{wat_moles, wat_temp, wat_pres, wat_enth, wat_mvol};
-  const std::string_view water_abbr = names.abbr(water_comp, kAbbrShortWidth);
+  const std::string_view water_abbr = names.short_abbr(water_comp);
 
   if (var_vap_frac >= 1) {
     b.spec(var_vap_frac, 'B');
