@@ -55,10 +55,9 @@ struct Call {
 
 // The log lives in `log` up to `used` entries; the vector's whole size
 // (`room`) may be logged into, so that a call checks one bound rather than
-// growing it.
-// The run open at the end of the log (the one the next call continues when
-// its words match and its index follows) is kept apart from the list of
-// runs, as words at hand.
+// growing it. The run open at the end of the log (the one the next call
+// continues when its words match and its index follows) is kept apart from
+// the list of runs, as words at hand.
 struct NzState {
   std::vector<Logged> log;
   size_t used = 0;
