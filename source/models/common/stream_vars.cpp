@@ -28,6 +28,25 @@ constexpr int64_t kAbbrWidth = 32;       // abbreviations as the host gives them
 constexpr int64_t kAbbrNameWidth = 16;   // ... as they enter variable names
 constexpr int64_t kAbbrEqnWidth = 12;    // ... as they enter equation names
 
+// Characters of a routine's own: in place up to N, from the heap beyond,
+// since every stream of a block asks for its own few.
+template <size_t N>
+class Scratch {
+ public:
+  explicit Scratch(size_t n)
+      : heap_(n > N ? std::make_unique_for_overwrite<char[]>(n) : nullptr),
+        data_(n > N ? heap_.get() : local_) {}
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+
+ private:
+  char local_[N];
+  std::unique_ptr<char[]> heap_;
+  char* data_;
+};
+
 // Names a variable of a name array of the caller's width. Positions outside
 // the block being built are not written.
 class VarNamer {
@@ -49,14 +68,16 @@ class VarNamer {
    public:
     Run(const VarNamer& namer, std::string_view head)
         : namer_(namer),
-          field_(static_cast<size_t>(std::max<int64_t>(namer.width_, 0)), ' '),
-          head_(std::min(head.size(), field_.size())) {
+          size_(static_cast<size_t>(std::max<int64_t>(namer.width_, 0))),
+          field_(size_),
+          head_(std::min(head.size(), size_)) {
+      std::fill_n(field_.data(), size_, ' ');
       std::copy_n(head.data(), head_, field_.data());
     }
 
     void name(int64_t v, std::string_view quantity, int64_t type) const {
       if (char* f = start(v, type)) {
-        const size_t n = std::min(quantity.size(), field_.size() - head_);
+        const size_t n = std::min(quantity.size(), size_ - head_);
         if (n > 0) std::memcpy(f + head_, quantity.data(), n);
       }
     }
@@ -71,7 +92,7 @@ class VarNamer {
       if (f == nullptr) return;
       constexpr size_t kWidth = kAbbrNameWidth;
       static_assert(kAbbrNameWidth <= kAbbrWidth, "the text is read from a host abbreviation");
-      const size_t room = field_.size() - head_;
+      const size_t room = size_ - head_;
       // Nearly always the whole text goes in as it is, copied straight
       // across: through a buffer filled piecewise the copy would wait for
       // the pieces to land.
@@ -92,19 +113,20 @@ class VarNamer {
     char* start(int64_t v, int64_t type) const {
       if (v < 1 || v > namer_.limit_) return nullptr;
       namer_.types_[v - 1] = type;
-      if (field_.empty()) return nullptr;
+      if (size_ == 0) return nullptr;
       char* f = kest::text::element(namer_.names_, v, namer_.width_);
       // The block record's own width, copied as a constant, is by far the
       // most common.
-      if (field_.size() == kest::rec::kNameWidth)
+      if (size_ == kest::rec::kNameWidth)
         std::memcpy(f, field_.data(), kest::rec::kNameWidth);
       else
-        std::memcpy(f, field_.data(), field_.size());
+        std::memcpy(f, field_.data(), size_);
       return f;
     }
 
     const VarNamer& namer_;
-    std::string field_;
+    size_t size_;
+    Scratch<kest::rec::kNameWidth> field_;
     size_t head_;
   };
 
@@ -121,21 +143,20 @@ class VarNamer {
 class Abbreviations {
  public:
   Abbreviations(const int64_t& count, const int64_t* ids, int64_t max_comp)
-      : area_(std::make_unique_for_overwrite<char[]>(
-            static_cast<size_t>(std::max<int64_t>({max_comp, count, 1}) * kAbbrWidth))) {
+      : area_(static_cast<size_t>(std::max<int64_t>({max_comp, count, 1}) * kAbbrWidth)) {
     int64_t status = 0;  // not examined: an unknown component reads blank
-    SARQ_COMPABBR(count, ids, area_.get(), status, kAbbrWidth);
+    SARQ_COMPABBR(count, ids, area_.data(), status, kAbbrWidth);
   }
 
   // Component k (from 1), cut to width characters, without trailing blanks.
   std::string_view cut(int64_t k, int64_t width) const {
-    return kest::text::view(area_.get() + (k - 1) * kAbbrWidth, std::min(width, kAbbrWidth));
+    return kest::text::view(area_.data() + (k - 1) * kAbbrWidth, std::min(width, kAbbrWidth));
   }
   // Component k's field as the host wrote it.
-  const char* field(int64_t k) const { return area_.get() + (k - 1) * kAbbrWidth; }
+  const char* field(int64_t k) const { return area_.data() + (k - 1) * kAbbrWidth; }
 
  private:
-  std::unique_ptr<char[]> area_;
+  Scratch<128 * kAbbrWidth> area_;  // up to 128 components in place
 };
 
 }  // namespace
