@@ -51,6 +51,7 @@ class Joined {
     return *this;
   }
   std::string_view view() const { return {buffer_, n_}; }
+  char* data() { return buffer_; }
 
  private:
   static constexpr size_t kNameWidth = 65;
@@ -59,15 +60,17 @@ class Joined {
 };
 
 // A variable name as the host lists flash variables: upper case, cut to 48,
-// blanks inside turned into underscores; written into `work` (48 characters).
-std::string_view variable_name(std::string_view text, char (&work)[kPrefixWidth]) {
-  kest::text::put(work, kPrefixWidth, text);
-  // Past the text there are only the blanks put pads with.
-  const size_t n = std::min(text.size(), static_cast<size_t>(kPrefixWidth));
+// blanks inside turned into underscores. Made in the joined text's own
+// buffer: the blanks a 48-character field would add after it are trailing
+// ones, which the host leaves as they are and the name field pads with
+// anyway.
+std::string_view variable_name(Joined& text) {
+  char* const w = text.data();
+  const size_t n = std::min(text.view().size(), static_cast<size_t>(kPrefixWidth));
   for (size_t i = 0; i < n; ++i)
-    if (work[i] >= 'a' && work[i] <= 'z') work[i] = static_cast<char>(work[i] - 'a' + 'A');
-  SARQ_BLNK2BAR(work, kPrefixWidth);
-  return {work, static_cast<size_t>(kPrefixWidth)};
+    if (w[i] >= 'a' && w[i] <= 'z') w[i] = static_cast<char>(w[i] - 'a' + 'A');
+  SARQ_BLNK2BAR(w, static_cast<int64_t>(n));
+  return {w, n};
 }
 
 // Entry i (from 1) of a table of fixed-width texts, without trailing blanks.
@@ -97,9 +100,9 @@ class FlashNamer {
 
   void var(int64_t v, std::string_view prefix, std::string_view quantity, int64_t type,
            std::string_view suffix = {}) {
-    char work[kPrefixWidth];
-    b_.name_variable(v, variable_name(Joined().add(prefix).add(quantity).add(suffix).view(), work),
-                     type);
+    Joined text;
+    text.add(prefix).add(quantity).add(suffix);
+    b_.name_variable(v, variable_name(text), type);
   }
   void eqn(std::string_view prefix, std::string_view text) {
     b_.equation(Joined().add(prefix).add(text).view());
