@@ -57,6 +57,36 @@ KESTHOST_C void SARQ_MDLPTR(const int64_t& mode, const int64_t& nvar, const int6
 
 namespace {
 
+// Lists sorted by equation up to `sorted_to`, then a tail in any order: the
+// tail is sorted stably into the scratch lists e and v, then merged in from
+// the back, an entry of the tail going after the sorted entries of its
+// equation. Only entries of the sorted part past the tail's first equation
+// move.
+void merge_tail(int64_t* eqns, int64_t* vars, int64_t sorted_to, int64_t nnz, int64_t* e,
+                int64_t* v) {
+  const int64_t t = nnz - sorted_to;
+  std::vector<int64_t> order(static_cast<size_t>(t));
+  for (int64_t k = 0; k < t; ++k) order[static_cast<size_t>(k)] = sorted_to + k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int64_t a, int64_t b) { return eqns[a] < eqns[b]; });
+  for (int64_t k = 0; k < t; ++k) {
+    e[k] = eqns[order[static_cast<size_t>(k)]];
+    v[k] = vars[order[static_cast<size_t>(k)]];
+  }
+  int64_t i = sorted_to - 1, j = t - 1;
+  for (int64_t out = nnz - 1; j >= 0; --out) {
+    if (i >= 0 && eqns[i] > e[j]) {
+      eqns[out] = eqns[i];
+      vars[out] = vars[i];
+      --i;
+    } else {
+      eqns[out] = e[j];
+      vars[out] = v[j];
+      --j;
+    }
+  }
+}
+
 // The grouping proper, the counts checked and the work array long enough.
 // Equation numbers and list positions are held as Index: 32 bits whenever
 // they fit, so the per-variable scratch that every entry reaches at random
@@ -84,7 +114,7 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
   // An equation's entries mostly come one after another: they are counted
   // in a register and added when the run ends, rather than incrementing the
   // same word entry after entry.
-  bool sorted = true;
+  int64_t sorted_to = nnz;  // the lists are sorted by equation up to here
   int64_t run_eqn = 0, run_length = 0;
   for (int64_t k = 0; k < nnz; ++k) {
     const int64_t i = eqns[k], j = vars[k];
@@ -97,7 +127,7 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
       ++run_length;
       continue;
     }
-    sorted &= run_eqn <= i;
+    if (run_eqn > i && sorted_to == nnz) sorted_to = k;
     next[run_eqn] += run_length;
     run_eqn = i;
     run_length = 1;
@@ -106,13 +136,16 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
 
   // Stable sort by equation (counting positions per equation); both lists
   // move together. Builders mostly record equation by equation, so the
-  // lists often come sorted already and stay as they are.
+  // lists often come sorted already and stay as they are, or sorted but for
+  // a few entries added at the end, which are sorted apart and merged in.
   for (int64_t i = 1, run = 0; i <= neq; ++i) {
     const int64_t c = next[i];
     next[i] = run;
     run += c;
   }
-  if (sorted) {
+  const int64_t tail = nnz - sorted_to;
+  if (tail == 0 || tail <= nnz / 16) {
+    if (tail > 0) merge_tail(eqns, vars, sorted_to, nnz, e, v);
     for (int64_t i = 1; i < neq; ++i) next[i] = next[i + 1];
     if (neq >= 1) next[neq] = nnz;
   } else {

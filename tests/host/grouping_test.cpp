@@ -182,6 +182,28 @@ TEST_P(HostGroupingWidths, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
     EXPECT_EQ(s.col, g.col);
     EXPECT_EQ(s.groups, g.groups);
     EXPECT_EQ(s.count, g.count);
+
+    // In equation order but for a few entries recorded last, as a builder
+    // adds terms to earlier equations after the rest: the lists come back
+    // sorted stably, with the same pointers and groups.
+    Pattern late{neq, nvar, {}};
+    std::vector<std::pair<int64_t, int64_t>> moved;
+    for (size_t k = 0; k < in_order.nz.size(); ++k)
+      (k % 40 == 7 ? moved : late.nz).push_back(in_order.nz[k]);
+    late.nz.insert(late.nz.end(), moved.begin(), moved.end());
+    Pattern resorted = late;
+    std::stable_sort(resorted.nz.begin(), resorted.nz.end(),
+                     [](auto x, auto y) { return x.first < y.first; });
+    const Grouped m = group(late);
+    ASSERT_EQ(m.info, 1);
+    for (size_t k = 0; k < resorted.nz.size(); ++k) {
+      ASSERT_EQ(m.eqns[k], resorted.nz[k].first) << k;
+      ASSERT_EQ(m.vars[k], resorted.nz[k].second) << k;
+    }
+    EXPECT_EQ(m.row, g.row);
+    EXPECT_EQ(m.col, g.col);
+    EXPECT_EQ(m.groups, g.groups);
+    EXPECT_EQ(m.count, g.count);
   }
 }
 
