@@ -144,7 +144,7 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
     run += c;
   }
   const int64_t tail = nnz - sorted_to;
-  if (tail == 0 || tail <= nnz / 16) {
+  if (tail <= nnz / 16) {
     if (tail > 0) merge_tail(eqns, vars, sorted_to, nnz, e, v);
     for (int64_t i = 1; i < neq; ++i) next[i] = next[i + 1];
     if (neq >= 1) next[neq] = nnz;
