@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, HostGroupingWidths, ::testing::Bool(),
 TEST_P(HostGroupingWidths, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
   // Dense rows next to sparse ones, so sets fill whole words (and grow past
   // one, two and four words) while other equations stay nearly empty.
+  const auto by_equation = [](auto x, auto y) { return x.first < y.first; };
   uint64_t state = 12345;
   auto next = [&](int64_t n) {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -166,44 +167,34 @@ TEST_P(HostGroupingWidths, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
     EXPECT_EQ(std::vector<int64_t>(g.col.begin(), g.col.begin() + nvar + 1), col);
 
     // Handed over already in equation order (as builders mostly record),
-    // the lists come back as they were, with the same pointers and groups.
+    // the lists come back as they were; in equation order but for a few
+    // entries recorded last (as a builder adds terms to earlier equations
+    // after the rest), they come back sorted stably. Either way with the
+    // pointers and groups of the shuffled lists.
     Pattern in_order = p;
-    std::stable_sort(in_order.nz.begin(), in_order.nz.end(),
-                     [](auto x, auto y) { return x.first < y.first; });
-    const Grouped s = group(in_order);
-    ASSERT_EQ(s.info, 1);
-    for (size_t k = 0; k < in_order.nz.size(); ++k) {
-      EXPECT_EQ(s.eqns[k], in_order.nz[k].first) << k;
-      EXPECT_EQ(s.vars[k], in_order.nz[k].second) << k;
-    }
-    EXPECT_EQ(s.eqns, g.eqns);
-    EXPECT_EQ(s.vars, g.vars);
-    EXPECT_EQ(s.row, g.row);
-    EXPECT_EQ(s.col, g.col);
-    EXPECT_EQ(s.groups, g.groups);
-    EXPECT_EQ(s.count, g.count);
-
-    // In equation order but for a few entries recorded last, as a builder
-    // adds terms to earlier equations after the rest: the lists come back
-    // sorted stably, with the same pointers and groups.
+    std::stable_sort(in_order.nz.begin(), in_order.nz.end(), by_equation);
     Pattern late{neq, nvar, {}};
     std::vector<std::pair<int64_t, int64_t>> moved;
     for (size_t k = 0; k < in_order.nz.size(); ++k)
       (k % 40 == 7 ? moved : late.nz).push_back(in_order.nz[k]);
     late.nz.insert(late.nz.end(), moved.begin(), moved.end());
-    Pattern resorted = late;
-    std::stable_sort(resorted.nz.begin(), resorted.nz.end(),
-                     [](auto x, auto y) { return x.first < y.first; });
-    const Grouped m = group(late);
-    ASSERT_EQ(m.info, 1);
-    for (size_t k = 0; k < resorted.nz.size(); ++k) {
-      ASSERT_EQ(m.eqns[k], resorted.nz[k].first) << k;
-      ASSERT_EQ(m.vars[k], resorted.nz[k].second) << k;
+    for (const Pattern* handed : {&in_order, &late}) {
+      SCOPED_TRACE(handed == &late ? "late entries" : "in order");
+      Pattern resorted = *handed;
+      std::stable_sort(resorted.nz.begin(), resorted.nz.end(), by_equation);
+      const Grouped s = group(*handed);
+      ASSERT_EQ(s.info, 1);
+      for (size_t k = 0; k < resorted.nz.size(); ++k) {
+        ASSERT_EQ(s.eqns[k], resorted.nz[k].first) << k;
+        ASSERT_EQ(s.vars[k], resorted.nz[k].second) << k;
+      }
+      EXPECT_EQ(s.row, g.row);
+      EXPECT_EQ(s.col, g.col);
+      EXPECT_EQ(s.groups, g.groups);
+      EXPECT_EQ(s.count, g.count);
     }
-    EXPECT_EQ(m.row, g.row);
-    EXPECT_EQ(m.col, g.col);
-    EXPECT_EQ(m.groups, g.groups);
-    EXPECT_EQ(m.count, g.count);
+    EXPECT_EQ(group(in_order).eqns, g.eqns);
+    EXPECT_EQ(group(in_order).vars, g.vars);
   }
 }
 
