@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,9 @@ namespace {
 
 // Lists sorted by equation up to `sorted_to`, then a tail in any order: the
 // tail is sorted stably into the scratch lists e and v, then merged in from
-// the back, an entry of the tail going after the sorted entries of its
-// equation. Only entries of the sorted part past the tail's first equation
-// move.
+// the back, each tail entry going after the sorted entries of its equation.
+// The sorted entries past it move up as one block per tail entry, so a
+// short tail costs a few block moves, not a comparison per entry.
 void merge_tail(int64_t* eqns, int64_t* vars, int64_t sorted_to, int64_t nnz, int64_t* e,
                 int64_t* v) {
   const int64_t t = nnz - sorted_to;
@@ -73,17 +74,17 @@ void merge_tail(int64_t* eqns, int64_t* vars, int64_t sorted_to, int64_t nnz, in
     e[k] = eqns[order[static_cast<size_t>(k)]];
     v[k] = vars[order[static_cast<size_t>(k)]];
   }
-  int64_t i = sorted_to - 1, j = t - 1;
-  for (int64_t out = nnz - 1; j >= 0; --out) {
-    if (i >= 0 && eqns[i] > e[j]) {
-      eqns[out] = eqns[i];
-      vars[out] = vars[i];
-      --i;
-    } else {
-      eqns[out] = e[j];
-      vars[out] = v[j];
-      --j;
+  int64_t end = sorted_to;  // sorted entries not yet moved: [0, end)
+  for (int64_t j = t - 1; j >= 0; --j) {
+    const int64_t from = std::upper_bound(eqns, eqns + end, e[j]) - eqns;
+    const auto moved = static_cast<size_t>(end - from) * sizeof(int64_t);
+    if (moved > 0) {
+      std::memmove(eqns + from + j + 1, eqns + from, moved);
+      std::memmove(vars + from + j + 1, vars + from, moved);
     }
+    eqns[from + j] = e[j];
+    vars[from + j] = v[j];
+    end = from;
   }
 }
 
