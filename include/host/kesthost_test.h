@@ -215,8 +215,8 @@ KESTHOST_API void set_inside_host_exe(bool inside);
 // Grouping and structure check: number of repeated (equation, variable) pairs
 // the last SARQ_GROUP call saw; make SARQ_GROUP fail after it has reordered the
 // lists; make SARQ_SPSCHK report status 1. SARQ_GROUP keeps its scratch
-// indexes in 32 bits whenever the counts allow: wide indexes makes it use
-// 64 bits whatever the counts.
+// indexes in 32 bits whenever the counts allow; group_wide_indexes(true) makes
+// it use 64 bits whatever the counts.
 KESTHOST_API int64_t group_duplicates();
 KESTHOST_API void group_fail_after_reorder(bool fail);
 KESTHOST_API void group_wide_indexes(bool wide);
