@@ -25,12 +25,19 @@ struct Logged {
   int64_t eqn, var;
 };
 
-struct Run {
-  size_t first;        // the run's first call in the log
-  int64_t index_base;  // a call's index less its place in the log
+// What the calls of one run share: the routine's name, the four attribute
+// words and whether they were written.
+struct RunWords {
   const char* origin;
   int64_t a1, a2, a3, a4;
   bool written;
+  bool operator==(const RunWords&) const = default;
+};
+
+struct Run {
+  size_t first;        // the run's first call in the log
+  int64_t index_base;  // a call's index less its place in the log
+  RunWords words;
 };
 
 // The writable length found for the last pair of lists: valid while the
@@ -43,10 +50,10 @@ struct Capacity {
   int64_t elements = 0;
 };
 
-// One call as the recorder saw it, its index already counted.
+// One call as the recorder saw it, its index already counted (its written
+// flag is found on the slow path).
 struct Call {
-  const char* origin;
-  int64_t a1, a2, a3, a4;
+  RunWords words;
   int64_t index;
   Logged entry;
   int64_t* nz_eqns;
@@ -63,9 +70,7 @@ struct NzState {
   size_t used = 0;
   size_t room = 0;  // the log's size
   std::vector<Run> runs;
-  const char* open_origin = nullptr;  // no open run while null (origins never are)
-  int64_t open_a1 = 0, open_a2 = 0, open_a3 = 0, open_a4 = 0;
-  bool open_written = false;
+  RunWords open{};        // no open run while its origin is null (origins never are)
   int64_t open_next = 0;  // the index a call must have to continue the run
   Call call{};            // a call the fast path hands on
   int64_t overflow = 0;
@@ -129,25 +134,18 @@ inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int6
 // up when they are not the known ones, a run of its own opened when it does
 // not continue the open one, and the log grown when it is full.
 [[gnu::noinline]] void record_slowly(NzState& s) {
-  const Call& c = s.call;
+  Call& c = s.call;
   const bool written = fits(s.known, c.nz_eqns, c.nz_vars, c.index);
+  c.words.written = written;
   if (written) {
     c.nz_eqns[c.index - 1] = c.entry.eqn;
     c.nz_vars[c.index - 1] = c.entry.var;
   } else {
     ++s.overflow;
   }
-  if (c.origin != s.open_origin || c.a1 != s.open_a1 || c.a2 != s.open_a2 ||
-      c.a3 != s.open_a3 || c.a4 != s.open_a4 || written != s.open_written ||
-      c.index != s.open_next) {
-    s.runs.push_back(Run{s.used, c.index - static_cast<int64_t>(s.used), c.origin, c.a1, c.a2,
-                         c.a3, c.a4, written});
-    s.open_origin = c.origin;
-    s.open_a1 = c.a1;
-    s.open_a2 = c.a2;
-    s.open_a3 = c.a3;
-    s.open_a4 = c.a4;
-    s.open_written = written;
+  if (c.words != s.open || c.index != s.open_next) {
+    s.runs.push_back(Run{s.used, c.index - static_cast<int64_t>(s.used), c.words});
+    s.open = c.words;
   }
   if (s.used == s.room) {
     s.log.resize(std::max<size_t>(2 * s.room, 1024));
@@ -177,9 +175,9 @@ inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int6
   if (known.eqns != nz_eqns || known.vars != nz_vars ||
       known.generation != kesthost::detail::store_generation() ||
       static_cast<uint64_t>(k) - 1 >= static_cast<uint64_t>(known.elements) ||
-      origin != s.open_origin || a1 != s.open_a1 || a2 != s.open_a2 || a3 != s.open_a3 ||
-      a4 != s.open_a4 || !s.open_written || k != s.open_next || s.used == s.room) [[unlikely]] {
-    s.call = Call{origin, a1, a2, a3, a4, k, Logged{eqn, var}, nz_eqns, nz_vars};
+      RunWords{origin, a1, a2, a3, a4, true} != s.open || k != s.open_next ||
+      s.used == s.room) [[unlikely]] {
+    s.call = Call{RunWords{origin, a1, a2, a3, a4, false}, k, Logged{eqn, var}, nz_eqns, nz_vars};
     return record_slowly(s);
   }
   // The recorder's own words are read before the lists are written.
@@ -222,8 +220,8 @@ std::vector<NzLogEntry> nz_log() {
     for (size_t i = run.first; i < end; ++i) {
       const Logged& l = s.log[i];
       const int64_t index = run.index_base + static_cast<int64_t>(i);
-      out.push_back(NzLogEntry{run.origin, run.a1, run.a2, run.a3, run.a4, l.eqn, l.var, index,
-                               run.written});
+      const RunWords& w = run.words;
+      out.push_back(NzLogEntry{w.origin, w.a1, w.a2, w.a3, w.a4, l.eqn, l.var, index, w.written});
     }
   }
   return out;
@@ -232,7 +230,7 @@ void nz_log_clear() {
   NzState& s = nz_state();
   s.used = 0;
   s.runs.clear();
-  s.open_origin = nullptr;
+  s.open = RunWords{};
 }
 int64_t nz_overflow_count() { return nz_state().overflow; }
 void nz_overflow_reset() { nz_state().overflow = 0; }
