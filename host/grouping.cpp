@@ -215,6 +215,12 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
   RowSet* const rows = row_sets.data();
   uint64_t* words = pool.data();  // moves when the pool grows
   auto word_of = [&](const RowSet& r, size_t w) { return w < r.words ? words[r.at + w] : 0; };
+  // The first word not full has just filled up: the full run reaches past
+  // it and past any full words after it.
+  auto lengthen_full_run = [&](RowSet& r) __attribute__((noinline)) {
+    do ++r.full;
+    while (r.full < r.words && words[r.at + r.full] == ~uint64_t{0});
+  };
   // Group g - 1 taken in set r: a set too narrow for it moves to the end of
   // the pool, twice as wide as it needs.
   auto take = [&](RowSet& r, size_t bit) {
@@ -232,8 +238,7 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
     uint64_t& word = words[r.at + w];
     word |= uint64_t{1} << (bit % 64);
     if (w == r.full && word == ~uint64_t{0}) [[unlikely]]
-      do ++r.full;
-      while (r.full < r.words && words[r.at + r.full] == ~uint64_t{0});
+      lengthen_full_run(r);
   };
   int64_t highest = 0;
   for (int64_t j = 1; j <= nvar; ++j) {
@@ -249,9 +254,7 @@ void group_lists(const int64_t neq, const int64_t nvar, const int64_t nnz, int64
         const uint64_t held = word;
         bit = 64 * r.full + static_cast<size_t>(std::countr_one(held));
         word = held | (held + 1);  // the lowest clear bit set
-        if (word == ~uint64_t{0}) [[unlikely]]
-          do ++r.full;
-          while (r.full < r.words && words[r.at + r.full] == ~uint64_t{0});
+        if (word == ~uint64_t{0}) [[unlikely]] lengthen_full_run(r);
       } else {
         bit = 64 * r.full;
         take(r, bit);
