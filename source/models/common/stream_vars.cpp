@@ -93,17 +93,17 @@ class VarNamer {
       constexpr size_t kWidth = kAbbrNameWidth;
       static_assert(kAbbrNameWidth <= kAbbrWidth, "the text is read from a host abbreviation");
       const size_t room = size_ - head_;
+      const size_t n = kest::text::nul_free_prefix(text, kWidth);
       // Nearly always the whole text goes in as it is, copied straight
       // across: through a buffer filled piecewise the copy would wait for
       // the pieces to land.
-      if (room >= kWidth && kest::text::nul_free_prefix(text, kWidth) == kWidth) {
+      if (room >= kWidth && n == kWidth) {
         std::memcpy(f + head_, text, kWidth);
         return;
       }
       char piece[kWidth];
-      std::memcpy(piece, text, kWidth);
-      const size_t n = kest::text::nul_free_prefix(piece, kWidth);
-      if (n < kWidth) std::memset(piece + n, ' ', kWidth - n);
+      std::memcpy(piece, text, n);
+      std::memset(piece + n, ' ', kWidth - n);
       std::memcpy(f + head_, piece, std::min(room, kWidth));
     }
 
