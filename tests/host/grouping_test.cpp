@@ -193,8 +193,9 @@ TEST_P(HostGroupingWidths, GroupsMatchThePlainGreedyColouringOnMixedPatterns) {
       EXPECT_EQ(s.groups, g.groups);
       EXPECT_EQ(s.count, g.count);
     }
-    EXPECT_EQ(group(in_order).eqns, g.eqns);
-    EXPECT_EQ(group(in_order).vars, g.vars);
+    const Grouped ordered = group(in_order);
+    EXPECT_EQ(ordered.eqns, g.eqns);
+    EXPECT_EQ(ordered.vars, g.vars);
   }
 }
 
