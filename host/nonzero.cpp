@@ -172,6 +172,9 @@ inline bool fits(Capacity& known, const int64_t* eqns, const int64_t* vars, int6
   const int64_t eqn = eqn_ref, var = var_ref;
   const int64_t k = ++counter;
   const Capacity& known = s.known;
+  // The checks of `fits` are spelled out here: written through helpers shared
+  // with it, the compiler packs the slow path's call on every call, about an
+  // eighth more instructions in this routine.
   if (known.eqns != nz_eqns || known.vars != nz_vars ||
       known.generation != kesthost::detail::store_generation() ||
       static_cast<uint64_t>(k) - 1 >= static_cast<uint64_t>(known.elements) ||
