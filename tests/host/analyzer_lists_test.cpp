@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../host/components.h"
+#include "components.h"
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../host/components.h"
+#include "components.h"
 #include "host/ferutil.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/english_units.h"
+#include "support/english_units.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../host/components.h"
-#include "../../support/english_units.h"
+#include "components.h"
+#include "support/english_units.h"
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "models/common/common.h"
