@@ -79,6 +79,10 @@ TEST_F(CcompReader, SizingReadingsGrowTheTablesUntilASpareRowIsLeft) {
       {"two cases", std::string(kHead) + "NUMBER OF STAGES = 2\nNUMBER OF CASES = 2\n"
                     "STAGES IN CASE 1 = 1\nSTAGES IN CASE 2 = 2\n",
        {{2, 2}, {3, 3}}, 2, 2, 2},
+      // More cases than stages: the per-case tables take as many rows as
+      // there are cases, whatever the stages.
+      {"three cases of one stage", std::string(kHead) + "NUMBER OF STAGES = 1\nNUMBER OF CASES = 3\n",
+       {{2, 2}, {2, 4}}, 3, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +107,12 @@ TEST_F(CcompReader, ModelTypeOnlyLeavesThePresets) {
   }
   EXPECT_EQ(l.volflow_unit, code("CFM"));
   EXPECT_EQ(l.head_unit, code("FT LBF/LBM"));
+  // What no statement and no closing step writes starts empty: it reaches
+  // the record and the loop bounds all the same.
+  EXPECT_EQ(l.t.unit_factors[12], 0.0);
+  EXPECT_EQ(l.t.unit_factors[13], 0.0);
+  EXPECT_EQ(l.t.case_ploss_coef[0], 0.0);
+  EXPECT_EQ(std::string(l.t.stage_comp_names, 32), std::string(32, ' '));
 }
 
 TEST_F(CcompReader, MissingFileIsOneErrorAndTheOpeningBox) {
@@ -271,6 +281,20 @@ TEST_F(CcompReader, RangeOrderBoxedInEveryPass) {
       << e;
   EXPECT_EQ(l.t.range_units[0][0], code("RPS"));
   EXPECT_EQ(l.t.range_units[0][1], code("RPS"));
+}
+
+// A case without a stage list has no first stage to take its speed from:
+// its power-loss factors convert with a speed factor of 1, never reading a
+// stage outside the table.
+TEST_F(CcompReader, PowerLossOfACaseWithoutStagesConvertsWithSpeedFactorOne) {
+  Loader l;
+  ASSERT_TRUE(load(l, std::string(kHead) + "NUMBER OF STAGES = 1\nNUMBER OF CASES = 2\n"
+                                           "STAGES IN CASE 1 = 1\n"
+                                           "CASE 2 POWER LOSS CORRELATION (KW, M3/H, PCT) = MODEL\n"))
+      << err();
+  EXPECT_LE(l.t.case_stages[l.nst], 0);
+  for (int j = 0; j < 5; ++j) EXPECT_TRUE(std::isfinite(l.t.case_ploss_factor[5 + j])) << j;
+  EXPECT_GT(l.t.case_ploss_factor[5], 0.0);
 }
 
 TEST_F(CcompReader, PowerLossOfTheSecondCase) {
