@@ -138,6 +138,20 @@ TEST_F(LyxModel, ResidualsAndJacobianThroughTheHost) {
           << "row " << j << " variable " << cols[k - 1];
 }
 
+// A block whose record holds no directory evaluates as any other: a blank
+// directory, no error.
+TEST_F(LyxModel, BlockWithoutADirectoryEvaluatesWithFlagZero) {
+  const int64_t dir = rec::word(block_, rec::kDir);
+  rec::word(block_, rec::kDir) = 0;
+  for (int64_t mode : {2, 7}) {
+    int64_t error = 4;
+    EXPECT_EQ(call(mode, error), mode);
+    EXPECT_EQ(error, 0);
+  }
+  rec::word(block_, rec::kDir) = dir;
+  EXPECT_EQ(kesthost::eval_calls().size(), 2u);
+}
+
 TEST_F(LyxModel, FailedResidualOrJacobianSetsFlagOneAndModeMinusOne) {
   for (int64_t mode : {2, 7}) {
     SCOPED_TRACE(mode);
