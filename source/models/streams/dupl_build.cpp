@@ -60,7 +60,8 @@ void energy(Builder& b, const Input& in) {
     const int64_t v = b.variable(std::string(text::trim(name)), type);
     b.port(v, build::energy_outlet(1 + k));
     if (!factors) continue;
-    const int64_t f = b.variable("Factor", build::kTypeDimensionless);
+    // A factor is a plain number: it keeps the preset type 0.
+    const int64_t f = b.variable("Factor", build::kTypeNone);
     b.port(f, n + k + 1);
     if (k < n) b.spec(f, 'N');
   }
@@ -107,7 +108,7 @@ void material(Builder& b, int64_t& nvar, const Input& in, char* comp_names) {
       for (int64_t p = nvar - c(s) - 4; p <= nvar; ++p) b.port(p, build::material_outlet(1 + k));
     }
     if (factors) {
-      const int64_t f = b.variable("Factor", build::kTypeDimensionless);
+      const int64_t f = b.variable("Factor", build::kTypeNone);
       b.port(f, n + k + 1);
       if (k < n) b.spec(f, 'N');
     }

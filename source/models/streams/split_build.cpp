@@ -323,11 +323,12 @@ class Material {
         const int64_t q = b_.variable(prefix(root, slot) + label, cd.type);
         b_.spec(q, 'N');
       }
+      // The material form's ratios are plain numbers of the preset type 0
+      // (the heat or work form types its ratios dimensionless).
       if (r_)
         for (std::size_t j = 0; j < slots_.size(); ++j) {
           const int64_t q = b_.variable(
-              prefix(root, slots_[j]) + (K == 1 ? "scale factor" : "ratio"),
-              build::kTypeDimensionless);
+              prefix(root, slots_[j]) + (K == 1 ? "scale factor" : "ratio"), build::kTypeNone);
           b_.port(q, K + pc);
           if (!specified[j]) b_.spec(q, 'N');
         }

@@ -3,6 +3,7 @@
 // creation, its destroy, its model routine and a flowsheet run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "models/streams/clchng.h"
 #include "models/streams/msrc.h"
 #include "support/destroy_block.h"
+#include "support/family_block.h"
 #include "support/mixer_block.h"
 #include "support/msrc_args.h"
 
@@ -165,6 +167,20 @@ TEST_F(Clchng, UnmatchedSubstreamAndMissingComponent) {
   EXPECT_EQ(v.port(1), 101);
   EXPECT_EQ(v.port(8), -102);
   EXPECT_EQ(v.port(20), -102);
+  const kesttest::FamilyView f{b};
+  const std::vector<std::string> names = {
+      "INLET_MOLES",          "INLET_TEMP",          "INLET_PRES",          "INLET_ENTH",
+      "INLET_MVOL",           "INLET_C2H6",          "INLET_C3H8",          "OUTLET_MOLES",
+      "OUTLET_TEMP",          "OUTLET_PRES",         "OUTLET_ENTH",         "OUTLET_MVOL",
+      "OUTLET_CH4",           "OUTLET_C2H6",         "OUTLET_CISOLID_MOLES", "OUTLET_CISOLID_TEMP",
+      "OUTLET_CISOLID_PRES",  "OUTLET_CISOLID_ENTH", "OUTLET_CISOLID_MVOL", "OUTLET_CISOLID_C3H8"};
+  EXPECT_EQ(f.var_names(), names);
+  const std::vector<int64_t> types = {11, 22, 20, 39, 43, 85, 85, 11, 22, 20,
+                                      39, 43, 85, 85, 11, 22, 20, 39, 43, 85};
+  EXPECT_EQ(f.phys_types(), types);
+  std::vector<int64_t> ports(20, -102);
+  std::fill(ports.begin(), ports.begin() + 7, 101);
+  EXPECT_EQ(f.port_codes(), ports);
   const int64_t mixed_ch4 = v.eqn("OUTLET CH4");
   ASSERT_NE(mixed_ch4, 0);
   EXPECT_EQ(v.nz_of(mixed_ch4), (std::vector<int64_t>{13}));

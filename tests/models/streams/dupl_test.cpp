@@ -11,6 +11,7 @@
 #include "host/wikest.h"
 #include "kestlink/record.h"
 #include "models/streams/dupl.h"
+#include "support/family_block.h"
 #include "support/mixer_block.h"
 #include "support/split_args.h"
 
@@ -78,6 +79,11 @@ TEST_F(Dupl, HeatAndWorkForms) {
       EXPECT_EQ(v.spec(factors[k]), letters[k]);
     }
     EXPECT_EQ(v.nz_of(2), (std::vector<int64_t>{4, 1, 5}));
+    const kesttest::FamilyView f{b};
+    EXPECT_EQ(f.var_names(), (std::vector<std::string>{"Inlet Work", "Work 2", "Factor", "Work 3",
+                                                       "Factor", "Work 4", "Factor"}));
+    EXPECT_EQ(f.phys_types(), (std::vector<int64_t>{19, 19, 0, 19, 0, 19, 0}));
+    EXPECT_EQ(f.port_codes(), (std::vector<int64_t>{201, -202, 5, -203, 6, -204, 7}));
     kesttest::destroy_block(b);
   }
   expect_nothing_left();
@@ -103,6 +109,27 @@ TEST_F(Dupl, MaterialForms) {
       const int64_t moles = v.eqn("Strm 3 MOLE_RATE");
       EXPECT_EQ(v.nz_of(moles).size(), factors ? 3u : 2u);
       EXPECT_EQ(v.port(1), 101);
+      if (volume == 1 && factors) {
+        // The whole lists: the inlet, then per outlet its mass and volume,
+        // its stream and its factor.
+        const kesttest::FamilyView f{b};
+        const std::vector<std::string> names = {
+            "Inlet_MOLES",  "Inlet_TEMP",    "Inlet_PRES",   "Inlet_ENTH",   "Inlet_MVOL",
+            "Inlet_CH4",    "Inlet_C2H6",    "Strm 2_MASS",  "Strm 2_VOLUME", "Strm 2_MOLES",
+            "Strm 2_TEMP",  "Strm 2_PRES",   "Strm 2_ENTH",  "Strm 2_MVOL",  "Strm 2_CH4",
+            "Strm 2_C2H6",  "Factor",        "Strm 3_MASS",  "Strm 3_VOLUME", "Strm 3_MOLES",
+            "Strm 3_TEMP",  "Strm 3_PRES",   "Strm 3_ENTH",  "Strm 3_MVOL",  "Strm 3_CH4",
+            "Strm 3_C2H6",  "Factor"};
+        EXPECT_EQ(f.var_names(), names);
+        const std::vector<int64_t> types = {11, 22, 20, 39, 43, 85, 85, 10, 12, 11, 22, 20, 39, 43,
+                                            85, 85, 0,  10, 12, 11, 22, 20, 39, 43, 85, 85, 0};
+        EXPECT_EQ(f.phys_types(), types);
+        const std::vector<int64_t> ports = {101,  101,  101,  101,  101,  101,  101,
+                                            0,    0,    -102, -102, -102, -102, -102,
+                                            -102, -102, 4,    0,    0,    -103, -103,
+                                            -103, -103, -103, -103, -103, 5};
+        EXPECT_EQ(f.port_codes(), ports);
+      }
       kesttest::destroy_block(b);
     }
   }

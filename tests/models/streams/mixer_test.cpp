@@ -15,6 +15,7 @@
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
 #include "models/streams/mixer_export.h"
+#include "support/family_block.h"
 #include "support/host_fixture.h"
 #include "support/temp_tree.h"
 
@@ -269,6 +270,40 @@ TEST_F(Mixer, TwoInletMaterialMixerNamesPortsAndLetters) {
   EXPECT_EQ(port(b, heat), -211);
   EXPECT_EQ(port(b, var_of(b, "Prod_MOLES")), -103);
   EXPECT_EQ(port(b, var_of(b, "Strm_2_MOLES")), 102);
+  // The whole lists: the two inlets with their pressure drops, the heat
+  // variable, then the mixed stream with its mass flow; the product's port
+  // from its mole flow on.
+  const kesttest::FamilyView view{b};
+  std::vector<std::string> names;
+  std::vector<int64_t> types, ports;
+  const std::vector<std::string> quantities = {"MOLES", "TEMP", "PRES", "ENTH",
+                                               "MVOL",  "CH4",  "C2H6", "C3H8"};
+  const std::vector<int64_t> stream_types = {11, 22, 20, 39, 43, 85, 85, 85};
+  for (int k = 1; k <= 2; ++k) {
+    const std::string inlet = "Strm_" + std::to_string(k) + "_";
+    for (std::size_t q = 0; q < quantities.size(); ++q) {
+      names.push_back(inlet + quantities[q]);
+      types.push_back(stream_types[q]);
+      ports.push_back(100 + k);
+    }
+    names.push_back(inlet + "DP");
+    types.push_back(75);
+    ports.push_back(0);
+  }
+  names.push_back("Heat loss");
+  types.push_back(13);
+  ports.push_back(-211);
+  names.push_back("Prod_MASS");
+  types.push_back(10);
+  ports.push_back(0);
+  for (std::size_t q = 0; q < quantities.size(); ++q) {
+    names.push_back("Prod_" + quantities[q]);
+    types.push_back(stream_types[q]);
+    ports.push_back(-103);
+  }
+  EXPECT_EQ(view.var_names(), names);
+  EXPECT_EQ(view.phys_types(), types);
+  EXPECT_EQ(view.port_codes(), ports);
   std::vector<std::string> eqns;
   for (int64_t e = 1; e <= rec::word(b, rec::kNumEqns); ++e) eqns.push_back(eqn_name(b, e));
   EXPECT_EQ(eqns.front(), "Prod_MASS_RATE");

@@ -14,6 +14,7 @@
 #include "kestlink/record.h"
 #include "models/streams/msrc.h"
 #include "support/destroy_block.h"
+#include "support/family_block.h"
 #include "support/file_block.h"
 #include "support/mixer_block.h"
 #include "support/msrc_args.h"
@@ -226,9 +227,13 @@ TEST_F(Msrc, ScalarKindsLayAndTieTheirVariables) {
     std::vector<int64_t> ports;
     std::string specs;
     std::vector<int64_t> eq1, eq2;
+    std::vector<std::string> names;
   };
-  const Case cases[] = {{1, {1, 2, 3, 4, 2, 3, 4}, "NNNBNNB", {1, 2, 3, 4}, {1, 5, 6, 7}},
-                        {2, {1, 2, 2, 3, 3, 4, 4}, "NNNNNBB", {1, 2, 4, 6}, {1, 3, 5, 7}}};
+  const Case cases[] = {
+      {1, {1, 2, 3, 4, 2, 3, 4}, "NNNBNNB", {1, 2, 3, 4}, {1, 5, 6, 7},
+       {"SELECTOR SWITCH", "I1S1", "I1S2", "O1", "I2S1", "I2S2", "O2"}},
+      {2, {1, 2, 2, 3, 3, 4, 4}, "NNNNNBB", {1, 2, 4, 6}, {1, 3, 5, 7},
+       {"SELECTOR SWITCH", "I1S1", "I2S1", "I1S2", "I2S2", "O1", "O2"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     MsrcArgs a;
@@ -242,6 +247,11 @@ TEST_F(Msrc, ScalarKindsLayAndTieTheirVariables) {
       EXPECT_EQ(v.spec(k), c.specs[k - 1]) << k;
     }
     EXPECT_EQ(v.type(1), 44);
+    // The whole lists: the switch, then the scalar data, untyped.
+    const kesttest::FamilyView f{b};
+    EXPECT_EQ(f.var_names(), c.names);
+    EXPECT_EQ(f.phys_types(), (std::vector<int64_t>{44, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(f.port_codes(), c.ports);
     EXPECT_EQ(v.var_name(c.kind == 1 ? 4 : 6), "O1");
     EXPECT_EQ(v.var_name(c.kind == 1 ? 5 : 3), c.kind == 1 ? "I2S1" : "I2S1");
     EXPECT_EQ(v.nz_of(1), c.eq1);
@@ -272,6 +282,11 @@ TEST_F(Msrc, HeatAndWorkKindsNameByNumberOrByGivenNames) {
   EXPECT_EQ(v.spec(5), 'B');
   EXPECT_EQ(v.eqn_name(1), "OUTLET_HEAT");
   EXPECT_EQ(v.nz_of(1), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+  const kesttest::FamilyView f{h};
+  EXPECT_EQ(f.var_names(), (std::vector<std::string>{"SELECTOR SWITCH", "HEAT_1", "HEAT_2",
+                                                     "HEAT_3", "OUTLET_HEAT"}));
+  EXPECT_EQ(f.phys_types(), (std::vector<int64_t>{44, 13, 13, 13, 13}));
+  EXPECT_EQ(f.port_codes(), (std::vector<int64_t>{1, 202, 203, 204, -205}));
   kesttest::destroy_block(h);
 
   MsrcArgs work;

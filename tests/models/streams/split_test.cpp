@@ -15,6 +15,8 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/streams/split.h"
+#include "support/english_units.h"
+#include "support/family_block.h"
 #include "support/file_block.h"
 #include "support/mixer_block.h"
 #include "support/split_args.h"
@@ -84,6 +86,36 @@ TEST_F(Split, FileSplitterWithThreeOutlets) {
     EXPECT_EQ(v.port(ratio), 3 + k);
     EXPECT_EQ(v.spec(ratio), k == 4 ? 'B' : 'N');
   }
+  // The whole lists: the inlet, then per outlet its mass, its stream and its
+  // ratio (a plain number: the material form gives it no type).
+  const kesttest::FamilyView f{b};
+  const std::vector<std::string> quantities = {"MOLES", "TEMP", "PRES", "ENTH",
+                                               "MVOL",  "CH4",  "C2H6", "C3H8"};
+  const std::vector<int64_t> stream_types = {11, 22, 20, 39, 43, 85, 85, 85};
+  std::vector<std::string> var_names;
+  std::vector<int64_t> types, ports;
+  for (std::size_t q = 0; q < quantities.size(); ++q) {
+    var_names.push_back("Inlet_" + quantities[q]);
+    types.push_back(stream_types[q]);
+    ports.push_back(101);
+  }
+  for (int k = 2; k <= 4; ++k) {
+    const std::string root = "STRM_" + std::to_string(k);
+    var_names.push_back(root + " MASS");
+    types.push_back(10);
+    ports.push_back(0);
+    for (std::size_t q = 0; q < quantities.size(); ++q) {
+      var_names.push_back(root + "_" + quantities[q]);
+      types.push_back(stream_types[q]);
+      ports.push_back(-(100 + k));
+    }
+    var_names.push_back(root + " ratio");
+    types.push_back(0);
+    ports.push_back(3 + k);
+  }
+  EXPECT_EQ(f.var_names(), var_names);
+  EXPECT_EQ(f.phys_types(), types);
+  EXPECT_EQ(f.port_codes(), ports);
   const auto names = v.eqn_names();
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.back(), "Total mole balance");
@@ -514,16 +546,31 @@ TEST_F(Split, ModelRoutineModes) {
   fs.destroy_blocks();
 }
 
+// Each outlet starts as the inlet with its share of the flow; its mass,
+// volume and standard volume in the block's own units, which the reader's
+// factors take from the file's statements: the library's (LB/H, CFM) and a
+// metric pair (KG/H, M3/H) give the same flows in their units.
 TEST_F(Split, StartingValues) {
+  constexpr double kLb = 0.45359237, kFt3 = 0.3048 * 0.3048 * 0.3048;
   struct Case {
     const char* text;
     double moles, ratio;
-    int64_t stride;  // values per outlet
+    int64_t flows;           // values ahead of the moles: mass [, volume [, standard volume]]
+    bool ratios;
+    double lb = 1.0;         // one lb/h in the block's mass flow unit
+    double ft3 = 1.0 / 60;   // one ft3/h in its volume flow unit
   };
   const Case cases[] = {
-      {"OUTLET STREAMS = 3\n", 10.0, 1.0 / 3.0, 9},
-      {"OUTLET STREAMS = 3\nSPLITTER MODE = DUPLICATE\n", 30.0, 1.0, 9},
-      {"OUTLET STREAMS = 3\nSPLIT RATIO = NO\n", 10.0, 0.0, 8},
+      {"OUTLET STREAMS = 3\n", 10.0, 1.0 / 3.0, 1, true},
+      {"OUTLET STREAMS = 3\nSPLITTER MODE = DUPLICATE\n", 30.0, 1.0, 1, true},
+      {"OUTLET STREAMS = 3\nSPLIT RATIO = NO\n", 10.0, 0.0, 1, false},
+      {"OUTLET STREAMS = 3\nVOLUME FLOW UNITS = CFM\nOPTION 10 = 1\n", 10.0, 1.0 / 3.0, 3,
+       true},
+      {"OUTLET STREAMS = 3\nMASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\nOPTION 10 = 1\n",
+       10.0, 1.0 / 3.0, 3, true, kLb, kFt3},
+      {"OUTLET STREAMS = 3\nMASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\n"
+       "SPLITTER MODE = DUPLICATE\n",
+       30.0, 1.0, 2, true, kLb, kFt3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -531,6 +578,8 @@ TEST_F(Split, StartingValues) {
                                       "STREAM COMPONENTS = METHANE ETHANE\n");
     ASSERT_NE(b, 0) << history();
     const int64_t nv = rec::word(b, rec::kNumVars);
+    const int64_t stride = c.flows + 7 + (c.ratios ? 1 : 0);
+    ASSERT_EQ(nv, 7 + 3 * stride);
     std::vector<double> v(static_cast<std::size_t>(nv), -7.0);
     v[0] = 30.0;
     v[1] = 300.0;
@@ -539,6 +588,13 @@ TEST_F(Split, StartingValues) {
     v[4] = 0.5;
     v[5] = 0.25;
     v[6] = 0.75;
+    // The init in the library's units, as the host calls it.
+    const kesttest::EnglishUnits english;
+    double mw = 0.0, sv = 0.0;  // LB/LBMOL, FT3/LBMOL
+    SARQ_STREAMMW(2, rec::iarray(b, kest::split::kIds), &v[5], mw);
+    SARQ_STDMVOL(2, rec::iarray(b, kest::split::kIds), &v[5], sv);
+    ASSERT_GT(mw, 16.0);
+    ASSERT_GT(sv, 0.0);
     // The value array the host hands over during initialisation.
     const int64_t held = rec::word(b, rec::kInit);
     const int64_t values = NUV_DMALLOC(nv);
@@ -550,13 +606,21 @@ TEST_F(Split, StartingValues) {
     nuv_split_init(block, mode, status);
     EXPECT_EQ(status, 0);
     for (int64_t k = 0; k < 3; ++k) {
-      const int64_t a = 7 + k * c.stride;  // the outlet's MASS, from 0
-      EXPECT_GT(init[a], 0.0);
-      EXPECT_DOUBLE_EQ(init[a + 1], c.moles);  // moles right after the mass
-      EXPECT_DOUBLE_EQ(init[a + 2], 300.0);
-      EXPECT_DOUBLE_EQ(init[a + 7], 0.75);
-      if (c.stride == 9) {
-        EXPECT_DOUBLE_EQ(init[a + 8], c.ratio);
+      const int64_t a = 7 + k * stride;  // the outlet's MASS, from 0
+      EXPECT_NEAR(init[a], mw * c.moles * c.lb, 1e-12 * mw * c.moles) << "mass";
+      if (c.flows >= 2) {
+        EXPECT_NEAR(init[a + 1], c.moles * 0.5 * c.ft3, 1e-12 * c.moles) << "volume";
+      }
+      if (c.flows >= 3) {
+        EXPECT_NEAR(init[a + 2], c.moles * sv * c.ft3, 1e-12 * c.moles * sv) << "standard volume";
+      }
+      const int64_t m = a + c.flows;     // moles right after the flows
+      EXPECT_DOUBLE_EQ(init[m], c.moles);
+      EXPECT_DOUBLE_EQ(init[m + 1], 300.0);
+      EXPECT_DOUBLE_EQ(init[m + 4], 0.5);
+      EXPECT_DOUBLE_EQ(init[m + 6], 0.75);
+      if (c.ratios) {
+        EXPECT_DOUBLE_EQ(init[m + 7], c.ratio);
       }
     }
     rec::word(b, rec::kInit) = held;

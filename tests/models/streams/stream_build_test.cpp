@@ -8,6 +8,7 @@
 #include "host/kesthost_test.h"
 #include "host/wikest.h"
 #include "kestlink/record.h"
+#include "support/family_block.h"
 #include "support/stream_block.h"
 
 namespace {
@@ -101,13 +102,34 @@ TEST_F(StreamBuild, OptionWordsAndComponentRates) {
     EXPECT_EQ(v.nz_of(v.eqn("Pass Thru ENTHALPY")).size(), 5u);
     kesttest::destroy_block(b);
   }
+  // Every composition unit: the whole lists of names, physical types and
+  // ports of a specified vapour stream; the component variables and their sum
+  // are typed by the unit (fractions 85, percentages 0, mole flows 11, mass
+  // flows 10, volume and standard volume flows 12).
+  const char* texts[12] = {"Mfrac", "Molpct", "Wfrac", "Wtpct", "Vfrac",   "Volpct",
+                           "Svfrac", "Stdvpct", "LBMOL/H", "LB/H", "CFM", "CFM"};
+  const int64_t unit_types[12] = {85, 0, 85, 0, 85, 0, 85, 0, 11, 10, 12, 12};
   for (int64_t code = 1; code <= 12; ++code) {
+    SCOPED_TRACE(code);
     kesttest::StreamArgs a = three();
     a.comp_units = {code};
+    const std::string u = texts[code - 1];
+    a.unit_texts = {u};
     const int64_t b = make(a);
     ASSERT_NE(b, 0);
     const BlockView v{b};
     EXPECT_EQ(v.eqn("Sum component rate") != 0, code > 8) << code;
+    const kesttest::FamilyView f{b};
+    const std::vector<std::string> names = {
+        "MASS", "VOLUME", "CH4 " + u, "C2H6 " + u, "C3H8 " + u, "Sum " + u, "MOLES", "TEMP", "PRES",
+        "ENTH", "MVOL",   "CH4",      "C2H6",      "C3H8",      "Sum",      "MOLE_WT", "Z"};
+    EXPECT_EQ(f.var_names(), names);
+    const int64_t t = unit_types[code - 1];
+    const std::vector<int64_t> types = {10, 12, t, t, t, t, 11, 22, 20, 39, 43, 85, 85, 85, 85, 44, 44};
+    EXPECT_EQ(f.phys_types(), types);
+    const std::vector<int64_t> ports = {2,    3,    0,    0,    0,    0,    -101, -101, -101,
+                                        -101, -101, -101, -101, -101, 0,    0,    0};
+    EXPECT_EQ(f.port_codes(), ports);
     kesttest::destroy_block(b);
   }
 }
