@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "models/streams/flange.h"
 #include "support/block_vars.h"
 #include "support/destroy_block.h"
+#include "support/family_block.h"
 #include "support/file_block.h"
 #include "support/host_fixture.h"
 #include "support/temp_tree.h"
@@ -340,6 +342,64 @@ TEST_F(Flange, TwoComponentFractionInletAndTheFractionOutletsLastVolumeEquation)
   kesttest::destroy_block(b);
 }
 
+// The whole lists of every mode for two components, with a volume flow unit
+// (only the KEST outlets of modes 2 and -2 have a volume variable).
+TEST_F(Flange, WholeListsOfEveryMode) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> names;
+    std::vector<int64_t> types, ports;
+    std::string letters;
+  };
+  const std::vector<std::string> kest = {"KEST_MOLES", "KEST_TEMP", "KEST_PRES", "KEST_ENTH",
+                                         "KEST_MVOL",  "KEST_CH4",  "KEST_C2H6"};
+  const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"MODEL TYPE = KEST\n",
+       join(kest, {"DELTA_PRES", "DELTA_ENTH", "NUVAREL_CH4_FLOW", "NUVAREL_C2H6_FLOW",
+                   "NUVAREL_FLOW", "NUVAREL_ENTH", "NUVAREL_PRES", "NUVAREL_TEMP"}),
+       {11, 22, 20, 39, 43, 85, 85, 75, 39, 11, 11, 11, 39, 20, 22},
+       {101, 101, 101, 101, 101, 101, 101, 0, 0, -302, -302, -302, -302, -302, -302},
+       "NNNNNNNNNBBBBBB"},
+      {"MODEL TYPE = KEST\nNUVAREL STREAM TYPE = FRACTION\n",
+       join(kest, {"DELTA_PRES", "DELTA_ENTH", "NUVAREL_FLOW", "NUVAREL_TEMP", "NUVAREL_PRES",
+                   "NUVAREL_ENTH", "NUVAREL_MVOL", "NUVAREL_CH4", "NUVAREL_C2H6"}),
+       {11, 22, 20, 39, 43, 85, 85, 75, 39, 11, 22, 20, 39, 43, 85, 85},
+       {101, 101, 101, 101, 101, 101, 101, 0, 0, -102, -102, -102, -102, -102, -102, -102},
+       "NNNNNNNNNBBBBBBB"},
+      {"MODEL TYPE = NUVAREL\nOUTLET PHASE = VAPOR\n",
+       join({"NUVAREL_CH4_FLOW", "NUVAREL_C2H6_FLOW", "NUVAREL_FLOW", "NUVAREL_ENTH",
+             "NUVAREL_PRES", "DELTA_PRES", "DELTA_ENTH", "KEST_MASS", "KEST_VOLUME"},
+            kest),
+       {11, 11, 11, 39, 20, 75, 39, 10, 12, 11, 22, 20, 39, 43, 85, 85},
+       {301, 301, 301, 301, 301, 0, 0, 0, 0, -102, -102, -102, -102, -102, -102, -102},
+       "NNNNNNNBBBBBBBBB"},
+      {"MODEL TYPE = NUVAREL\nNUVAREL STREAM TYPE = FRACTION\n",
+       join({"NUVAREL_FLOW", "NUVAREL_TEMP", "NUVAREL_PRES", "NUVAREL_ENTH", "NUVAREL_MVOL",
+             "NUVAREL_CH4", "NUVAREL_C2H6", "DELTA_PRES", "DELTA_ENTH", "KEST_MASS",
+             "KEST_VOLUME"},
+            kest),
+       {11, 22, 20, 39, 43, 85, 85, 75, 39, 10, 12, 11, 22, 20, 39, 43, 85, 85},
+       {101, 101, 101, 101, 101, 101, 101, 0, 0, 0, 0, -102, -102, -102, -102, -102, -102, -102},
+       "NNNNNNNNNBBBBBBBBB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int64_t b = create("LISTS", std::string(c.type) + "VOLUME FLOW UNITS = CFM\n"
+                                                         "STREAM COMPONENTS = METHANE ETHANE\n");
+    ASSERT_NE(b, 0) << err() << history();
+    const kesttest::FamilyView view{b};
+    EXPECT_EQ(view.var_names(), c.names);
+    EXPECT_EQ(view.phys_types(), c.types);
+    EXPECT_EQ(view.port_codes(), c.ports);
+    EXPECT_EQ(view.spec_letters(), c.letters);
+    kesttest::destroy_block(b);
+  }
+}
+
 // Without option word 7 the section has no Murphree variable, and no
 // equation holds a variable twice.
 TEST_F(Flange, FlashSectionWithoutMurphreeHasNoRepeatedNonZero) {
@@ -503,17 +563,117 @@ TEST_F(FlangeInit, WithoutValuesTheStatusIsOne) {
   rec::word(block_, rec::kInit) = saved;
 }
 
-TEST_F(FlangeInit, AllZeroFlowsGiveEqualFractionsAndDeltasBecomeZero) {
-  make("MODEL TYPE = NUVAREL\nOUTLET PHASE = VAPOR\nSTREAM COMPONENTS = METHANE ETHANE PROPANE NBUTANE\n");
-  kesttest::BlockVars v = vars();
-  v["NUVAREL_PRES"] = 101325.0;
-  v["DELTA_PRES"] = 7.0;
-  v["DELTA_ENTH"] = -3.0;
-  EXPECT_EQ(init(), 0) << err();
-  const kest::flange::Layout l = kest::flange::layout(2, 4, 0);
-  for (int64_t i = 1; i <= 4; ++i) EXPECT_DOUBLE_EQ(v.data()[l.k_frac(i) - 1], 0.25) << v.name(l.k_frac(i));
-  EXPECT_EQ(v["DELTA_PRES"], 0.0);
-  EXPECT_EQ(v["DELTA_ENTH"], 0.0);
+// Every mode's starting values in two unit bases: the library's own (LB/H,
+// CFM) and a metric one (KG/H, M3/H), whose factors the reader derives from
+// the file's statements as for any block. The KEST inlet of mode 1 is
+// converted into the NUVAREL outlet's units (F into K, PSIA into PA); mode -1
+// copies it. What no factor touches comes out the same in both bases; the
+// KEST mass and volume of modes 2 and -2 carry the basis' unit.
+TEST_F(FlangeInit, EveryModeInTwoUnitBases) {
+  constexpr double kLb = 0.45359237, kFt3 = 0.3048 * 0.3048 * 0.3048;
+  struct Basis {
+    const char* statements;
+    double lb, ft3;  // one lb/h and one ft3/h in the block's mass and volume units
+  };
+  const Basis bases[] = {{"VOLUME FLOW UNITS = CFM\n", 1.0, 1.0 / 60.0},
+                         {"MASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\n", kLb, kFt3}};
+  using Values = std::vector<std::pair<std::string, double>>;
+  struct Mode {
+    const char* statements;
+    Values given, expected;
+  };
+  const Values kest_inlet = {{"KEST_MOLES", 2.0},        {"KEST_TEMP", 80.33},
+                             {"KEST_PRES", 14.6959487755}, {"KEST_ENTH", -1000.0},
+                             {"KEST_MVOL", 300.0},       {"KEST_CH4", 0.25},
+                             {"KEST_C2H6", 0.75}};
+  const Values fraction_inlet = {{"NUVAREL_FLOW", 2.0},   {"NUVAREL_TEMP", 300.0},
+                                 {"NUVAREL_PRES", 101325.0}, {"NUVAREL_ENTH", -1000.0},
+                                 {"NUVAREL_MVOL", 24.0},  {"NUVAREL_CH4", 0.25},
+                                 {"NUVAREL_C2H6", 0.75}};
+  const Mode modes[] = {
+      {"MODEL TYPE = KEST\n", kest_inlet,
+       {{"NUVAREL_TEMP", 300.0}, {"NUVAREL_PRES", 101325.0}, {"NUVAREL_FLOW", 2.0},
+        {"NUVAREL_CH4_FLOW", 0.5}, {"NUVAREL_C2H6_FLOW", 1.5}, {"NUVAREL_ENTH", -1000.0}}},
+      {"MODEL TYPE = KEST\nNUVAREL STREAM TYPE = FRACTION\n", kest_inlet,
+       {{"NUVAREL_TEMP", 80.33}, {"NUVAREL_PRES", 14.6959487755}, {"NUVAREL_FLOW", 2.0},
+        {"NUVAREL_ENTH", -1000.0}, {"NUVAREL_MVOL", 300.0}, {"NUVAREL_CH4", 0.25},
+        {"NUVAREL_C2H6", 0.75}}},
+      {"MODEL TYPE = NUVAREL\nOUTLET PHASE = VAPOR\n",
+       {{"NUVAREL_CH4_FLOW", 0.5}, {"NUVAREL_C2H6_FLOW", 1.5}, {"NUVAREL_FLOW", 2.0},
+        {"NUVAREL_PRES", 101325.0}, {"NUVAREL_ENTH", -1000.0}},
+       {{"KEST_MOLES", 2.0}, {"KEST_PRES", 101325.0}, {"KEST_ENTH", -1000.0}, {"KEST_CH4", 0.25},
+        {"KEST_C2H6", 0.75}}},
+      {"MODEL TYPE = NUVAREL\nNUVAREL STREAM TYPE = FRACTION\n", fraction_inlet,
+       {{"KEST_MOLES", 2.0}, {"KEST_TEMP", 300.0}, {"KEST_PRES", 101325.0},
+        {"KEST_ENTH", -1000.0}, {"KEST_MVOL", 24.0}, {"KEST_CH4", 0.25}, {"KEST_C2H6", 0.75}}},
+  };
+  for (const Mode& m : modes) {
+    std::vector<double> first;
+    for (const Basis& basis : bases) {
+      SCOPED_TRACE(std::string(m.statements) + basis.statements);
+      make(std::string(m.statements) + basis.statements + "STREAM COMPONENTS = METHANE ETHANE\n");
+      double mw = 0.0;
+      const double z[2] = {0.25, 0.75};
+      SARQ_STREAMMW(2, rec::iarray(block_, kest::flange::kIds), z, mw);
+      ASSERT_GT(mw, 16.0);
+      kesttest::BlockVars v = vars();
+      std::fill(v.data(), v.data() + v.count(), 0.0);
+      for (const auto& [name, value] : m.given) v[name] = value;
+      EXPECT_EQ(init(), 0) << err();
+      for (const auto& [name, value] : m.expected) EXPECT_NEAR(v[name], value, 1e-3) << name;
+      const bool kest_outlet = v.has("KEST_MASS");
+      if (kest_outlet) {
+        EXPECT_NEAR(v["KEST_MASS"], mw * 2.0 * basis.lb, 1e-9 * mw) << "KEST_MASS";
+        EXPECT_GT(v["KEST_MVOL"], 0.0);
+        EXPECT_NEAR(v["KEST_VOLUME"], 2.0 * v["KEST_MVOL"] * basis.ft3, 1e-9 * v["KEST_MVOL"]);
+      }
+      // Everything else is the first basis' value.
+      if (first.empty()) {
+        first = v.snapshot();
+      } else {
+        for (int64_t k = 1; k <= v.count(); ++k)
+          if (v.name(k) != "KEST_MASS" && v.name(k) != "KEST_VOLUME")
+            EXPECT_DOUBLE_EQ(v.data()[k - 1], first[static_cast<std::size_t>(k - 1)]) << v.name(k);
+      }
+      kesttest::destroy_block(block_);
+      block_ = 0;
+    }
+  }
+}
+
+// Without a NUVAREL total the fractions come from the component flows over
+// the sum of their sizes, and with no flow at all they are equal.
+TEST_F(FlangeInit, ZeroTotalFlowGivesFiniteFractionsAndDeltasBecomeZero) {
+  struct Case {
+    const char* what;
+    double flows[4], fractions[4];
+  };
+  const Case cases[] = {
+      {"no flow at all", {0, 0, 0, 0}, {0.25, 0.25, 0.25, 0.25}},
+      {"component flows, one negative", {-1, 0, 3, 0}, {-0.25, 0, 0.75, 0}},
+  };
+  const char* comps[4] = {"CH4", "C2H6", "C3H8", "NC4"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make("MODEL TYPE = NUVAREL\nOUTLET PHASE = VAPOR\n"
+         "STREAM COMPONENTS = METHANE ETHANE PROPANE NBUTANE\n");
+    kesttest::BlockVars v = vars();
+    for (int i = 0; i < 4; ++i) v[std::string("NUVAREL_") + comps[i] + "_FLOW"] = c.flows[i];
+    v["NUVAREL_FLOW"] = 0.0;
+    v["NUVAREL_PRES"] = 101325.0;
+    v["DELTA_PRES"] = 7.0;
+    v["DELTA_ENTH"] = -3.0;
+    EXPECT_EQ(init(), 0) << err();
+    for (int i = 0; i < 4; ++i)
+      EXPECT_DOUBLE_EQ(v[std::string("KEST_") + comps[i]], c.fractions[i]) << comps[i];
+    EXPECT_EQ(v["KEST_MOLES"], 0.0);
+    EXPECT_EQ(v["KEST_MASS"], 0.0);
+    EXPECT_TRUE(std::isfinite(v["KEST_TEMP"]));
+    EXPECT_EQ(v["DELTA_PRES"], 0.0);
+    EXPECT_EQ(v["DELTA_ENTH"], 0.0);
+    kesttest::destroy_block(block_);
+    block_ = 0;
+  }
 }
 
 // The temperature estimate reads the boiling-point table by the component's

@@ -29,6 +29,9 @@ namespace rec = kest::rec;
 using kesttest::BlockVars;
 
 constexpr double kUnset = -777.0;
+// One lb/h in KG/H and one ft3/h in M3/H: the mixer's mass and volume flows
+// in a block whose units are not the library's.
+constexpr double kLb = 0.45359237, kFt3 = 0.3048 * 0.3048 * 0.3048;
 
 void expect_near(double actual, double expected, const std::string& what) {
   EXPECT_NEAR(actual, expected, 1e-10 * std::max(1.0, std::abs(expected))) << what;
@@ -207,6 +210,8 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
     const char* bm;
     bool water;
     int64_t b_first;     // first component of stream B's molecular weight
+    double lb = 1.0;         // one lb/h in the block's mass flow unit
+    double ft3 = 1.0 / 60;   // one ft3/h in its volume flow unit
   };
   const Case cases[] = {
       {"vapour-liquid", "NBUTANE", "NC4", "OUTLET PHASE = VL\n", "PROD_VAPOR_FRACTION", "VAP",
@@ -225,6 +230,10 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
        false, 1},
       {"volume flows", "NBUTANE", "NC4", "OUTLET PHASE = VL\nVOLUME FLOW UNITS = CFM\n",
        "PROD_VAPOR_FRACTION", "VAP", "Vap", "LIQ", "Liq", false, 1},
+      {"mass and volume flows in KG/H and M3/H, free water", "WATER", "H2O",
+       "OUTLET PHASE = VL\nFREE WATER PHASE = YES\nMASS FLOW UNITS = KG/H\n"
+       "VOLUME FLOW UNITS = M3/H\n",
+       "PROD_VAPOR_FRACTION", "VAP", "Vap", "LIQ", "Liq", true, 1, kLb, kFt3},
       {"standard volume (option 10)", "NBUTANE", "NC4", "OUTLET PHASE = VL\nOPTION 10 = 1\n",
        "PROD_VAPOR_FRACTION", "VAP", "Vap", "LIQ", "Liq", false, 1},
       {"volume flows, option 10, Murphree and free water", "WATER", "H2O",
@@ -267,7 +276,7 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
     expect_near(x["Prod_TEMP"], kT, "Prod_TEMP");
     expect_near(x["Prod_PRES"], kP, "Prod_PRES");
     for (std::size_t i = 0; i < abbr.size(); ++i) expect_near(x["Prod_" + abbr[i]], kZ[i], abbr[i]);
-    expect_near(x["Prod_MASS"], mw(1, 3, kZ.data()) * kF * mass_factor(), "Prod_MASS");
+    expect_near(x["Prod_MASS"], mw(1, 3, kZ.data()) * kF * c.lb, "Prod_MASS");
 
     const int64_t d = outlet_count();
     ASSERT_EQ(d, 3);
@@ -299,16 +308,16 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
         expect_near(x[l + "_" + abbr[i] + "_FUG"], s.ref.fug[i], l + "_" + abbr[i] + "_FUG");
       }
       if (volume)
-        expect_near(x[s.mass_label + " VOLUME"], s.ref.moles * s.ref.mvol * volume_factor(),
+        expect_near(x[s.mass_label + " VOLUME"], s.ref.moles * s.ref.mvol * c.ft3,
                     s.mass_label + " VOLUME");
     }
     // Stream A weighs every component present in the vapour, stream B those
     // from the first one present in the liquid on.
     expect_near(x[std::string(c.am) + " MASS"],
-                mw(1, 3, &x[std::string(c.a) + "_CH4"]) * r.a.moles * mass_factor(), "A MASS");
+                mw(1, 3, &x[std::string(c.a) + "_CH4"]) * r.a.moles * c.lb, "A MASS");
     expect_near(x[std::string(c.bm) + " MASS"],
                 mw(c.b_first, 3 - c.b_first + 1, &x[std::string(c.b) + "_" + abbr[c.b_first - 1]]) *
-                    r.b.moles * mass_factor(),
+                    r.b.moles * c.lb,
                 "B MASS");
     EXPECT_EQ(x.has("WAT_MOLES"), c.water);
     if (c.water) {
@@ -321,13 +330,13 @@ TEST_F(MixerInit, OutletFlashLayoutsByName) {
       expect_near(x["PROD_WATER_FRACTION"], r.water_fraction, "water fraction");
       expect_near(x["PROD_WATER_VAPOR_PRES"], r.water_vp, "water vapour pressure");
       expect_near(x["PROD_HC_VAPOR_FRACTION"], r.hc_fraction, "HC vapour fraction");
-      expect_near(x["Wat MASS"], mw(2, 1, &x["WAT_H2O"]) * r.wmoles * mass_factor(), "Wat MASS");
+      expect_near(x["Wat MASS"], mw(2, 1, &x["WAT_H2O"]) * r.wmoles * c.lb, "Wat MASS");
       EXPECT_GT(r.wmoles, 0.0);
       if (volume)
-        expect_near(x["Wat VOLUME"], r.wmoles * r.wmvol * volume_factor(), "Wat VOLUME");
+        expect_near(x["Wat VOLUME"], r.wmoles * r.wmvol * c.ft3, "Wat VOLUME");
     }
     if (volume)
-      expect_near(x["Prod_VOLUME"], kF * r.mvol * volume_factor(), "Prod_VOLUME");
+      expect_near(x["Prod_VOLUME"], kF * r.mvol * c.ft3, "Prod_VOLUME");
     drop();
   }
 }
@@ -383,12 +392,17 @@ TEST_F(MixerInit, SinglePhaseOutletTakesTheHostsPhaseProperties) {
     const char* what;
     const char* extra;
     int64_t phase;
+    double lb = 1.0;        // one lb/h in the block's mass flow unit
+    double ft3 = 1.0 / 60;  // one ft3/h in its volume flow unit
   };
   const Case cases[] = {
       {"vapour", "OUTLET PHASE = VAPOR\n", 1},
       {"liquid", "OUTLET PHASE = LIQUID\n", -1},
       {"vapour with volume flows and option 10",
        "OUTLET PHASE = VAPOR\nVOLUME FLOW UNITS = CFM\nOPTION 10 = 1\n", 1},
+      {"liquid in KG/H and M3/H",
+       "OUTLET PHASE = LIQUID\nMASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\n", -1, kLb,
+       kFt3},
   };
   int model = 0;
   for (const Case& c : cases) {
@@ -417,8 +431,9 @@ TEST_F(MixerInit, SinglePhaseOutletTakesTheHostsPhaseProperties) {
     expect_near(x["Prod_ENTH"], props[2], "Prod_ENTH");
     EXPECT_NE(props[1], props[2]);
     expect_near(x["Prod_MOLES"], kF, "Prod_MOLES");
+    expect_near(x["Prod_MASS"], mw(1, 3, kZ.data()) * kF * c.lb, "Prod_MASS");
     if (x.has("Prod_VOLUME"))
-      expect_near(x["Prod_VOLUME"], kF * props[1] * volume_factor(), "Prod_VOLUME");
+      expect_near(x["Prod_VOLUME"], kF * props[1] * c.ft3, "Prod_VOLUME");
     drop();
   }
 }
