@@ -46,6 +46,11 @@ std::vector<int64_t> FamilyView::port_codes() const {
   return std::vector<int64_t>(p, p + rec::word(block, rec::kNumVars));
 }
 
+std::vector<int64_t> FamilyView::phys_types() const {
+  const int64_t* t = rec::iarray(block, rec::kPhysType);
+  return std::vector<int64_t>(t, t + rec::word(block, rec::kNumVars));
+}
+
 std::string FamilyView::zone_text(int word, int64_t n) const {
   return std::string(rec::carray(block, word), static_cast<std::size_t>(n));
 }

@@ -19,6 +19,7 @@ struct FamilyView {
   std::vector<std::string> eqn_names() const;
   std::string spec_letters() const;
   std::vector<int64_t> port_codes() const;
+  std::vector<int64_t> phys_types() const;
   // (equation, variable) of each non-zero in list order.
   std::vector<std::pair<int64_t, int64_t>> nonzeroes() const;
   std::string zone_text(int word, int64_t n) const;
