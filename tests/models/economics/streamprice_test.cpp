@@ -238,20 +238,22 @@ TEST_F(StreamPrice, OnePurchaseCostsTheSameOnEveryBasis) {
     at("S" + std::to_string(s) + ".MOLES") = moles;
     at("S" + std::to_string(s) + ".COST") = moles * price;
   }
+  // A flow that is the moles times a per-mole value: its price, the flow,
+  // the value and, where the value is the composition's average, the
+  // fractions of the two components.
+  const auto per_mole = [&](const std::string& s, const std::string& flow,
+                            const std::string& value_name, double value,
+                            std::vector<int64_t> components) {
+    at(s + "." + flow + "_PRICE") = price / value;
+    at(s + "." + flow) = moles * value;
+    at(s + "." + value_name) = value;
+    for (std::size_t j = 0; j < components.size(); ++j)
+      at(s + "." + comp(components[j])) = fraction[j];
+  };
   at("S1.MOLE_PRICE") = price;
-  at("S2.MASS_PRICE") = price / weight;
-  at("S2.MASS") = moles * weight;
-  at("S2.MW") = weight;
-  at("S2." + comp(1)) = fraction[0];
-  at("S2." + comp(2)) = fraction[1];
-  at("S3.VOLUME_PRICE") = price / molar_volume;
-  at("S3.VOLUME") = moles * molar_volume;
-  at("S3.MVOL") = molar_volume;
-  at("S4.STDVOL_PRICE") = price / std_volume;
-  at("S4.STDVOL") = moles * std_volume;
-  at("S4.AVGSTDVOL") = std_volume;
-  at("S4." + comp(3)) = fraction[0];
-  at("S4." + comp(2)) = fraction[1];
+  per_mole("S2", "MASS", "MW", weight, {1, 2});
+  per_mole("S3", "VOLUME", "MVOL", molar_volume, {});
+  per_mole("S4", "STDVOL", "AVGSTDVOL", std_volume, {3, 2});
   // Given as starting values, the init keeps them (and without a value base
   // it reports 1).
   double* values = rec::darray(b, rec::kInit);
