@@ -52,8 +52,7 @@ TEST_F(GlobalParam, NamesAndTypesFromTheTableWhateverTheEntryLength) {
     EXPECT_EQ(v.var_names(), (std::vector<std::string>{"PARAMETER_7", "PARAMETER_1234"}));
     EXPECT_EQ(v.spec_letters(), "BB");
     EXPECT_EQ(v.port_codes(), (std::vector<int64_t>{0, 0}));
-    EXPECT_EQ(rec::iarray(b, rec::kPhysType)[0], 20);
-    EXPECT_EQ(rec::iarray(b, rec::kPhysType)[1], 22);
+    EXPECT_EQ(v.phys_types(), (std::vector<int64_t>{20, 22}));
     EXPECT_EQ(rec::word(b, rec::kNumEqns), 0);
     EXPECT_EQ(rec::word(b, rec::kNumNz), 0);
     EXPECT_EQ(rec::word(b, rec::kModel), 33);
@@ -122,7 +121,14 @@ TEST_F(GlobalParam, EntriesAndAFlowsheetRun) {
     EXPECT_EQ(flag, -3);
     EXPECT_EQ(f[0], -9.0);
   }
+  // The parameters' values are the host's: the init keeps the ones given.
   int64_t block = b, mode = 1, status = 5;
+  double* values = rec::darray(b, rec::kInit);
+  values[0] = 2.5;
+  values[1] = -4.0;
+  nuv_globalparam_init(block, mode, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::vector<double>(values, values + 2), (std::vector<double>{2.5, -4.0}));
   const int64_t base = rec::word(b, rec::kInit);
   rec::word(b, rec::kInit) = 0;
   nuv_globalparam_init(block, mode, status);

@@ -2,6 +2,7 @@
 // non-zeroes and the model zone.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 #include "support/lyx_block.h"
 
 namespace {
@@ -44,33 +46,41 @@ TEST_F(LyxStructure, OneByOneAndTwoByTwoInTheirOrder) {
        {{1, 3}, {1, 9}, {1, 1}, {1, 5}, {1, 2}, {1, 6},
         {2, 4}, {2, 10}, {2, 1}, {2, 7}, {2, 2}, {2, 8}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.model);
-    kesthost::nz_log_clear();
-    const int64_t b = from_file(c.model, c.text);
-    ASSERT_NE(b, 0) << history() << err();
-    const LyxView v{b};
-    EXPECT_EQ(v.var_names(), c.vars);
-    EXPECT_EQ(v.spec_letters(), c.specs);
-    EXPECT_EQ(v.eqn_names(), c.eqns);
-    EXPECT_EQ(v.nonzeroes(), c.nz);
-    for (const auto& e : kesthost::nz_log()) {
-      EXPECT_EQ(e.origin, "SARQ_NEXT_NZ");
-      EXPECT_EQ((std::vector<int64_t>{e.a1, e.a2, e.a3, e.a4}), (std::vector<int64_t>{0, -1, 1, 0}));
+  // Made while the host's own unit set is in force and while the English
+  // one is: the block carries no unit, and the creation puts back the set it
+  // found (from_file checks it).
+  for (bool english : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.model << (english ? " English" : ""));
+      std::optional<kesttest::EnglishUnits> units;
+      if (english) units.emplace();
+      kesthost::nz_log_clear();
+      const int64_t b = from_file(c.model, c.text);
+      ASSERT_NE(b, 0) << history() << err();
+      const LyxView v{b};
+      EXPECT_EQ(v.var_names(), c.vars);
+      EXPECT_EQ(v.spec_letters(), c.specs);
+      EXPECT_EQ(v.eqn_names(), c.eqns);
+      EXPECT_EQ(v.nonzeroes(), c.nz);
+      EXPECT_EQ(v.port_codes(), std::vector<int64_t>(c.vars.size(), 0));
+      EXPECT_EQ(v.phys_types(), std::vector<int64_t>(c.vars.size(), 0));
+      for (const auto& e : kesthost::nz_log()) {
+        EXPECT_EQ(e.origin, "SARQ_NEXT_NZ");
+        EXPECT_EQ((std::vector<int64_t>{e.a1, e.a2, e.a3, e.a4}),
+                  (std::vector<int64_t>{0, -1, 1, 0}));
+      }
+      EXPECT_EQ(kesthost::nz_log().size(), c.nz.size());
+      // Every variable: the presets, no port, the solve scale not given.
+      for (int64_t k = 1; k <= rec::word(b, rec::kNumVars); ++k) {
+        EXPECT_EQ(rec::delem(rec::word(b, rec::kLower), k), -1e20);
+        EXPECT_EQ(rec::delem(rec::word(b, rec::kUpper), k), 1e20);
+        EXPECT_EQ(rec::delem(rec::word(b, rec::kReal31), k), 2e20);
+        EXPECT_EQ(rec::delem(rec::word(b, rec::kSolveScale), k), rec::kNotGiven);
+        EXPECT_EQ(rec::celem(rec::word(b, rec::kClass), k), 'S');
+        EXPECT_EQ(rec::celem(rec::word(b, rec::kSpecQual), k), ' ');
+      }
+      kesttest::destroy_block(b);
     }
-    EXPECT_EQ(kesthost::nz_log().size(), c.nz.size());
-    // Every variable: the presets, no port, the solve scale not given.
-    for (int64_t k = 1; k <= rec::word(b, rec::kNumVars); ++k) {
-      EXPECT_EQ(rec::delem(rec::word(b, rec::kLower), k), -1e20);
-      EXPECT_EQ(rec::delem(rec::word(b, rec::kUpper), k), 1e20);
-      EXPECT_EQ(rec::delem(rec::word(b, rec::kReal31), k), 2e20);
-      EXPECT_EQ(rec::delem(rec::word(b, rec::kSolveScale), k), rec::kNotGiven);
-      EXPECT_EQ(rec::ielem(rec::word(b, rec::kPort), k), 0);
-      EXPECT_EQ(rec::ielem(rec::word(b, rec::kPhysType), k), 0);
-      EXPECT_EQ(rec::celem(rec::word(b, rec::kClass), k), 'S');
-      EXPECT_EQ(rec::celem(rec::word(b, rec::kSpecQual), k), ' ');
-    }
-    kesttest::destroy_block(b);
   }
   EXPECT_EQ(err(), "");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "models/economics/math.h"
 #include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 #include "support/math_block.h"
 
 namespace {
@@ -132,6 +134,7 @@ TEST_F(MathTest, OneSumOfThreeOperands) {
   EXPECT_EQ(v.eqn_names(), (Lines{"Op 1 Summation Operation"}));
   EXPECT_EQ(v.spec_letters(), "NNNB");
   EXPECT_EQ(port_codes(b), (std::vector<int64_t>{1, 2, 3, 0}));
+  EXPECT_EQ(v.phys_types(), std::vector<int64_t>(4, 0));
   EXPECT_EQ(kest::text::str(rec::carray(b, rec::kTitle), 80), "Op 1 Summation Operation");
   EXPECT_EQ(zone_ints(b, m::kOpCodes, 1), (std::vector<int64_t>{1}));
   EXPECT_EQ(v.nonzeroes(),
@@ -149,6 +152,7 @@ TEST_F(MathTest, TwoOperationsWithAConnection) {
   EXPECT_EQ(rec::word(b, rec::kNumNz), 8);
   EXPECT_EQ(v.eqn_names()[2], "Result    1 ==> Oper    2 Var    2");
   EXPECT_EQ(port_codes(b), (std::vector<int64_t>{0, 0, 1, 0, 0, 2}));
+  EXPECT_EQ(v.phys_types(), std::vector<int64_t>(6, 0));
   EXPECT_EQ(v.spec_letters(), "NNBNBB");
   EXPECT_EQ(zone_ints(b, m::kConnections, 3), (std::vector<int64_t>{5, 3, 0}));
   EXPECT_EQ(rec::word(b, m::kConnCount), 1);
@@ -356,28 +360,37 @@ TEST_F(MathTest, MoreThanAHundredErrorsEndTheLoopButTheChecksRun) {
 // ---- init and model routine -------------------------------------------------------------
 
 TEST_F(MathTest, InitComputesFromOperandsOwnValuesAndHandsAStackToTheHost) {
-  const int64_t b = from_file("INIT", kChained);
-  ASSERT_NE(b, 0);
-  double* values = rec::darray(b, rec::kInit);
-  const double start[] = {1, 2, 0, 3, 5, 0};
-  std::copy(std::begin(start), std::end(start), values);
-  int64_t block = b, mode = 0, error = 7;
-  nuv_math_init(block, mode, error);
-  EXPECT_EQ(error, 0);
-  // Operation 2 takes its operand's own 5, not operation 1's new 3.
-  EXPECT_EQ(std::vector<double>(values, values + 6), (std::vector<double>{1, 2, 3, 3, 5, 15}));
-  const int64_t base = rec::word(b, rec::kInit);
-  rec::word(b, rec::kInit) = 0;
-  error = 0;
-  nuv_math_init(block, mode, error);
-  EXPECT_EQ(error, 1);
-  rec::word(b, rec::kInit) = base;
-  kesttest::destroy_block(b);
+  // The operands are numbers without a unit: made and started under the
+  // English unit set, the block computes the same results.
+  int64_t block = 0, mode = 0, error = 7;
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "own units");
+    std::optional<kesttest::EnglishUnits> units;
+    if (english) units.emplace();
+    const int64_t b = from_file("INIT", kChained);
+    ASSERT_NE(b, 0);
+    double* values = rec::darray(b, rec::kInit);
+    const double start[] = {1, 2, 0, 3, 5, 0};
+    std::copy(std::begin(start), std::end(start), values);
+    block = b;
+    error = 7;
+    nuv_math_init(block, mode, error);
+    EXPECT_EQ(error, 0);
+    // Operation 2 takes its operand's own 5, not operation 1's new 3.
+    EXPECT_EQ(std::vector<double>(values, values + 6), (std::vector<double>{1, 2, 3, 3, 5, 15}));
+    const int64_t base = rec::word(b, rec::kInit);
+    rec::word(b, rec::kInit) = 0;
+    error = 0;
+    nuv_math_init(block, mode, error);
+    EXPECT_EQ(error, 1);
+    rec::word(b, rec::kInit) = base;
+    kesttest::destroy_block(b);
+  }
 
   const int64_t s = from_file("ISTACK", "MODEL TYPE = MATH\nNUMBER OF VARIABLES = 4\n"
                                         "SUM = 1 2\nDIV = 3 4\n");
   ASSERT_NE(s, 0);
-  values = rec::darray(s, rec::kInit);
+  double* values = rec::darray(s, rec::kInit);
   const double x[] = {1, 2, 3, 4, -1};
   std::copy(std::begin(x), std::end(x), values);
   block = s;

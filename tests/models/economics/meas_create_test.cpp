@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "models/economics/meas.h"
 #include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 #include "support/meas_block.h"
 
 namespace {
@@ -133,6 +136,7 @@ TEST_F(MeasCreate, StructureByCase) {
     EXPECT_EQ(host_names(b), c.names);
     EXPECT_EQ(letters(b, rec::kSpec), c.spec);
     EXPECT_EQ(ports(b), c.ports);
+    EXPECT_EQ(LyxView{b}.phys_types(), std::vector<int64_t>(c.names.size(), 0));
     EXPECT_EQ(LyxView{b}.eqn_names(), c.equations);
     EXPECT_EQ(LyxView{b}.nonzeroes(), c.nz);
     kesttest::destroy_block(b);
@@ -281,24 +285,37 @@ TEST_F(MeasCreate, DestroyOfBlockZeroDoesNothing) {
   EXPECT_EQ(history(), "");
 }
 
-// Starting values by case; x holds values from position 1.
+// Starting values by case; x holds values from position 1. At the starting
+// values the host's bias equation balances (plant = multiplier (A calc + B)
+// + bias, or the units' conversion) wherever the calculated value could be
+// converted: its residual is 0 but where a zero factor A left the plant
+// value standing.
 TEST_F(MeasCreate, StartingValues) {
   struct Case {
     const char* model;
     std::string text;
     std::vector<double> x;
+    double first_residual = 0.0;
   };
   double kgh = 0.0;  // 1 LB/H in KG/H by the host's units
   int64_t from = 0, to = 0, status = 0;
   SARQ_EUC("LB/H", "KG/H", from, to, 1.0, kgh, status, 4, 4);
   ASSERT_EQ(status, 0);
+  // 1 F in C, by the definition of the two scales.
+  const double celsius = (1.0 - 32.0) / 1.8;
   const Case cases[] = {
       {"FACTORS", "DESCRIPTION = F\nCONVERSION FACTOR A = 2\nCONVERSION FACTOR B = 1\n",
        {1.0, 0.0, 0.0, 1.0}},
       {"UNITS", "DESCRIPTION = F\nPLANT UNITS = LB/H\nMODEL UNITS = KG/H\n", {1.0, kgh, 0.0, 1.0}},
-      // A zero factor does not divide: the plant value stands.
+      // Units with an offset, and the same relation given as factors: one
+      // model value.
+      {"FTOC", "DESCRIPTION = T\nPLANT UNITS = F\nMODEL UNITS = C\n", {1.0, celsius, 0.0, 1.0}},
+      {"FTOCAB", "DESCRIPTION = T\nCONVERSION FACTOR A = 1.8\nCONVERSION FACTOR B = 32\n",
+       {1.0, celsius, 0.0, 1.0}},
+      // A zero factor does not divide: the plant value stands, and the bias
+      // equation shows the plant value against B.
       {"ZEROA", "DESCRIPTION = F\nCONVERSION FACTOR A = 0\nCONVERSION FACTOR B = 3\n",
-       {1.0, 1.0, 0.0, 1.0}},
+       {1.0, 1.0, 0.0, 1.0}, 1.0 - 3.0},
       // No count statement: one measurement, a factor of 1 from the preset.
       {"NOCOUNT", "DESCRIPTION = F\nCONVERSION FACTOR B = 0.5\n", {1.0, 0.5, 0.0, 1.0}},
       {"SOURCES",
@@ -306,19 +323,38 @@ TEST_F(MeasCreate, StartingValues) {
        "WEIGHTED ERROR = YES\n",
        {1.0, 1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 0.0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.model);
-    const int64_t b = make(c.model, kHead + c.text);
-    ASSERT_NE(b, 0) << err();
-    const auto n = static_cast<std::size_t>(rec::word(b, rec::kNumVars));
-    ASSERT_EQ(n, c.x.size());
-    double* values = rec::darray(b, rec::kInit);
-    std::fill(values, values + n, -7.0);
-    int64_t block = b, mode = 3, error = 9;
-    nuv_meas_init(block, mode, error);
-    EXPECT_EQ(error, 0);
-    for (std::size_t k = 0; k < n; ++k) EXPECT_DOUBLE_EQ(values[k], c.x[k]) << "position " << k + 1;
-    kesttest::destroy_block(b);
+  // The units are the file's own: made and started under the English unit
+  // set, the block starts at the same values.
+  for (bool english : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.model << (english ? " English" : ""));
+      std::optional<kesttest::EnglishUnits> units;
+      if (english) units.emplace();
+      const int64_t b = make(c.model, kHead + c.text);
+      ASSERT_NE(b, 0) << err();
+      const auto n = static_cast<std::size_t>(rec::word(b, rec::kNumVars));
+      ASSERT_EQ(n, c.x.size());
+      double* values = rec::darray(b, rec::kInit);
+      std::fill(values, values + n, -7.0);
+      int64_t block = b, mode = 3, error = 9;
+      nuv_meas_init(block, mode, error);
+      EXPECT_EQ(error, 0);
+      for (std::size_t k = 0; k < n; ++k)
+        EXPECT_NEAR(values[k], c.x[k], 1e-12 * std::max(1.0, std::fabs(c.x[k])))
+            << "position " << k + 1;
+      int64_t nvar = rec::word(b, rec::kNumVars), neq = rec::word(b, rec::kNumEqns),
+              nnz = rec::word(b, rec::kNumNz), groups = 0, work_size = 0, flag = 0;
+      std::vector<double> f(static_cast<std::size_t>(neq), 99.0);
+      mode = 2;
+      nuv_meas_mdl(block, nvar, neq, nnz, values, f.data(), nullptr, nullptr, nullptr, groups,
+                   nullptr, nullptr, work_size, &flag, mode, &error);
+      ASSERT_EQ(error, 0);
+      std::vector<double> want(f.size(), 0.0);
+      want[0] = c.first_residual;
+      for (std::size_t e = 0; e < f.size(); ++e)
+        EXPECT_NEAR(f[e], want[e], 1e-12) << "equation " << e + 1;
+      kesttest::destroy_block(b);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // flowsheet run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,7 @@ TEST_F(StreamPrice, StructureByPriceBasis) {
     std::string specs;
     std::vector<std::string> eqns;
     std::vector<Nz> nz;
+    std::vector<int64_t> types;
   };
   const Case cases[] = {
       {"mole and volume",
@@ -76,26 +78,30 @@ TEST_F(StreamPrice, StructureByPriceBasis) {
         "S2.VOLUME", "S2.MVOL"},
        "BBNNNNBB",
        {"S1.COST", "S2.COST", "S2.VOLUME"},
-       {{1, 1}, {1, 5}, {1, 3}, {2, 2}, {2, 6}, {2, 7}, {3, 7}, {3, 8}, {3, 4}}},
+       {{1, 1}, {1, 5}, {1, 3}, {2, 2}, {2, 6}, {2, 7}, {3, 7}, {3, 8}, {3, 4}},
+       {119, 119, 11, 11, 125, 55, 12, 43}},
       {"mass with three components",
        {{2, 1, {1, 2, 3}}},
        {"S1.COST", "S1.MOLES", "S1.MASS_PRICE", "S1.MASS", "S1.MW", "S1." + comp(1),
         "S1." + comp(2), "S1." + comp(3)},
        "BNNNBNNN",
        {"S1.COST", "S1.MW", "S1.MASS"},
-       {{1, 1}, {1, 3}, {1, 4}, {3, 2}, {3, 4}, {3, 5}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}},
+       {{1, 1}, {1, 3}, {1, 4}, {3, 2}, {3, 4}, {3, 5}, {2, 5}, {2, 6}, {2, 7}, {2, 8}},
+       {119, 11, 29, 10, 0, 0, 0, 0}},
       {"standard volume",
        {{4, 1, {2}}},
        {"S1.COST", "S1.MOLES", "S1.STDVOL_PRICE", "S1.STDVOL", "S1.AVGSTDVOL", "S1." + comp(2)},
        "BNNBBN",
        {"S1.COST", "S1.AVGSTDVOL", "S1.STDVOL"},
-       {{1, 1}, {1, 3}, {1, 4}, {3, 4}, {3, 2}, {3, 5}, {2, 5}, {2, 6}}},
+       {{1, 1}, {1, 3}, {1, 4}, {3, 4}, {3, 2}, {3, 5}, {2, 5}, {2, 6}},
+       {119, 11, 55, 12, 43, 0}},
       {"codes 0 and 5",
        {{0, 1, {}}, {5, 2, {}}},
        {"S1.COST", "S2.COST", "S1.MOLES", "S2.MOLES"},
        "BBNN",
        {"S1.COST", "S2.COST"},
-       {{1, 1}, {2, 2}}},
+       {{1, 1}, {2, 2}},
+       {119, 119, 11, 11}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,10 +113,11 @@ TEST_F(StreamPrice, StructureByPriceBasis) {
     EXPECT_EQ(v.spec_letters(), c.specs);
     EXPECT_EQ(v.eqn_names(), c.eqns);
     EXPECT_EQ(v.nonzeroes(), c.nz);
+    EXPECT_EQ(v.phys_types(), c.types);
+    EXPECT_EQ(v.port_codes(), std::vector<int64_t>(c.vars.size(), 0));
     for (const auto& e : kesthost::nz_log())
       EXPECT_EQ((std::vector<int64_t>{e.a1, e.a2, e.a3, e.a4}), (std::vector<int64_t>{-1, -1, 3, 0}));
     EXPECT_EQ(rec::word(b, rec::kModel), 31);
-    EXPECT_EQ(rec::iarray(b, rec::kPhysType)[0], 119);
     EXPECT_EQ(rec::word(b, kest::streamprice::kStreamCount),
               static_cast<int64_t>(c.streams.size()));
     kesttest::destroy_block(b);
@@ -202,6 +209,76 @@ TEST_F(StreamPrice, BuilderBoxesACountOneShort) {
     EXPECT_EQ(eqns.substr(static_cast<std::size_t>(65 * c.neq), 65), std::string(65, '#'));
     EXPECT_EQ(nz_vars[static_cast<std::size_t>(c.nnz)], -7);
   }
+}
+
+// One purchase priced on each basis: ten moles at 3 a mole, the mass,
+// volume and standard-volume prices the same price per their unit, and the
+// flows, mole weight and standard molar volume that follow from the
+// composition. Every residual is 0: the block hands the host each stream's
+// basis and its own components ((j - 1) N + i), so the two compositions,
+// listed in different orders, are not mixed up.
+TEST_F(StreamPrice, OnePurchaseCostsTheSameOnEveryBasis) {
+  const int64_t b = args({{1, 1, {}}, {2, 2, {1, 2}}, {3, 3, {}}, {4, 4, {3, 2}}}).create();
+  ASSERT_NE(b, 0);
+  const std::vector<std::string> names = FamilyView{b}.var_names();
+  std::vector<double> x(names.size(), -1.0);
+  const auto at = [&](const std::string& name) -> double& {
+    const auto it = std::find(names.begin(), names.end(), name);
+    EXPECT_NE(it, names.end()) << name;
+    return x[static_cast<std::size_t>(it - names.begin())];
+  };
+  // Component k's mole weight and standard molar volume, as the host lists them.
+  const auto mw = [](int64_t k) { return b0[DMS_IPOFF1[306] + k - 1]; };
+  const auto vol = [](int64_t k) { return b0[DMS_IPOFF1[457] + k - 1]; };
+  const double moles = 10, price = 3, fraction[2] = {0.4, 0.6};
+  const double weight = fraction[0] * mw(1) + fraction[1] * mw(2);
+  const double std_volume = fraction[0] * vol(3) + fraction[1] * vol(2);
+  const double molar_volume = 0.05;
+  for (int64_t s = 1; s <= 4; ++s) {
+    at("S" + std::to_string(s) + ".MOLES") = moles;
+    at("S" + std::to_string(s) + ".COST") = moles * price;
+  }
+  // A flow that is the moles times a per-mole value: its price, the flow,
+  // the value and, where the value is the composition's average, the
+  // fractions of the two components.
+  const auto per_mole = [&](const std::string& s, const std::string& flow,
+                            const std::string& value_name, double value,
+                            std::vector<int64_t> components) {
+    at(s + "." + flow + "_PRICE") = price / value;
+    at(s + "." + flow) = moles * value;
+    at(s + "." + value_name) = value;
+    for (std::size_t j = 0; j < components.size(); ++j)
+      at(s + "." + comp(components[j])) = fraction[j];
+  };
+  at("S1.MOLE_PRICE") = price;
+  per_mole("S2", "MASS", "MW", weight, {1, 2});
+  per_mole("S3", "VOLUME", "MVOL", molar_volume, {});
+  per_mole("S4", "STDVOL", "AVGSTDVOL", std_volume, {3, 2});
+  // Given as starting values, the init keeps them (and without a value base
+  // it reports 1).
+  double* values = rec::darray(b, rec::kInit);
+  std::copy(x.begin(), x.end(), values);
+  int64_t block = b, mode = 1, error = 5;
+  nuv_streamprice_init(block, mode, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(std::vector<double>(values, values + x.size()), x);
+  const int64_t base = rec::word(b, rec::kInit);
+  rec::word(b, rec::kInit) = 0;
+  nuv_streamprice_init(block, mode, error);
+  EXPECT_EQ(error, 1);
+  rec::word(b, rec::kInit) = base;
+  int64_t nvar = rec::word(b, rec::kNumVars), neq = rec::word(b, rec::kNumEqns),
+          nnz = rec::word(b, rec::kNumNz), groups = 0, work_size = 0, flag = 0;
+  mode = 2;
+  error = 5;
+  std::vector<double> f(static_cast<std::size_t>(neq), 99.0);
+  nuv_streamprice_mdl(block, nvar, neq, nnz, values, f.data(), nullptr, nullptr, nullptr, groups,
+                      nullptr, nullptr, work_size, &flag, mode, &error);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(error, 0);
+  for (std::size_t e = 0; e < f.size(); ++e) EXPECT_NEAR(f[e], 0.0, 1e-12 * moles * price) << e + 1;
+  kesttest::destroy_block(b);
+  expect_clean();
 }
 
 // Every basis in one block, placed in a flowsheet: residuals and Jacobian

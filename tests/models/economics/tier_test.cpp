@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "models/economics/tier.h"
 #include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 #include "support/family_block.h"
 
 namespace {
@@ -33,31 +36,38 @@ class Tier : public kesttest::FamilyHostTest {
 };
 
 TEST_F(Tier, TwoAndElevenTierRatesInTheirOrder) {
-  // Two tier rates: the smallest block.
-  int64_t b = from_file("TWO", "MODEL TYPE = TIER\nTIER RATES = 2\n");
-  ASSERT_NE(b, 0) << history() << err();
-  kesthost::nz_log_clear();
-  FamilyView v{b};
-  EXPECT_EQ(v.var_names(),
-            (std::vector<std::string>{"TOTAL_RATE", "TIER_RATE_1", "TIER_RATE_2", "TIER_LIMIT_1"}));
-  EXPECT_EQ(v.spec_letters(), "NBBN");
-  EXPECT_EQ(v.port_codes(), (std::vector<int64_t>{1, 2, 3, 0}));
-  EXPECT_EQ(v.eqn_names(), (std::vector<std::string>{"Tier rate 1", "Tier rate 2"}));
-  EXPECT_EQ(v.nonzeroes(), (std::vector<Nz>{{1, 1}, {1, 2}, {1, 3}, {2, 3}, {2, 1}, {2, 4}}));
-  EXPECT_EQ(rec::word(b, 22), 16);
-  EXPECT_EQ(rec::word(b, kest::tier::kLimitCount), 1);
-  EXPECT_EQ(rec::word(b, kest::tier::kSmoothed), 0);
-  EXPECT_EQ(rec::darray(b, kest::tier::kFactor)[0], 0.01);
-  EXPECT_EQ(rec::word(b, rec::kNumVars), 4);
-  kesttest::destroy_block(b);
+  // Two tier rates: the smallest block, made under the host's own unit set
+  // and under the English one alike (the block carries no unit; from_file
+  // checks that the set found is put back).
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "own units");
+    std::optional<kesttest::EnglishUnits> units;
+    if (english) units.emplace();
+    const int64_t b = from_file("TWO", "MODEL TYPE = TIER\nTIER RATES = 2\n");
+    ASSERT_NE(b, 0) << history() << err();
+    const FamilyView v{b};
+    EXPECT_EQ(v.var_names(), (std::vector<std::string>{"TOTAL_RATE", "TIER_RATE_1", "TIER_RATE_2",
+                                                       "TIER_LIMIT_1"}));
+    EXPECT_EQ(v.spec_letters(), "NBBN");
+    EXPECT_EQ(v.port_codes(), (std::vector<int64_t>{1, 2, 3, 0}));
+    EXPECT_EQ(v.phys_types(), std::vector<int64_t>(4, 0));
+    EXPECT_EQ(v.eqn_names(), (std::vector<std::string>{"Tier rate 1", "Tier rate 2"}));
+    EXPECT_EQ(v.nonzeroes(), (std::vector<Nz>{{1, 1}, {1, 2}, {1, 3}, {2, 3}, {2, 1}, {2, 4}}));
+    EXPECT_EQ(rec::word(b, 22), 16);
+    EXPECT_EQ(rec::word(b, kest::tier::kLimitCount), 1);
+    EXPECT_EQ(rec::word(b, kest::tier::kSmoothed), 0);
+    EXPECT_EQ(rec::darray(b, kest::tier::kFactor)[0], 0.01);
+    EXPECT_EQ(rec::word(b, rec::kNumVars), 4);
+    kesttest::destroy_block(b);
+  }
 
   // Eleven: names in two digits from 10, ports 1 to 12, 22 / 11 / 51.
   kesthost::nz_log_clear();
-  b = from_file("ELEVEN",
-                "MODEL TYPE = tiered\nTIER RATES = 11\nSMOOTHED TIER = yes\n"
-                "SMOOTHED FACTOR = 0.05\nOPTION TEXT = TARIFF\n");
+  const int64_t b = from_file("ELEVEN",
+                              "MODEL TYPE = tiered\nTIER RATES = 11\nSMOOTHED TIER = yes\n"
+                              "SMOOTHED FACTOR = 0.05\nOPTION TEXT = TARIFF\n");
   ASSERT_NE(b, 0) << history() << err();
-  v = FamilyView{b};
+  const FamilyView v{b};
   const auto names = v.var_names();
   ASSERT_EQ(names.size(), 22u);
   EXPECT_EQ(names[10], "TIER_RATE_10");
@@ -67,6 +77,7 @@ TEST_F(Tier, TwoAndElevenTierRatesInTheirOrder) {
   const auto ports = v.port_codes();
   for (int64_t k = 1; k <= 22; ++k)
     EXPECT_EQ(ports[static_cast<std::size_t>(k - 1)], k <= 12 ? k : 0) << k;
+  EXPECT_EQ(v.phys_types(), std::vector<int64_t>(22, 0));
   EXPECT_EQ(v.eqn_names().back(), "Tier rate 11");
   const auto nz = v.nonzeroes();
   ASSERT_EQ(nz.size(), 51u);
@@ -235,9 +246,14 @@ class TierModel : public Tier {
  protected:
   void SetUp() override {
     Tier::SetUp();
-    block_ = from_file("MODEL", kThree);
+    make(kThree);
+  }
+  // The block of three tier rates from `text`; total 25, tier rates 1, 2, 3,
+  // limits 10, 20.
+  void make(const std::string& text) {
+    if (block_ != 0) kesttest::destroy_block(block_);
+    block_ = from_file("MODEL", text);
     ASSERT_NE(block_, 0);
-    // Total 25; tier rates 1, 2, 3; limits 10, 20.
     x_ = {25, 1, 2, 3, 10, 20};
     f_.assign(3, -9.0);
     bj_.assign(11, -9.0);
@@ -289,6 +305,52 @@ TEST_F(TierModel, ResidualsAndJacobianThroughTheHost) {
       EXPECT_EQ(bj_[static_cast<std::size_t>(k - 1)],
                 expect[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(cols[k - 1] - 1)])
           << "row " << j << " variable " << cols[k - 1];
+}
+
+// A given smoothing factor is kept and is the one the equations smooth
+// with: the part of the total above a limit becomes (a + sqrt(a^2 + s^2)) / 2.
+// A factor of 0 with the total on a limit has no slope to divide by: half
+// the step's slope.
+TEST_F(TierModel, GivenOrZeroSmoothingFactorReachesTheEquations) {
+  struct Case {
+    const char* what;
+    std::string text;
+    double total, factor;
+    bool smoothed;
+  };
+  const std::string head = std::string(kThree) + "SMOOTHED TIER = YES\n";
+  const Case cases[] = {
+      {"plain", kThree, 25, 0.01, false},
+      {"given", head + "SMOOTHED FACTOR = 4\n", 25, 4, true},
+      {"zero on a limit", head + "SMOOTHED FACTOR = 0\n", 10, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make(c.text);
+    x_[0] = c.total;
+    const double s = c.factor;
+    const auto above = [&](double a) {
+      return c.smoothed ? 0.5 * (a + std::sqrt(a * a + s * s)) : std::max(a, 0.0);
+    };
+    const auto slope = [&](double a) {
+      if (!c.smoothed) return a > 0 ? 1.0 : 0.0;
+      return a * a + s * s > 0 ? 0.5 * (1 + a / std::sqrt(a * a + s * s)) : 0.5;
+    };
+    EXPECT_EQ(rec::darray(block_, kest::tier::kFactor)[0], c.factor);
+    int64_t error = 0;
+    EXPECT_EQ(call(2, error), 2);
+    EXPECT_EQ(kesthost::eval_calls().at(0).reals, std::vector<double>{c.factor});
+    const double t = c.total;
+    const double f[] = {t - 6, 2 - above(t - 10) + above(t - 20), 3 - above(t - 20)};
+    for (std::size_t e = 0; e < 3; ++e) EXPECT_NEAR(f_[e], f[e], 1e-12) << "equation " << e + 1;
+    EXPECT_EQ(call(7, error), 7);
+    const int64_t* rows = rec::iarray(block_, rec::kRowPtr);
+    const int64_t* cols = rec::iarray(block_, rec::kNzVar);
+    for (int64_t k = rows[1]; k < rows[2]; ++k)
+      if (cols[k - 1] == 1) {
+        EXPECT_NEAR(bj_[static_cast<std::size_t>(k - 1)], -slope(t - 10) + slope(t - 20), 1e-12);
+      }
+  }
 }
 
 // A failed host routine sets the error flag to 1 besides mode -1.

@@ -59,16 +59,13 @@ class Utility : public kest::test::HostTest {
     EXPECT_EQ(kesthost::blocks_live(), blocks_);
     EXPECT_EQ(kesthost::allocr_live(), 0);
   }
-  static std::vector<int64_t> types(int64_t b) {
-    const int64_t* t = rec::iarray(b, rec::kPhysType);
-    return {t, t + rec::word(b, rec::kNumVars)};
-  }
   int64_t live_ = 0, blocks_ = 0;
 };
 
 // The three emission options on two consumers; the composition of option 2
-// is on the mass basis over three components.
-TEST_F(Utility, StructureByEmissionOption) {
+// over three components on each of its bases, whose prefix names the
+// fractions (mole, mass, standard volume).
+TEST_F(Utility, StructureByEmissionOptionAndBasis) {
   ASSERT_TRUE(kesthost::components_use({"METHANE", "ETHANE", "CO2"}));
   const std::vector<std::string> base = {"DUTY_A",       "DUTY_B",    "USAGE_A",    "USAGE_B",
                                          "TOTAL_USAGE",  "H_C_VALUE", "PRICE_MASS", "PRICE_ENERGY",
@@ -82,33 +79,46 @@ TEST_F(Utility, StructureByEmissionOption) {
                                    {5, 8}, {6, 10}, {6, 2}, {6, 8}, {7, 9}, {7, 10}, {7, 11}};
   const std::vector<Nz> co2_nz = {{8, 14}, {8, 1},  {8, 13},  {8, 12},  {9, 15},  {9, 2},
                                   {9, 13}, {9, 12}, {10, 14}, {10, 15}, {10, 16}};
+  const std::vector<int64_t> base_types = {13, 13, 10, 10, 10, 40, 29, 30, 119, 119, 119};
+  const std::vector<int64_t> co2_types = {129, 0, 10, 10, 10};
   const auto join = [](auto a, const auto& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
   struct Case {
-    int64_t option;
+    int64_t option, basis;
     std::vector<std::string> vars;
     std::string specs;
     std::vector<std::string> eqns;
     std::vector<Nz> nz;
+    std::vector<int64_t> types;
+  };
+  // Option 2 on one basis: the fractions named with its prefix.
+  const auto composition = [&](int64_t basis, const std::string& prefix) {
+    return Case{2,
+                basis,
+                join(join(base, co2), std::vector<std::string>{prefix + "FRAC_METHANE",
+                                                               prefix + "FRAC_ETHANE",
+                                                               prefix + "FRAC_CO2"}),
+                "NNBBBNBNBBBBNBBBNNN",
+                join(base_eqns, std::vector<std::string>{"CO21", "CO22", "TOTCO2", "EM_FACTOR"}),
+                join(join(base_nz, co2_nz), std::vector<Nz>{{11, 17}, {11, 18}, {11, 19}, {11, 12}}),
+                join(join(base_types, co2_types), std::vector<int64_t>{85, 85, 85})};
   };
   const Case cases[] = {
-      {0, base, "NNBBBNBNBBB", base_eqns, base_nz},
-      {1, join(base, co2), "NNBBBNBNBBBNNBBB", join(base_eqns, std::vector<std::string>{"CO21", "CO22", "TOTCO2"}),
-       join(base_nz, co2_nz)},
-      {2,
-       join(join(base, co2),
-            std::vector<std::string>{"MASS_FRAC_METHANE", "MASS_FRAC_ETHANE", "MASS_FRAC_CO2"}),
-       "NNBBBNBNBBBBNBBBNNN",
-       join(base_eqns, std::vector<std::string>{"CO21", "CO22", "TOTCO2", "EM_FACTOR"}),
-       join(join(base_nz, co2_nz), std::vector<Nz>{{11, 17}, {11, 18}, {11, 19}, {11, 12}})},
+      {0, 2, base, "NNBBBNBNBBB", base_eqns, base_nz, base_types},
+      {1, 2, join(base, co2), "NNBBBNBNBBBNNBBB",
+       join(base_eqns, std::vector<std::string>{"CO21", "CO22", "TOTCO2"}), join(base_nz, co2_nz),
+       join(base_types, co2_types)},
+      composition(1, "MOLE_"),
+      composition(2, "MASS_"),
+      composition(3, "STDV_"),
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
+    SCOPED_TRACE(testing::Message() << "option " << c.option << " basis " << c.basis);
     kesthost::nz_log_clear();
     UtilityArgs a = args({"A", "B"}, c.option);
-    a.basis = 2;
+    a.basis = c.basis;
     const int64_t b = a.create();
     ASSERT_NE(b, 0) << history() << kesthost::unit_text(SARQ_INT("err", 3));
     const FamilyView v{b};
@@ -117,6 +127,8 @@ TEST_F(Utility, StructureByEmissionOption) {
     EXPECT_EQ(v.eqn_names(), c.eqns);
     EXPECT_EQ(v.nonzeroes(), c.nz);
     EXPECT_EQ(v.port_codes(), std::vector<int64_t>(c.vars.size(), 0));
+    EXPECT_EQ(v.phys_types(), c.types);
+    EXPECT_EQ(rec::word(b, kest::utility::kBasis), c.basis);
     // A total's own variable is the last entry of its equation: flag 1;
     // every other entry flag 3.
     const auto log = kesthost::nz_log();
@@ -129,10 +141,6 @@ TEST_F(Utility, StructureByEmissionOption) {
                 (std::vector<int64_t>{-1, -1, total ? 1 : 3, 0}))
           << i;
     }
-    std::vector<int64_t> want = {13, 13, 10, 10, 10, 40, 29, 30, 119, 119, 119};
-    if (c.option != 0) want = join(want, std::vector<int64_t>{129, 0, 10, 10, 10});
-    if (c.option == 2) want = join(want, std::vector<int64_t>{85, 85, 85});
-    EXPECT_EQ(types(b), want);
     kesttest::destroy_block(b);
     expect_clean();
   }
@@ -177,20 +185,20 @@ TEST_F(Utility, InquiryAnswersShapeTheVariables) {
   a.publish();
   const int64_t b = a.create();
   ASSERT_NE(b, 0);
-  const std::vector<std::string> names = FamilyView{b}.var_names();
+  // The whole lists: a blank name becomes the consumer's number, long ones
+  // are cut; price type 1 swaps the prices' letters; generation type 6
+  // gives the usages, heating value and prices their own types.
   const std::string cut(60, 'L');
-  EXPECT_EQ(names[1], "DUTY_" + cut);
-  EXPECT_EQ(names[2], "DUTY_3");
-  EXPECT_EQ(names[4], "USAGE_" + cut.substr(0, 59));
-  EXPECT_EQ(names[5], "USAGE_3");
-  EXPECT_EQ(names[12], "COST_3");
-  EXPECT_EQ(names[17], "CO2_" + cut);
-  EXPECT_EQ(names[18], "CO2_3");
-  const std::string specs = FamilyView{b}.spec_letters();
-  EXPECT_EQ(specs.substr(6, 4), "BNNB");  // TOTAL_USAGE, H_C_VALUE, PRICE_MASS, PRICE_ENERGY
-  const std::vector<int64_t> t = types(b);
-  EXPECT_EQ(std::vector<int64_t>(t.begin() + 3, t.begin() + 12),
-            (std::vector<int64_t>{13, 13, 13, 13, 0, 48, 48, 119, 119}));
+  EXPECT_EQ(FamilyView{b}.var_names(),
+            (std::vector<std::string>{
+                "DUTY_FIRST", "DUTY_" + cut, "DUTY_3", "USAGE_FIRST", "USAGE_" + cut.substr(0, 59),
+                "USAGE_3", "TOTAL_USAGE", "H_C_VALUE", "PRICE_MASS", "PRICE_ENERGY", "COST_FIRST",
+                "COST_" + cut, "COST_3", "TOTAL_COST", "CO2FACTOR", "EFFICIENCY", "CO2_FIRST",
+                "CO2_" + cut, "CO2_3", "CO2RATE"}));
+  EXPECT_EQ(FamilyView{b}.spec_letters(), "NNNBBBBNNBBBBBNNBBBB");
+  EXPECT_EQ(FamilyView{b}.phys_types(),
+            (std::vector<int64_t>{13, 13, 13, 13, 13, 13, 13, 0, 48, 48, 119, 119, 119, 119, 129, 0,
+                                  10, 10, 10, 10}));
   // The data by both identifiers with the blank texts, the generation type,
   // the consumers from 0, then the price type.
   std::vector<std::string> calls;
@@ -280,8 +288,14 @@ class UtilityModel : public Utility {
   void SetUp() override {
     Utility::SetUp();
     ASSERT_TRUE(kesthost::components_use({"METHANE", "CO2"}));
+    make(2);
+  }
+  // The block of the fixture (two consumers, the factor from a composition
+  // of methane and carbon dioxide) on a composition basis; every value 1.
+  void make(int64_t basis) {
+    if (block_ != 0) kesttest::destroy_block(block_);
     UtilityArgs a = args({"A", "B"}, 2);
-    a.basis = 2;
+    a.basis = basis;
     block_ = a.create();
     ASSERT_NE(block_, 0);
     nvar_ = rec::word(block_, rec::kNumVars);
@@ -332,6 +346,45 @@ TEST_F(UtilityModel, EmissionFactorsReachTheHostAndAreReleased) {
   EXPECT_EQ(kesthost::eval_calls()[1].written, nnz_);
   EXPECT_EQ(kesthost::eval_calls()[1].scalars[5], 20);
   EXPECT_EQ(kesthost::allocr_live(), 0);
+}
+
+// One composition, a quarter methane and three quarters carbon dioxide by
+// mass, given on each basis: the emission factor that balances EM_FACTOR
+// is the mass basis's per mass of fuel, times the mixture's mole weight per
+// mole, and that over its standard molar volume per standard volume. The
+// block hands the host its basis and the components' mole weights and
+// standard volumes; a wrong one leaves a residual.
+TEST_F(UtilityModel, OneCompositionOnEveryBasisBalancesTheSameEmission) {
+  const double* mw = &b0[DMS_IPOFF1[306]];
+  const double* vol = &b0[DMS_IPOFF1[457]];
+  const double w[2] = {0.25, 0.75};
+  const double moles_per_mass = w[0] / mw[0] + w[1] / mw[1];
+  const double x[2] = {w[0] / mw[0] / moles_per_mass, w[1] / mw[1] / moles_per_mass};
+  const double molar_volume = x[0] * vol[0] + x[1] * vol[1];
+  const double per_mass = w[0] * UPP_COMPEMFACT(1) + w[1] * UPP_COMPEMFACT(2);
+  struct Case {
+    int64_t basis;
+    double fraction[2];
+    double factor;
+  };
+  const Case cases[] = {
+      {2, {w[0], w[1]}, per_mass},
+      {1, {x[0], x[1]}, per_mass / moles_per_mass},
+      {3, {x[0] * vol[0] / molar_volume, x[1] * vol[1] / molar_volume},
+       per_mass / moles_per_mass / molar_volume},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.basis);
+    make(c.basis);
+    x_[11] = c.factor;
+    x_[16] = c.fraction[0];
+    x_[17] = c.fraction[1];
+    int64_t error = 5;
+    EXPECT_EQ(call(2, error), 2);
+    EXPECT_EQ(error, 0);
+    EXPECT_NEAR(f_[10], 0.0, 1e-12 * c.factor);
+    EXPECT_EQ(kesthost::eval_calls().at(0).scalars[3], c.basis);
+  }
 }
 
 TEST_F(UtilityModel, FailuresSetFlagOneAndModeMinusOne) {
