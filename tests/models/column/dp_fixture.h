@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,6 +338,15 @@ inline void to_host_unit(const HostUnit& u, double& value, double& factor) {
   value = result;
 }
 
+// A configured item given in a file: its statement, its variable, its zone
+// word and its value.
+struct GivenItem {
+  const char* statement;
+  const char* var;
+  int word;
+  double value;
+};
+
 // A family's starting-value tests: the block under test, its values by name,
 // the init entry and the model zone's reals.
 template <class Family, void (*Init)(int64_t&, int64_t&, int64_t&),
@@ -361,6 +372,26 @@ class DpInitTest : public Family {
   // The zone's geometry as a host keeping it in these units holds it.
   void to_host_units(const std::vector<HostUnit>& units) {
     for (const HostUnit& u : units) to_host_unit(u, zone(u.item), zone(u.factor));
+  }
+  std::map<std::string, double> values_by_name() {
+    std::map<std::string, double> out;
+    for (int64_t k = 1; k <= x().count(); ++k) out[x().name(k)] = x().data()[k - 1];
+    return out;
+  }
+  // Every value against `internal`'s, once multiplied by the factor in the
+  // zone word `times` names for it, or divided by the one `per` names (a
+  // quantity per unit of a configured length).
+  void expect_same_physical(const std::map<std::string, double>& internal,
+                            const std::map<std::string, int>& times,
+                            const std::map<std::string, int>& per) {
+    for (int64_t k = 1; k <= x().count(); ++k) {
+      const std::string& name = x().name(k);
+      double value = x().data()[k - 1];
+      if (const auto f = times.find(name); f != times.end()) value *= zone(f->second);
+      if (const auto f = per.find(name); f != per.end()) value /= zone(f->second);
+      const double want = internal.at(name);
+      EXPECT_NEAR(value, want, 1e-9 * std::fabs(want) + 1e-12) << name;
+    }
   }
   BlockVars& x() { return *vars_; }
   void TearDown() override {

@@ -139,12 +139,7 @@ TEST_F(PacdpInit, StructuredDefaultsLeaveVoidAndAreaAlone) {
 // sets them) has the same physical values, the geometry once converted by
 // its factor and the drop per unit height per M.
 TEST_F(PacdpInit, GivenGeometryInEitherUnitSet) {
-  struct Item {
-    const char* statement;
-    const char* var;
-    int word;
-    double value;
-  };
+  using Item = GivenItem;
   const std::vector<Item> common = {{"PACKED DEPTH", "PACKED_HEIGHT", 70, 6},
                                     {"COLUMN DIAMETER", "COLUMN_DIAMETER", 71, 2},
                                     {"PACKING FACTOR", "PACKING_FACTOR", 72, 50}};
@@ -181,21 +176,13 @@ TEST_F(PacdpInit, GivenGeometryInEitherUnitSet) {
     EXPECT_DOUBLE_EQ(x()["TOTAL_PRESSURE_DROP"], x()["DP_PER_UNIT_HEIGHT"] * 6);
     const double A = 0.7853981633974475 * 2 * 2;
     EXPECT_DOUBLE_EQ(x()["GPM_PER_UNIT_AREA"], 20 * x()["DP_LIQ_MVOL"] / A);
-    std::map<std::string, double> internal;
-    for (int64_t k = 1; k <= x().count(); ++k) internal[x().name(k)] = x().data()[k - 1];
+    const std::map<std::string, double> internal = values_by_name();
     drop();
 
     ASSERT_NE(make(text), 0);
     to_host_units(kSiPacked);
     EXPECT_EQ(init(), 0);
-    for (int64_t k = 1; k <= x().count(); ++k) {
-      const std::string& name = x().name(k);
-      const auto f = factor_of.find(name);
-      double value = x().data()[k - 1] * (f == factor_of.end() ? 1.0 : zone(f->second));
-      if (name == "DP_PER_UNIT_HEIGHT") value /= zone(90);
-      const double want = internal[name];
-      EXPECT_NEAR(value, want, 1e-9 * std::fabs(want) + 1e-12) << name;
-    }
+    expect_same_physical(internal, factor_of, {{"DP_PER_UNIT_HEIGHT", 90}});
     drop();
   }
 }

@@ -109,12 +109,7 @@ TEST_F(TradpInit, NoGeometryTakesEveryDefault) {
 // Every geometric item given (and the scalars): each comes back unchanged,
 // in its variable and in the zone, and what is computed from it follows.
 TEST_F(TradpInit, GivenGeometryIsKept) {
-  struct Given {
-    const char* statement;
-    const char* var;
-    int word;
-    double value;
-  };
+  using Given = GivenItem;
   const std::vector<Given> common = {
       {"TRAY DIAMETER", "TRAY_DIAMETER", 75, 4},   {"MEAN FLOW PATH", "MEAN_FLOW_PATH", 76, 3},
       {"WEIR HEIGHT", "WEIR_HEIGHT", 77, 0.15},    {"WEIR LENGTH", "WEIR_LENGTH", 78, 3},
@@ -199,8 +194,7 @@ TEST_F(TradpInit, HostUnitsGiveTheSamePhysicalValues) {
     ASSERT_NE(make(text), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(init(), 0);
-    std::map<std::string, double> internal;
-    for (int64_t k = 1; k <= x().count(); ++k) internal[x().name(k)] = x().data()[k - 1];
+    const std::map<std::string, double> internal = values_by_name();
     std::map<int, double> zone_internal;
     for (const HostUnit& u : kSiTray) zone_internal[u.item] = zone(u.item);
     drop();
@@ -209,15 +203,8 @@ TEST_F(TradpInit, HostUnitsGiveTheSamePhysicalValues) {
     to_host_units(kSiTray);
     EXPECT_EQ(init(), 0);
     testing::internal::GetCapturedStdout();
-    for (int64_t k = 1; k <= x().count(); ++k) {
-      const std::string& name = x().name(k);
-      const auto f = factor_of.find(name);
-      double value = x().data()[k - 1] * (f == factor_of.end() ? 1.0 : zone(f->second));
-      // The liquid load is per unit of the block's own weir length.
-      if (name == "GPM_PER_UNIT_WEIR") value /= zone(108);
-      const double want = internal[name];
-      EXPECT_NEAR(value, want, 1e-9 * std::fabs(want) + 1e-12) << name;
-    }
+    // The liquid load is per unit of the block's own weir length.
+    expect_same_physical(internal, factor_of, {{"GPM_PER_UNIT_WEIR", 108}});
     for (const HostUnit& u : kSiTray)
       EXPECT_NEAR(zone(u.item) * zone(u.factor), zone_internal[u.item],
                   1e-9 * std::fabs(zone_internal[u.item]))

@@ -262,6 +262,16 @@ Init init_of(int64_t block, std::vector<double> start = {}) {
   return r;
 }
 
+// init_work from zeros with the named variables given (a 0 leaves one at 0).
+template <std::size_t N>
+Init init_given(int64_t block, const std::array<const char*, N>& names,
+                const std::array<double, N>& given) {
+  std::vector<double> start(static_cast<std::size_t>(rec::word(block, rec::kNumVars)), 0.0);
+  kesttest::BlockVars s(block, start.data());
+  for (std::size_t k = 0; k < N; ++k) s[names[k]] = given[k];
+  return init_of(block, start);
+}
+
 // The factor a host working in the given duty, coefficient, area and
 // temperature units hands the block, made as the reader makes its own.
 double factor_of(const std::vector<const char*>& units, const std::vector<int64_t>& powers) {
@@ -330,12 +340,7 @@ TEST_F(UamtdBlock, LmtdStartingValues) {
     a.ua_factor = c.metric_u ? metric : english;
     const int64_t b = create_export(a);
     ASSERT_NE(b, 0);
-    std::vector<double> start(10, 0.0);
-    {
-      kesttest::BlockVars s(b, start.data());
-      for (std::size_t k = 0; k < names.size(); ++k) s[names[k]] = c.given[k];
-    }
-    const Init r = init_of(b, start);
+    const Init r = init_given(b, names, c.given);
     EXPECT_EQ(r.status, 0);
     std::vector<double> values = r.values;
     kesttest::BlockVars v(b, values.data());
@@ -490,12 +495,7 @@ TEST_F(UamtdBlock, RadiantStartingValues) {
     a.rad_factor = factor_of({c.duty_unit, "W", "M2", "FT2"}, {0, 1, -1, 1});
     const int64_t b = create_export(a);
     ASSERT_NE(b, 0);
-    std::vector<double> start(26, 0.0);
-    {
-      kesttest::BlockVars s(b, start.data());
-      for (std::size_t k = 0; k < names.size(); ++k) s[names[k]] = c.given[k];
-    }
-    const Init r = init_of(b, start);
+    const Init r = init_given(b, names, c.given);
     EXPECT_EQ(r.status, 0);
     std::vector<double> values = r.values;
     kesttest::BlockVars v(b, values.data());
