@@ -125,14 +125,18 @@ extern "C" void nuv_tradp_init_work(
   }
   x.set(b + 24, p);
 
-  // 13. Tray diameter and active area.
+  // 13. Tray diameter and active area. The area from the vapour load is
+  // stored, like every other default, as the value that times its factor
+  // gives the area in FT2, and the diameter is taken from that area in FT2:
+  // dividing by the factor here (where every later step multiplies) would
+  // give a tray whose size depends on the unit the area is kept in.
   const double q = Fv * vv * fV * fN;
   {
     const double Dp = D * c_D, Ap = Aa * c_Aa;
     if (std::fabs(Dp) < 0.01) {
       if (std::fabs(Ap) < 0.01)
-        Aa = c_Aa * (q / 3600) / (std::sqrt(rv / (rl - rv)) * 0.23746875818073754);
-      D = 2 * std::sqrt((Aa / c_Aa + G / (250 * 0.75 * 0.75) + G / (250 * 0.75 * 0.75)) /
+        Aa = (q / 3600) / (std::sqrt(rv / (rl - rv)) * 0.23746875818073754) / c_Aa;
+      D = 2 * std::sqrt((Aa * c_Aa + G / (250 * 0.75 * 0.75) + G / (250 * 0.75 * 0.75)) /
                         3.14159265358979) /
           c_D;
     } else if (std::fabs(Ap) < 0.01) {

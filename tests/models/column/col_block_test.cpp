@@ -2,7 +2,10 @@
 // record it keeps, and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "col_fixture.h"
@@ -30,42 +33,69 @@ TEST_F(ColumnBlock, WorkedExampleVariablesEquationsPortsAndLetters) {
   EXPECT_EQ(a.nvar_copy2, 96);
   EXPECT_EQ(err(), "");  // no warning, no count box
 
-  struct Row {
-    int64_t pos;
-    const char* name;
-    int64_t type, port;
-    char letter;
+  // The whole name, type, port-code and letter lists, section by section.
+  std::vector<std::string> names;
+  std::vector<int64_t> types, ports;
+  std::string letters;
+  const auto add = [&](const std::string& name, int64_t t, int64_t p, char l) {
+    names.push_back(name);
+    types.push_back(t);
+    ports.push_back(p);
+    letters += l;
   };
-  const Row rows[] = {
-      {1, "FEED_2_MOLES", 11, 101, 'N'},     {2, "FEED_2_TEMP", 22, 101, 'N'},
-      {3, "FEED_2_PRES", 20, 101, 'N'},      {4, "FEED_2_ENTH", 39, 101, 'N'},
-      {5, "FEED_2_MVOL", 43, 101, 'N'},      {6, "FEED_2_CH4", 85, 101, 'N'},
-      {7, "FEED_2_C2H6", 85, 101, 'N'},        {8, "REFL_MASS", 10, 0, 'B'},
-      {9, "REFL_MOLES", 11, -104, 'B'},      {15, "REFL_C2H6", 85, -104, 'B'},
-      {16, "REFL_SUBCOOLING", 31, 0, 'N'},   {17, "REFL_RATIO_EXTERNAL", 44, 0, 'N'},
-      {18, "REFL_RATIO_INTERNAL", 44, 0, 'B'}, {19, "LDRW_1_MASS", 10, 0, 'B'},
-      {20, "LDRW_1_MOLES", 11, -102, 'N'},   {26, "LDRW_1_C2H6", 85, -102, 'B'},
-      {27, "LDRW_3_MASS", 10, 0, 'B'},       {28, "LDRW_3_MOLES", 11, -103, 'B'},
-      {34, "LDRW_3_C2H6", 85, -103, 'B'},      {35, "TR_1_PRES", 20, 5, 'N'},
-      {36, "TR_3_PRES", 20, 0, 'B'},         {37, "TR_1_3_DP", 75, 0, 'N'},
-      {38, "TR_1_COOLER", 13, 0, 'B'},       {39, "TR_3_HEATER", 13, 0, 'B'},
-      {40, "TR_1_VAPOR_FRACTION", 44, 0, 'B'}, {41, "TR_1_V_MOLES", 11, 0, 'N'},
-      {46, "TR_1_V_C2H6", 85, 0, 'B'},         {47, "TR_1_V_SUM", 44, 0, 'B'},
-      {48, "TR_1_V_CH4_FUG", 44, 0, 'B'},     {50, "TR_1_L_MOLES", 11, 0, 'B'},
-      {58, "TR_1_L_C2H6_FUG", 44, 0, 'B'},     {59, "TR_2_VAPOR_FRACTION", 44, 0, 'B'},
-      {78, "TR_3_VAPOR_FRACTION", 44, 0, 'B'}, {88, "TR_3_L_MOLES", 11, 0, 'N'},
-      {96, "TR_3_L_C2H6_FUG", 44, 0, 'B'},
+  // A stream: moles, temp, pres, enth, mvol and the two fractions.
+  const auto stream = [&](const std::string& base, int64_t p, char first, char rest) {
+    const std::pair<const char*, int64_t> q[] = {{"MOLES", 11}, {"TEMP", 22}, {"PRES", 20},
+                                                 {"ENTH", 39},  {"MVOL", 43}, {"CH4", 85},
+                                                 {"C2H6", 85}};
+    for (std::size_t i = 0; i < std::size(q); ++i)
+      add(base + "_" + q[i].first, q[i].second, p, i == 0 ? first : rest);
   };
-  for (const Row& r : rows) {
-    EXPECT_EQ(var_name(b, r.pos), r.name) << r.pos;
-    EXPECT_EQ(type(b, r.pos), r.type) << r.pos;
-    EXPECT_EQ(port(b, r.pos), r.port) << r.pos;
-    EXPECT_EQ(letter(b, r.pos), r.letter) << r.pos;
+  stream("FEED_2", 101, 'N', 'N');
+  add("REFL_MASS", 10, 0, 'B');
+  stream("REFL", -104, 'B', 'B');
+  add("REFL_SUBCOOLING", 31, 0, 'N');
+  add("REFL_RATIO_EXTERNAL", 44, 0, 'N');
+  add("REFL_RATIO_INTERNAL", 44, 0, 'B');
+  add("LDRW_1_MASS", 10, 0, 'B');
+  stream("LDRW_1", -102, 'N', 'B');
+  add("LDRW_3_MASS", 10, 0, 'B');
+  stream("LDRW_3", -103, 'B', 'B');
+  add("TR_1_PRES", 20, 5, 'N');
+  add("TR_3_PRES", 20, 0, 'B');
+  add("TR_1_3_DP", 75, 0, 'N');
+  add("TR_1_COOLER", 13, 0, 'B');
+  add("TR_3_HEATER", 13, 0, 'B');
+  for (const std::string stage : {"1", "2", "3"}) {
+    const std::string base = "TR_" + stage;
+    add(base + "_VAPOR_FRACTION", 44, 0, 'B');
+    for (const std::string phase : {"V", "L"}) {
+      // Stage 1's vapour flow and the last stage's liquid flow are specified.
+      const bool fixed = (stage == "1" && phase == "V") || (stage == "3" && phase == "L");
+      const std::string pb = base + "_" + phase;
+      add(pb + "_MOLES", 11, 0, fixed ? 'N' : 'B');
+      const std::pair<const char*, int64_t> q[] = {{"TEMP", 22},   {"PRES", 20},   {"ENTH", 39},
+                                                   {"CH4", 85},    {"C2H6", 85},   {"SUM", 44},
+                                                   {"CH4_FUG", 44}, {"C2H6_FUG", 44}};
+      for (const auto& [name, t] : q) add(pb + "_" + name, t, 0, 'B');
+    }
   }
+  ASSERT_EQ(names.size(), 96u);
+  std::vector<std::string> got_names;
+  std::vector<int64_t> got_types, got_ports;
+  std::string got_letters;
+  for (int64_t k = 1; k <= 96; ++k) {
+    got_names.push_back(var_name(b, k));
+    got_types.push_back(type(b, k));
+    got_ports.push_back(port(b, k));
+    got_letters += letter(b, k);
+  }
+  EXPECT_EQ(got_names, names);
+  EXPECT_EQ(got_types, types);
+  EXPECT_EQ(got_ports, ports);
+  EXPECT_EQ(got_letters, letters);
   // 14 specified variables, one per missing equation.
-  int64_t specified = 0;
-  for (int64_t k = 1; k <= 96; ++k) specified += letter(b, k) == 'N' ? 1 : 0;
-  EXPECT_EQ(specified, 96 - 82);
+  EXPECT_EQ(std::count(letters.begin(), letters.end(), 'N'), 96 - 82);
 
   const std::vector<std::string> eqns = {
       "Refl mass", "Refl moles", "Refl temperature", "Refl pressure", "Refl molar enthalpy",

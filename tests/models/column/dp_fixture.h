@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,7 +119,73 @@ struct BuiltArrays {
   std::string eqn(int64_t k) const {
     return kest::text::str(eqn_names.data() + 65 * (k - 1), 65);
   }
+  std::vector<std::string> eqns() const {
+    std::vector<std::string> out;
+    for (int64_t k = 1; k <= neqn; ++k) out.push_back(eqn(k));
+    return out;
+  }
 };
+
+// One variable of a pressure-drop layout as the builder must leave it.
+struct DpVar {
+  std::string name;
+  int64_t type;
+  char letter;
+  int64_t port;
+};
+
+// The stream section and the fourteen property variables both pressure-drop
+// layouts begin with, for the host components `ids` (named by the first 12
+// characters of the host's abbreviations).
+inline std::vector<DpVar> dp_head(const std::vector<int64_t>& ids) {
+  const auto n = static_cast<int64_t>(ids.size());
+  std::vector<char> abbr(32 * std::max<std::size_t>(ids.size(), 1), ' ');
+  int64_t errors = 0;
+  if (n > 0) SARQ_COMPABBR(n, ids.data(), abbr.data(), errors, 32);
+  std::vector<DpVar> v;
+  for (const auto& [prefix, port] : {std::pair<std::string, int64_t>{"VAP_", 101}, {"LIQ_", 102}}) {
+    const char* totals[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL"};
+    const int64_t types[] = {11, 22, 20, 39, 43};
+    for (int k = 0; k < 5; ++k) v.push_back({prefix + totals[k], types[k], 'N', port});
+    for (int64_t i = 0; i < n; ++i) {
+      std::string name = prefix + kest::text::str(abbr.data() + 32 * i, 12);
+      std::replace(name.begin(), name.end(), ' ', '_');
+      v.push_back({name, 85, 'N', port});
+    }
+  }
+  const std::vector<std::pair<const char*, int64_t>> props = {
+      {"DP_VAP_ENTH", 39},      {"DP_VAP_MVOL", 43},     {"DP_VAP_DENSITY", 38},
+      {"DP_VAP_MOLE_WT", 44},   {"DP_LIQ_ENTH", 39},     {"DP_LIQ_MVOL", 43},
+      {"DP_LIQ_DENSITY", 38},   {"DP_LIQ_MOLE_WT", 44},  {"DP_LIQ_VISCOSITY", 26},
+      {"DP_LIQ_SURFACE_TENSION", 21}, {"DELTA_VAP_ENTH", 39}, {"DELTA_VAP_MVOL", 43},
+      {"DELTA_LIQ_ENTH", 39},   {"DELTA_LIQ_MVOL", 43}};
+  for (const auto& [name, type] : props) v.push_back({name, type, 'B', 0});
+  return v;
+}
+
+// The builder's whole name, physical-type, spec-letter and port-code lists
+// against a layout's.
+inline void expect_layout(const BuiltArrays& b, const std::vector<DpVar>& want) {
+  std::vector<std::string> names, want_names;
+  std::vector<int64_t> types, want_types, ports, want_ports;
+  std::string letters, want_letters;
+  for (int64_t k = 1; k <= b.nvar; ++k) {
+    names.push_back(b.var(k));
+    types.push_back(b.types[static_cast<std::size_t>(k - 1)]);
+    ports.push_back(b.ports[static_cast<std::size_t>(k - 1)]);
+    letters += b.spec[static_cast<std::size_t>(k - 1)];
+  }
+  for (const DpVar& v : want) {
+    want_names.push_back(v.name);
+    want_types.push_back(v.type);
+    want_ports.push_back(v.port);
+    want_letters += v.letter;
+  }
+  EXPECT_EQ(names, want_names);
+  EXPECT_EQ(types, want_types);
+  EXPECT_EQ(ports, want_ports);
+  EXPECT_EQ(letters, want_letters);
+}
 
 // The inlets of a two-component block at plain values: vapour 10 lbmol/h at
 // 100 F, liquid 20 lbmol/h at 150 F, both at 50 psia, molar volume 1, equal
@@ -227,6 +295,58 @@ inline void expect_failures_reach_host(EntryCall& call) {
   EXPECT_EQ(call.error, 1);
 }
 
+inline int64_t unit_code(const char* name) {
+  char field[16];
+  kest::text::put(field, 16, name);
+  int64_t code = 0, status = 0;
+  SARQ_EUCINDEX(field, code, status, 16);
+  return code;
+}
+
+// A geometric item of a pressure-drop block's model zone as a host keeping
+// it in a unit of its own would hold it: the item's word, the word of its
+// conversion factor, its internal unit, the host's unit, and whether it is a
+// quantity per length.
+struct HostUnit {
+  int item, factor;
+  const char* internal;
+  const char* unit;
+  bool per_length = false;
+};
+
+// The item converted by the host's table and the factor the reader makes for
+// that unit (the codes of the internal unit and the host's, powers -1 and 1;
+// for a quantity per length its reciprocal, and the value converted as one
+// over a length).
+inline void to_host_unit(const HostUnit& u, double& value, double& factor) {
+  const int64_t codes[2] = {unit_code(u.internal), unit_code(u.unit)};
+  const int64_t powers[2] = {0, 1};
+  int64_t work = 0, errors = 0, status = 0;
+  SARQ_EUCCONV(codes, powers, 2, factor, work, SARQ_INT("std", 3), SARQ_INT("err", 3), errors);
+  EXPECT_EQ(errors, 0) << u.unit;
+  double result = value;
+  if (!u.per_length) {
+    SARQ_EUCX(codes[0], codes[1], value, result, status);
+  } else {
+    factor = 1.0 / factor;
+    if (value != 0.0) {
+      SARQ_EUCX(codes[0], codes[1], 1.0 / value, result, status);
+      result = 1.0 / result;
+    }
+  }
+  EXPECT_EQ(status, 0) << u.unit;
+  value = result;
+}
+
+// A configured item given in a file: its statement, its variable, its zone
+// word and its value.
+struct GivenItem {
+  const char* statement;
+  const char* var;
+  int word;
+  double value;
+};
+
 // A family's starting-value tests: the block under test, its values by name,
 // the init entry and the model zone's reals.
 template <class Family, void (*Init)(int64_t&, int64_t&, int64_t&),
@@ -249,6 +369,30 @@ class DpInitTest : public Family {
     block_ = 0;
   }
   double& zone(int k) { return kest::rec::delem(kest::rec::word(block_, k), 1); }
+  // The zone's geometry as a host keeping it in these units holds it.
+  void to_host_units(const std::vector<HostUnit>& units) {
+    for (const HostUnit& u : units) to_host_unit(u, zone(u.item), zone(u.factor));
+  }
+  std::map<std::string, double> values_by_name() {
+    std::map<std::string, double> out;
+    for (int64_t k = 1; k <= x().count(); ++k) out[x().name(k)] = x().data()[k - 1];
+    return out;
+  }
+  // Every value against `internal`'s, once multiplied by the factor in the
+  // zone word `times` names for it, or divided by the one `per` names (a
+  // quantity per unit of a configured length).
+  void expect_same_physical(const std::map<std::string, double>& internal,
+                            const std::map<std::string, int>& times,
+                            const std::map<std::string, int>& per) {
+    for (int64_t k = 1; k <= x().count(); ++k) {
+      const std::string& name = x().name(k);
+      double value = x().data()[k - 1];
+      if (const auto f = times.find(name); f != times.end()) value *= zone(f->second);
+      if (const auto f = per.find(name); f != per.end()) value /= zone(f->second);
+      const double want = internal.at(name);
+      EXPECT_NEAR(value, want, 1e-9 * std::fabs(want) + 1e-12) << name;
+    }
+  }
   BlockVars& x() { return *vars_; }
   void TearDown() override {
     if (block_ != 0) drop();
@@ -267,13 +411,5 @@ class DpInitTest : public Family {
   int64_t block_ = 0;
   std::unique_ptr<BlockVars> vars_;
 };
-
-inline int64_t unit_code(const char* name) {
-  char field[16];
-  kest::text::put(field, 16, name);
-  int64_t code = 0, status = 0;
-  SARQ_EUCINDEX(field, code, status, 16);
-  return code;
-}
 
 }  // namespace kesttest

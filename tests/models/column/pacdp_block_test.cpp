@@ -121,6 +121,55 @@ TEST_F(PacdpTest, LayoutNamesLettersAndPorts) {
   EXPECT_EQ(s.nz_eqns, d.nz_eqns);
 }
 
+// Whole lists for both packing layouts: the names, physical types, spec
+// letters and port codes of every variable, and every equation name, against
+// the layout tables.
+TEST_F(PacdpTest, WholeLayoutsOfBothPackings) {
+  const std::vector<DpVar> tail = {{"TOTAL_PRESSURE_DROP", 75, 'B', 3},
+                                   {"DP_PER_UNIT_HEIGHT", 74, 'B', 0},
+                                   {"COLUMN_DIAMETER", 17, 'N', 0},
+                                   {"PACKED_HEIGHT", 17, 'N', 0},
+                                   {"PACKING_TYPE", 44, 'N', 0},
+                                   {"PACKING_FACTOR", 67, 'N', 0},
+                                   {"SPECIFIC_SURFACE_AREA", 67, 'N', 0},
+                                   {"VOID_FRACTION", 44, 'N', 0},
+                                   {"PACKING_MATERIAL", 44, 'N', 0},
+                                   {"FLOW_PARAMETER", 44, 'B', 0},
+                                   {"CAPACITY_PARAMETER", 0, 'B', 0},
+                                   {"C-FACTOR", 25, 'B', 0},
+                                   {"GPM_PER_UNIT_AREA", 0, 'B', 0}};
+  const std::vector<DpVar> dumped = {{"PACKING_DIAMETER", 17, 'N', 0}};
+  const std::vector<DpVar> structured = {{"CRIMP_HEIGHT", 17, 'N', 0},
+                                         {"CRIMP_BASE", 17, 'N', 0},
+                                         {"CRIMP_SIDE", 17, 'N', 0},
+                                         {"CRIMP_ANGLE", 0, 'N', 0}};
+  const std::vector<std::string> eqns = {
+      "DP Vapor Enthalpy",          "DP Vapor Molar Volume",    "DP Vapor Molecular Weight",
+      "DP Vapor Density",           "DP Liquid Enthalpy",       "DP Liquid Molar Volume",
+      "DP Liquid Molecular Weight", "DP Liquid Density",        "DP Liquid Viscosity",
+      "DP Liquid Surface Tension",  "Delta Vapor Enthalpy",     "Delta Vapor Molar Volume",
+      "Delta Liquid Enthalpy",      "Delta Liquid Molar Volume", "Total Pressure Drop",
+      "Flow Parameter",             "Capacity Parameter",       "C-Factor",
+      "GPM per Unit Area",          "Pressure Drop Gradient"};
+  struct Case {
+    std::vector<int64_t> ids;
+    double type;
+  };
+  const Case cases[] = {{{1, 2, 3}, 1.0}, {{1, 2, 3}, 2.0}, {{}, 1.0}, {{2}, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ids.size() << " components, type " << c.type);
+    std::vector<DpVar> want = dp_head(c.ids);
+    want.insert(want.end(), tail.begin(), tail.end());
+    const std::vector<DpVar>& group = c.type == 1.0 ? dumped : structured;
+    want.insert(want.end(), group.begin(), group.end());
+    const Built b(static_cast<int64_t>(c.ids.size()), c.type, c.ids.data());
+    EXPECT_EQ(b.errors, 0);
+    ASSERT_EQ(b.nvar, static_cast<int64_t>(want.size()));
+    expect_layout(b, want);
+    EXPECT_EQ(b.eqns(), eqns);
+  }
+}
+
 TEST_F(PacdpTest, PackedEquationsAndTheirCodes) {
   const int64_t ids[1] = {1};
   kesthost::nz_log_clear();

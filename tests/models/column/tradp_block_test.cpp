@@ -106,6 +106,124 @@ TEST_F(TradpTest, LayoutNamesLettersAndPorts) {
   EXPECT_EQ(sieve.var(61), "DISCHARGE_COEFFICIENT");
 }
 
+// Whole lists for each tray type with and without the optional groups: the
+// names, physical types, spec letters and port codes of every variable, and
+// every equation name, against the layout tables.
+TEST_F(TradpTest, WholeLayoutsOfEachTrayType) {
+  const auto tail = [](int64_t type) {
+    const bool cap = type == 3;
+    return std::vector<DpVar>{{"TRAY_TYPE", 44, 'N', 0},
+                              {"TRAY_DIAMETER", 17, 'N', 0},
+                              {"MEAN_FLOW_PATH", 17, 'N', 0},
+                              {"WEIR_HEIGHT", 17, 'N', 0},
+                              {"WEIR_LENGTH", 17, 'N', 0},
+                              {"TRAY_THICKNESS", 17, 'N', 0},
+                              {cap ? "RISER_AREA" : "HOLE_AREA", 1, 'N', 0},
+                              {cap ? "RISER_DIAMETER" : "HOLE_DIAMETER", 17, 'N', 0},
+                              {"HOLE_PATTERN", 44, 'N', 0},
+                              {"PITCH", 17, 'N', 0},
+                              {"ACTIVE_AREA", 1, 'N', 0},
+                              {"NUMBER_OF_PASSES", 44, 'N', 0},
+                              {"SUPERFICIAL_VELOCITY", 25, 'B', 0},
+                              {"HOLE_SUPERFICIAL_VELOCITY", 25, 'B', 0},
+                              {"F_FACTOR", 0, 'B', 0},
+                              {"HOLE_F_FACTOR", 0, 'B', 0},
+                              {"C_FACTOR", 25, 'B', 0},
+                              {"GPM", 0, 'B', 0},
+                              {"GPM_PER_UNIT_WEIR", 0, 'B', 0},
+                              {"NUMBER_OF_TRAYS", 44, 'N', 0},
+                              {"TOTAL_PRESSURE_DROP", 75, 'B', 3},
+                              {"DP_PER_TRAY", 75, 'B', 0},
+                              {"TRAY_HEAD", 33, 'B', 0},
+                              {"DRY_TRAY_HEAD", 33, 'B', 0},
+                              {"K1", 0, 'B', 0},
+                              {"K2", 0, 'B', 0},
+                              {"K3", 0, 'B', 0},
+                              {"CLEAR_LIQUID_HEAD", 33, 'B', 0},
+                              {"DYNAMIC_SEAL", 33, 'B', 0},
+                              {"AERATION_FACTOR", 44, 'B', 0},
+                              {"ADJ_AERATION_FACTOR", 44, 'B', 0},
+                              {"AERATION_PARAMETER", 44, 'N', 0},
+                              {"FROTH_HEIGHT", 17, 'B', 0},
+                              {"FROTH_DENSITY", 44, 'B', 0},
+                              {"LIQUID_HEIGHT_OVER_WEIR", 17, 'B', 0},
+                              {"WEIR_CONSTRICTION_FACTOR", 44, 'B', 0}};
+  };
+  const std::vector<DpVar> gradient = {{"HYDRAULIC_GRADIENT", 0, 'B', 0},
+                                       {"CORRECTED_HYDRAULIC_GRADIENT", 0, 'B', 0},
+                                       {"HYDRAULIC_RADIUS", 0, 'B', 0},
+                                       {"LIQUID_REYNOLDS_NUMBER", 44, 'B', 0},
+                                       {"TRAY_FRICTION_FACTOR", 0, 'B', 0}};
+  const std::vector<DpVar> groups[] = {
+      {},
+      {{"VALVE_MASS", 18, 'N', 0},
+       {"VALVE_AREA", 1, 'N', 0},
+       {"OPEN_VALVE_K2", 0, 'N', 0},
+       {"PARTIALLY_OPEN_VALVE_K2", 0, 'N', 0},
+       {"VALVE_K3", 0, 'N', 0}},
+      {{"DISCHARGE_COEFFICIENT", 0, 'B', 0},
+       {"HOLE_AREA_OVER_ACTIVE_AREA", 44, 'B', 0},
+       {"SIEVE_HOLE_ASPECT_RATIO", 44, 'B', 0}},
+      {{"SKIRT_CLEARANCE", 17, 'N', 0},
+       {"SLOT_HEIGHT", 17, 'N', 0},
+       {"ANNULAR_AREA", 1, 'N', 0},
+       {"SLOT_AREA", 1, 'N', 0}}};
+  const std::vector<DpVar> downcomer = {{"DOWNCOMER_DEPTH", 17, 'N', 0},
+                                        {"DOWNCOMER_ELEVATION", 17, 'N', 0},
+                                        {"DOWNCOMER_AREA", 1, 'N', 0},
+                                        {"DOWNCOMER_AERATION_FACTOR", 44, 'B', 0},
+                                        {"DOWNCOMER_SEAL", 17, 'B', 0},
+                                        {"DOWNCOMER_BACKUP", 17, 'B', 0},
+                                        {"DOWNCOMER_HEAD_LOSS", 33, 'B', 0}};
+  using V = std::vector<std::string>;
+  const V eqn_head = {"DP Vapor Enthalpy", "DP Vapor Molar Volume", "DP Vapor Molecular Weight",
+                      "DP Vapor Density", "DP Liquid Enthalpy", "DP Liquid Molar Volume",
+                      "DP Liquid Molecular Weight", "DP Liquid Density", "DP Liquid Viscosity",
+                      "DP Liquid Surface Tension", "Delta Vapor Enthalpy",
+                      "Delta Vapor Molar Volume", "Delta Liquid Enthalpy",
+                      "Delta Liquid Molar Volume", "Total Pressure Drop",
+                      "Superficial Vapor Velocity", "Hole Superficial Vapor Velocity", "F Factor",
+                      "Hole F Factor", "C Factor", "Liquid GPM", "GPM per Unit Weir Length",
+                      "DP Per Tray", "Head Loss Per Tray", "Dry Tray Head Loss", "K1", "K2", "K3"};
+  const V eqn_sieve = {"Discharge Coefficient", "Hole to Active Area Ratio",
+                       "Hole Aspect Ratio Calculation"};
+  const V eqn_always = {"Clear Liquid Head Loss", "Dynamic Seal", "Aeration Factor",
+                        "Adjusted Aeration Factor", "Froth Height", "Froth Density",
+                        "Height of Liquid Over Weir", "Weir Constriction Factor"};
+  const V eqn_gradient = {"Hydraulic Gradient", "Corrected Hydraulic Gradient",
+                          "Hydraulic Radius", "Liquid Reynolds Number", "Friction Factor"};
+  const V eqn_downcomer = {"Downcomer Aeration Factor", "Downcomer Seal", "Downcomer Backup",
+                           "Downcomer Head Loss"};
+  struct Case {
+    std::vector<int64_t> ids;
+    int64_t type, dcalc, gcalc;
+  };
+  const Case cases[] = {{{1, 2}, 1, 1, 1}, {{}, 2, 0, 0}, {{1, 2, 3}, 2, 1, 1},
+                        {{1}, 3, 0, 1},   {{1, 2}, 3, 1, 0}, {{3}, 1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ids.size() << " components, type " << c.type << " d "
+                                    << c.dcalc << " g " << c.gcalc);
+    std::vector<DpVar> want = dp_head(c.ids);
+    const std::vector<DpVar> t = tail(c.type);
+    want.insert(want.end(), t.begin(), t.end());
+    if (c.gcalc == 1) want.insert(want.end(), gradient.begin(), gradient.end());
+    const std::vector<DpVar>& g = groups[c.type];
+    want.insert(want.end(), g.begin(), g.end());
+    if (c.dcalc == 1) want.insert(want.end(), downcomer.begin(), downcomer.end());
+    V eqns = eqn_head;
+    if (c.type == 2) eqns.insert(eqns.end(), eqn_sieve.begin(), eqn_sieve.end());
+    eqns.insert(eqns.end(), eqn_always.begin(), eqn_always.end());
+    if (c.gcalc == 1) eqns.insert(eqns.end(), eqn_gradient.begin(), eqn_gradient.end());
+    if (c.dcalc == 1) eqns.insert(eqns.end(), eqn_downcomer.begin(), eqn_downcomer.end());
+
+    const Built b(static_cast<int64_t>(c.ids.size()), c.type, c.dcalc, c.gcalc, c.ids.data());
+    EXPECT_EQ(b.errors, 0);
+    ASSERT_EQ(b.nvar, static_cast<int64_t>(want.size()));
+    expect_layout(b, want);
+    EXPECT_EQ(b.eqns(), eqns);
+  }
+}
+
 TEST_F(TradpTest, DowncomerAndGradientJoinTheirEquations) {
   const int64_t ids[1] = {1};
   const Built plain(1, 3, 0, 0, ids), full(1, 3, 1, 1, ids);

@@ -3,6 +3,7 @@
 // registration group, the model routine and the initial values.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -261,67 +262,138 @@ Init init_of(int64_t block, std::vector<double> start = {}) {
   return r;
 }
 
-// From zeros, in the default set's units (F, FT2, MM BTU/H): the approaches
-// by flow arrangement, the mean difference, the defaults, U from the duty;
-// a user's Area stays and U follows it.
+// init_work from zeros with the named variables given (a 0 leaves one at 0).
+template <std::size_t N>
+Init init_given(int64_t block, const std::array<const char*, N>& names,
+                const std::array<double, N>& given) {
+  std::vector<double> start(static_cast<std::size_t>(rec::word(block, rec::kNumVars)), 0.0);
+  kesttest::BlockVars s(block, start.data());
+  for (std::size_t k = 0; k < N; ++k) s[names[k]] = given[k];
+  return init_of(block, start);
+}
+
+// The factor a host working in the given duty, coefficient, area and
+// temperature units hands the block, made as the reader makes its own.
+double factor_of(const std::vector<const char*>& units, const std::vector<int64_t>& powers) {
+  std::vector<int64_t> codes;
+  int64_t status = 0;
+  for (const char* unit : units) {
+    char work[16];
+    int64_t code = 0;
+    SARQ_EUCDEF(unit, work, code, status, static_cast<int64_t>(std::strlen(unit)), 16);
+    codes.push_back(code);
+  }
+  double factor = 0.0;
+  int64_t scratch = 0, errors = 0;
+  SARQ_EUCCONV(codes.data(), powers.data(), static_cast<int64_t>(codes.size()), factor, scratch,
+               SARQ_INT("STD", 3), SARQ_INT("ERR", 3), errors);
+  EXPECT_EQ(status + errors, 0);
+  return factor;
+}
+
+// A value from one named unit into another, by the host's table.
+double convert(double value, const char* from, const char* to) {
+  int64_t a = 0, b = 0, status = 0;
+  double result = 0.0;
+  SARQ_EUC(from, to, a, b, value, result, status, static_cast<int64_t>(std::strlen(from)),
+           static_cast<int64_t>(std::strlen(to)));
+  EXPECT_EQ(status, 0);
+  return result;
+}
+
+// The LMTD layout's starting values by flow arrangement and method, from
+// zeros and from given values (each kept, the approaches, mean and U
+// following from them), and with the coefficient in the units of a host
+// that works in W/M2 K: the same duty, area and temperatures, the same
+// coefficient once converted. The constants stand in the default set's
+// units (F, FT2, MM BTU/H).
 TEST_F(UamtdBlock, LmtdStartingValues) {
+  const double english = factor_of({"MM BTU/H", "BTU/H FT2 R", "FT2", "R"}, {0, 1, 1, 1});
+  const double metric = factor_of({"MM BTU/H", "W/M2 K", "FT2", "R"}, {0, 1, 1, 1});
+  ASSERT_NEAR(english, 1e-6, 1e-15);
   struct Case {
+    const char* label;
     int64_t flow, method;
-    double left, right;
+    bool metric_u;
+    // H In, H Out, C In, C Out, Area, Duty as given (0: not given).
+    std::array<double, 6> given;
   };
-  const Case cases[] = {{1, 1, 160.0, 120.0}, {2, 1, 170.0, 110.0}, {1, -1, 160.0, 120.0}};
+  const Case cases[] = {
+      {"counter-current", 1, 1, false, {}},
+      {"co-current", 2, 1, false, {}},
+      {"approximate", 1, -1, false, {}},
+      {"given, counter-current", 1, 1, false, {300, 220, 70, 100, 55, 4}},
+      {"given, co-current", 2, 1, false, {300, 220, 70, 100, 55, 4}},
+      {"given C Out only", 1, 1, false, {0, 0, 0, 120, 0, 0}},
+      {"negative zero counts as zero", 1, 1, false, {-0.0, 0, 0, 0, 0, 0}},
+      {"U in W/M2 K", 1, 1, true, {}},
+      {"given, U in W/M2 K", 1, 1, true, {300, 220, 70, 100, 55, 4}},
+  };
+  const std::array<double, 6> defaults = {250, 200, 80, 90, 100, 10};
+  const std::array<const char*, 6> names = {"H_IN_TEMP", "H_OUT_TEMP", "C_IN_TEMP",
+                                            "C_OUT_TEMP", "AREA", "DUTY"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.flow) + " " + std::to_string(c.method));
+    SCOPED_TRACE(c.label);
     ExportArgs a;
     a.flow_dir = c.flow;
     a.ht_method = c.method;
-    a.ua_factor = 1e-6;
+    a.ua_factor = c.metric_u ? metric : english;
     const int64_t b = create_export(a);
     ASSERT_NE(b, 0);
-    const double mean =
-        c.method == -1 ? 0.5 * (c.left + c.right) : (c.left - c.right) / std::log(c.left / c.right);
-    Init r = init_of(b);
+    const Init r = init_given(b, names, c.given);
     EXPECT_EQ(r.status, 0);
-    kesttest::BlockVars v(b, r.values.data());
-    EXPECT_EQ(v["H_IN_TEMP"], 250.0);
-    EXPECT_EQ(v["H_OUT_TEMP"], 200.0);
-    EXPECT_EQ(v["C_IN_TEMP"], 80.0);
-    EXPECT_EQ(v["C_OUT_TEMP"], 90.0);
-    EXPECT_EQ(v["HOT_IN_APPR_TEMP"], c.left);
-    EXPECT_EQ(v["HOT_OUT_APPR_TEMP"], c.right);
-    EXPECT_DOUBLE_EQ(v["LMTD"], mean);
-    EXPECT_EQ(v["AREA"], 100.0);
-    EXPECT_EQ(v["DUTY"], 10.0);
-    EXPECT_DOUBLE_EQ(v["U"], 10.0 / (mean * 1e-6 * 100.0));
-
-    // A user's area (and a negative zero temperature, which counts as zero).
-    std::vector<double> start(10, 0.0);
-    start[0] = -0.0;
-    start[8] = 55.0;
-    r = init_of(b, start);
-    kesttest::BlockVars w(b, r.values.data());
-    EXPECT_EQ(w["H_IN_TEMP"], 250.0);
-    EXPECT_EQ(w["AREA"], 55.0);
-    EXPECT_DOUBLE_EQ(w["U"], 10.0 / (mean * 1e-6 * 55.0));
+    std::vector<double> values = r.values;
+    kesttest::BlockVars v(b, values.data());
+    std::array<double, 6> want{};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      want[k] = c.given[k] != 0.0 ? c.given[k] : defaults[k];
+      EXPECT_EQ(v[names[k]], want[k]) << names[k];
+    }
+    const auto [h_in, h_out, c_in, c_out, area, duty] = want;
+    const double left = c.flow == 2 ? h_in - c_in : h_in - c_out;
+    const double right = c.flow == 2 ? h_out - c_out : h_out - c_in;
+    EXPECT_EQ(v["HOT_IN_APPR_TEMP"], left);
+    EXPECT_EQ(v["HOT_OUT_APPR_TEMP"], right);
+    const double mean =
+        c.method == -1 ? 0.5 * (left + right) : (left - right) / std::log(left / right);
+    EXPECT_NEAR(v["LMTD"], mean, 1e-12 * mean);
+    // The duty in MM BTU/H of U x Area x LMTD, whichever unit U is in.
+    const double u_english = duty / (mean * 1e-6 * area);
+    const double u = c.metric_u ? convert(u_english, "BTU/H FT2 R", "W/M2 K") : u_english;
+    EXPECT_NEAR(v["U"], u, 1e-12 * u);
     kesttest::destroy_block(b);
   }
 }
 
-// Crossed temperatures give no mean difference: U keeps its value rather
-// than becoming infinite.
-TEST_F(UamtdBlock, NoMeanDifferenceLeavesU) {
-  ExportArgs a;
-  a.ua_factor = 1e-6;
-  const int64_t b = create_export(a);
-  ASSERT_NE(b, 0);
-  std::vector<double> start(10, 0.0);
-  start[0] = 85.0;  // H In Temp below C Out Temp
-  start[7] = 7.0;   // U
-  const Init r = init_of(b, start);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.values[6], 0.0);
-  EXPECT_EQ(r.values[7], 7.0);
-  kesttest::destroy_block(b);
+// Where U has no divisor (no mean difference for crossed temperatures, a
+// factor of 0 from the host) it keeps its value rather than becoming
+// infinite.
+TEST_F(UamtdBlock, NoDivisorLeavesU) {
+  struct Case {
+    const char* label;
+    double h_in, ua_factor;
+    bool no_mean;
+  };
+  const Case cases[] = {{"H In Temp below C Out Temp", 85.0, 1e-6, true},
+                        {"factor 0", 0.0, 0.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExportArgs a;
+    a.ua_factor = c.ua_factor;
+    const int64_t b = create_export(a);
+    ASSERT_NE(b, 0);
+    std::vector<double> start(10, 0.0);
+    start[0] = c.h_in;
+    start[7] = 7.0;  // U
+    const Init r = init_of(b, start);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.values[7], 7.0);
+    if (c.no_mean)
+      EXPECT_EQ(r.values[6], 0.0);
+    else
+      EXPECT_GT(r.values[6], 0.0);
+    kesttest::destroy_block(b);
+  }
 }
 
 // Through the init callback: status 1 without a value array, 0 with one.
@@ -344,7 +416,8 @@ TEST_F(UamtdBlock, InitEntryNeedsTheValueArray) {
 }
 
 // The bundle: Total Area twice Area, every level as the first, and the
-// covered fraction for a level at the top, one far below and one between.
+// covered fraction for a level at the top, one far below and one between;
+// a given top, span and length are kept and the bottom and depth follow.
 TEST_F(UamtdBlock, BundleStartingValues) {
   ExportArgs a;
   a.bundle_flag = 1;
@@ -356,27 +429,36 @@ TEST_F(UamtdBlock, BundleStartingValues) {
   std::vector<double> zeros(static_cast<std::size_t>(rec::word(b, rec::kNumVars)), 0.0);
   kesttest::BlockVars names(b, zeros.data());
   struct Case {
-    double level, fraction, ratio;
+    double level, top, span, length;  // top, span, length 0: not given
+    double bottom, fraction, ratio;
   };
   // Span 5 FT, length 5 FT, top 100: the bottom is at 0; a level of 40 is
-  // 0.01 x 5 x 60 = 3 FT below the top, a ratio of 0.4.
-  const Case cases[] = {{100.0, 1.0, 0.0}, {120.0, 1.0, 0.0}, {40.0, 0.4, 0.4},
-                        {-50.0, 0.01, 0.0}};
+  // 0.01 x 5 x 60 = 3 FT below the top, a ratio of 0.4. Top 80, span 4,
+  // length 2: the bottom at 80 - 100 x 2 / 4 = 30; a level of 40 is
+  // 0.01 x 4 x 40 = 1.6 FT below the top, a ratio of 0.2.
+  const Case cases[] = {{100.0, 0, 0, 0, 0.0, 1.0, 0.0},   {120.0, 0, 0, 0, 0.0, 1.0, 0.0},
+                        {40.0, 0, 0, 0, 0.0, 0.4, 0.4},    {-50.0, 0, 0, 0, 0.0, 0.01, 0.0},
+                        {40.0, 80, 4, 2, 30.0, 0.2, 0.2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.top);
     std::vector<double> start = zeros;
-    start[static_cast<std::size_t>(names.pos("MEAS_LEVEL_1") - 1)] = c.level;
-    start[static_cast<std::size_t>(names.pos("AREA") - 1)] = 30.0;
+    kesttest::BlockVars s = names.over(start.data());
+    s["MEAS_LEVEL_1"] = c.level;
+    s["AREA"] = 30.0;
+    s["LEVEL_TOP_OF_BUNDLE"] = c.top;
+    s["LEVEL_SPAN"] = c.span;
+    s["LENGTH_OF_BUNDLE"] = c.length;
     Init r = init_of(b, start);
     EXPECT_EQ(r.status, 0);
     kesttest::BlockVars v = names.over(r.values.data());
     EXPECT_EQ(v["TOTAL_AREA"], 60.0);
+    EXPECT_EQ(v["MEAS_LEVEL_1"], c.level);
     EXPECT_EQ(v["MEAS_LEVEL_2"], c.level);
     EXPECT_EQ(v["MEAS_LEVEL_3"], c.level);
-    EXPECT_EQ(v["LEVEL_TOP_OF_BUNDLE"], 100.0);
-    EXPECT_EQ(v["LEVEL_SPAN"], 5.0);
-    EXPECT_EQ(v["LENGTH_OF_BUNDLE"], 5.0);
-    EXPECT_EQ(v["LEVEL_BOTTOM_OF_BUNDLE"], 0.0);
+    EXPECT_EQ(v["LEVEL_TOP_OF_BUNDLE"], c.top != 0 ? c.top : 100.0);
+    EXPECT_EQ(v["LEVEL_SPAN"], c.span != 0 ? c.span : 5.0);
+    EXPECT_EQ(v["LENGTH_OF_BUNDLE"], c.length != 0 ? c.length : 5.0);
+    EXPECT_EQ(v["LEVEL_BOTTOM_OF_BUNDLE"], c.bottom);
     EXPECT_NEAR(v["COVERED_AREA"], c.fraction * 60.0, 1e-12);
     EXPECT_NEAR(v["UNCOVERED_AREA"], 60.0 - c.fraction * 60.0, 1e-12);
     EXPECT_NEAR(v["HEIGHT_RATIO_3"], c.ratio, 1e-12);
@@ -384,49 +466,74 @@ TEST_F(UamtdBlock, BundleStartingValues) {
   kesttest::destroy_block(b);
 }
 
-// The radiant layout: the defaults, the products taken in order, and the
-// offset set again at every call.
+// The radiant layout from zeros and from given values (kept, everything
+// after them following; the offset set again at every call whatever it
+// held), and with both factors made for a host whose duties are in W: the
+// same temperatures and areas, the same duties once converted.
 TEST_F(UamtdBlock, RadiantStartingValues) {
-  ExportArgs a;
-  a.ht_method = 2;
-  a.options[29] = 1;
-  a.ua_factor = 1e-6;
-  a.rad_factor = 3e-7;
-  const int64_t b = create_export(a);
-  ASSERT_NE(b, 0);
-  Init r = init_of(b);
-  EXPECT_EQ(r.status, 0);
-  kesttest::BlockVars v(b, r.values.data());
-  EXPECT_EQ(v["BW_TEMP"], 1500.0);
-  EXPECT_EQ(v["BW_TEMP_OFFSET"], 50.0);
-  EXPECT_EQ(v["EFF_FLUE_GAS_TEMP"], 1550.0);
-  EXPECT_EQ(v["PROC_OUT_TEMP"], 650.0);
-  EXPECT_EQ(v["WT_AVG_PROC_TEMP"], 550.0);
-  EXPECT_EQ(v["TUBE_SURFACE_TEMP"], 550.0 * 1.75);
-  EXPECT_EQ(v["TUBE_WALL_DT_OFFSET"], 0.0);
-  EXPECT_EQ(v["TUBE_FRONT_FACE_TEMP"], 550.0 * 1.75 * 1.1);
-  EXPECT_EQ(v["CONVECTIVE_U"], 2.0);
-  const double tg = (1550.0 + 459.67) / 1.8, tw = (550.0 * 1.75 * 1.1 + 459.67) / 1.8;
-  EXPECT_NEAR(v["EFF_FLUE_GAS_TEMP_2"], 1e-4 * tg * tg, 1e-9);
-  EXPECT_NEAR(v["TUBE_FRONT_FACE_TEMP_4"], std::pow(1e-4 * tw * tw, 2), 1e-6);
-  const double radiant = 5.6696196 * 3e-7 * 0.5 * 0.65 * 10000.0 *
-                         (v["EFF_FLUE_GAS_TEMP_4"] - v["TUBE_FRONT_FACE_TEMP_4"]);
-  EXPECT_EQ(v["RADIANT_DUTY"], radiant);
-  const double convective = 2.0 * 1000.0 * (1550.0 - 550.0 * 1.75) * 1e-6;
-  EXPECT_EQ(v["CONVECTIVE_DUTY"], convective);
-  EXPECT_EQ(v["DUTY"], radiant + convective);
-
-  // A second call: the offset is 50 again whatever it held; a user's BW temp
-  // stays.
-  std::vector<double> again = r.values;
-  again[0] = 1200.0;
-  again[1] = 75.0;
-  Init s = init_of(b, again);
-  kesttest::BlockVars w(b, s.values.data());
-  EXPECT_EQ(w["BW_TEMP"], 1200.0);
-  EXPECT_EQ(w["BW_TEMP_OFFSET"], 50.0);
-  EXPECT_EQ(w["EFF_FLUE_GAS_TEMP"], 1250.0);
-  kesttest::destroy_block(b);
+  struct Case {
+    const char* label;
+    const char* duty_unit;
+    // BW temp, BW temp offset, Proc in temp, Cold plane area, Tube surface
+    // area as given (0: not given).
+    std::array<double, 5> given;
+  };
+  const Case cases[] = {
+      {"defaults", "MM BTU/H", {}},
+      {"given", "MM BTU/H", {1200, 75, 500, 8000, 900}},
+      {"duties in W", "W", {}},
+      {"given, duties in W", "W", {1200, 75, 500, 8000, 900}},
+  };
+  const std::array<const char*, 5> names = {"BW_TEMP", "BW_TEMP_OFFSET", "PROC_IN_TEMP",
+                                            "COLD_PLANE_AREA", "TUBE_SURFACE_AREA"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExportArgs a;
+    a.ht_method = 2;
+    a.options[29] = 1;
+    a.ua_factor = factor_of({c.duty_unit, "BTU/H FT2 R", "FT2", "R"}, {0, 1, 1, 1});
+    a.rad_factor = factor_of({c.duty_unit, "W", "M2", "FT2"}, {0, 1, -1, 1});
+    const int64_t b = create_export(a);
+    ASSERT_NE(b, 0);
+    const Init r = init_given(b, names, c.given);
+    EXPECT_EQ(r.status, 0);
+    std::vector<double> values = r.values;
+    kesttest::BlockVars v(b, values.data());
+    const double bw = c.given[0] != 0 ? c.given[0] : 1500.0;
+    const double proc_in = c.given[2] != 0 ? c.given[2] : 450.0;
+    const double plane = c.given[3] != 0 ? c.given[3] : 10000.0;
+    const double tube = c.given[4] != 0 ? c.given[4] : 1000.0;
+    EXPECT_EQ(v["BW_TEMP"], bw);
+    EXPECT_EQ(v["BW_TEMP_OFFSET"], 50.0);
+    EXPECT_EQ(v["EFF_FLUE_GAS_TEMP"], bw + 50.0);
+    EXPECT_EQ(v["PROC_IN_TEMP"], proc_in);
+    EXPECT_EQ(v["PROC_OUT_TEMP"], proc_in + 200.0);
+    const double mean = (2.0 * proc_in + 200.0) * 0.5;
+    EXPECT_EQ(v["WT_AVG_PROC_TEMP"], mean);
+    EXPECT_EQ(v["TUBE_SURFACE_TEMP"], mean * 1.75);
+    EXPECT_EQ(v["TUBE_WALL_DT_OFFSET"], 0.0);
+    EXPECT_EQ(v["TUBE_FRONT_FACE_TEMP"], mean * 1.75 * 1.1);
+    EXPECT_EQ(v["CONVECTIVE_U"], 2.0);
+    EXPECT_EQ(v["COLD_PLANE_AREA"], plane);
+    EXPECT_EQ(v["TUBE_SURFACE_AREA"], tube);
+    // The fourth powers of the absolute temperatures over 100 K.
+    const double tg = convert(bw + 50.0, "F", "K"), tw = convert(mean * 1.75 * 1.1, "F", "K");
+    EXPECT_NEAR(v["EFF_FLUE_GAS_TEMP_2"], 1e-4 * tg * tg, 1e-9);
+    EXPECT_NEAR(v["TUBE_FRONT_FACE_TEMP_4"], std::pow(1e-4 * tw * tw, 2), 1e-6);
+    // The duties in MM BTU/H: the Stefan-Boltzmann constant is in W/M2 K4
+    // (times 1e8), the areas in FT2; then in the block's duty unit.
+    const double w_per_mmbtuh = convert(1.0, "MM BTU/H", "W");
+    const double radiant = 5.6696196 * 0.5 * 0.65 * plane * convert(1.0, "FT2", "M2") *
+                           (std::pow(1e-4 * tg * tg, 2) - std::pow(1e-4 * tw * tw, 2)) /
+                           w_per_mmbtuh;
+    const double convective = 2.0 * tube * (bw + 50.0 - mean * 1.75) * 1e-6;
+    const double scale = std::string(c.duty_unit) == "W" ? w_per_mmbtuh : 1.0;
+    EXPECT_NEAR(v["RADIANT_DUTY"], radiant * scale, 1e-9 * std::fabs(radiant * scale));
+    EXPECT_NEAR(v["CONVECTIVE_DUTY"], convective * scale, 1e-9 * std::fabs(convective * scale));
+    EXPECT_NEAR(v["DUTY"], (radiant + convective) * scale,
+                1e-9 * std::fabs((radiant + convective) * scale));
+    kesttest::destroy_block(b);
+  }
 }
 
 }  // namespace

@@ -242,6 +242,14 @@ TEST_F(UamtdStructure, BundleAgreesWithTheHostSizing) {
                                           "LEVEL_TOP_OF_BUNDLE",
                                           "LEVEL_BOTTOM_OF_BUNDLE",
                                           "LEVEL_SPAN"};
+        // Types, letters and ports of the bundle, in the same order.
+        std::vector<int64_t> types = {1, 1, 1, 44, 17, 0, 0, 17};
+        std::string letters = "NBBNNNBN";
+        types.insert(types.end(), static_cast<std::size_t>(n), 0);
+        types.insert(types.end(), static_cast<std::size_t>(n), 44);
+        types.insert(types.end(), static_cast<std::size_t>(pairs), 0);
+        letters += std::string(static_cast<std::size_t>(n), 'N') +
+                   std::string(static_cast<std::size_t>(n + pairs), 'B');
         std::vector<std::string> eqns;
         if (mode != 0) eqns.push_back("Heat Transfer Area");
         for (const char* e : {"Covered Area", "Uncovered Area", "Level Span"}) eqns.push_back(e);
@@ -256,8 +264,18 @@ TEST_F(UamtdStructure, BundleAgreesWithTheHostSizing) {
             eqns.push_back(digit_name("LEVEL BIAS ", i) + "_" + std::to_string(j));
           }
         std::vector<std::string> got;
-        for (int64_t k = first; k <= rec::word(b, rec::kNumVars); ++k) got.push_back(v.var_name(k));
+        std::vector<int64_t> got_types, got_ports;
+        std::string got_letters;
+        for (int64_t k = first; k <= rec::word(b, rec::kNumVars); ++k) {
+          got.push_back(v.var_name(k));
+          got_types.push_back(v.type(k));
+          got_ports.push_back(v.port(k));
+          got_letters += v.spec(k);
+        }
         EXPECT_EQ(got, names);
+        EXPECT_EQ(got_types, types);
+        EXPECT_EQ(got_letters, letters);
+        EXPECT_EQ(got_ports, std::vector<int64_t>(names.size(), 0));
         std::vector<std::string> all = v.eqn_names();
         EXPECT_EQ(std::vector<std::string>(all.begin() + own_eqns, all.end()), eqns);
         const int64_t area = option30 ? 11 : 9;
@@ -265,12 +283,6 @@ TEST_F(UamtdStructure, BundleAgreesWithTheHostSizing) {
         int64_t b_letters = 0;
         for (int64_t k = 1; k <= rec::word(b, rec::kNumVars); ++k) b_letters += v.spec(k) == 'B';
         EXPECT_EQ(b_letters, rec::word(b, rec::kNumEqns));
-        EXPECT_EQ(v.type(first), 1);
-        EXPECT_EQ(v.type(first + 4), 17);
-        EXPECT_EQ(v.type(first + 7), 17);
-        if (n > 0) {
-          EXPECT_EQ(v.type(first + 8 + n), 44);
-        }
         kesttest::destroy_block(b);
       }
     }
