@@ -38,6 +38,26 @@ std::vector<std::string> BlockView::eqn_names() const {
   for (int64_t e = 1; e <= rec::word(block, rec::kNumEqns); ++e) out.push_back(eqn_name(e));
   return out;
 }
+std::vector<std::string> BlockView::var_names() const {
+  std::vector<std::string> out;
+  for (int64_t v = 1; v <= rec::word(block, rec::kNumVars); ++v) out.push_back(var_name(v));
+  return out;
+}
+std::vector<int64_t> BlockView::ports() const {
+  std::vector<int64_t> out;
+  for (int64_t v = 1; v <= rec::word(block, rec::kNumVars); ++v) out.push_back(port(v));
+  return out;
+}
+std::vector<int64_t> BlockView::types() const {
+  std::vector<int64_t> out;
+  for (int64_t v = 1; v <= rec::word(block, rec::kNumVars); ++v) out.push_back(type(v));
+  return out;
+}
+std::string BlockView::specs() const {
+  std::string out;
+  for (int64_t v = 1; v <= rec::word(block, rec::kNumVars); ++v) out.push_back(spec(v));
+  return out;
+}
 std::vector<int64_t> BlockView::nz_of(int64_t e) const {
   std::vector<int64_t> out;
   for (int64_t k = 1; k <= rec::word(block, rec::kNumNz); ++k)

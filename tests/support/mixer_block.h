@@ -22,6 +22,12 @@ struct BlockView {
   char spec(int64_t v) const;
   int64_t type(int64_t v) const;
   std::vector<std::string> eqn_names() const;
+  // Whole per-variable lists, variables 1 to the block's count, for
+  // comparing a layout at once rather than at a few positions.
+  std::vector<std::string> var_names() const;
+  std::vector<int64_t> ports() const;
+  std::vector<int64_t> types() const;
+  std::string specs() const;
   // Non-zeroes of equation e, as variable numbers in list order.
   std::vector<int64_t> nz_of(int64_t e) const;
 };
