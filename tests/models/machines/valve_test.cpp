@@ -310,7 +310,7 @@ TEST_F(Valve, StartingValuesInASecondBasisAndFromAGivenCvMax) {
     const int64_t nv = rec::word(b, rec::kNumVars);
     double* x = rec::darray(b, rec::kInit);
     std::fill(x, x + nv, 0.0);
-    const double inlet[] = {100.0, 300.0, 500.0, 0.0, 0.0, 0.6, 0.4};
+    const double inlet[] = {100.0, 300.0, 500.0, 0.0, 5.0, 0.6, 0.4};
     std::copy(std::begin(inlet), std::end(inlet), x);
     x[W - 1] = c.cv_max;
     int64_t block = b, mode = 1, error = 0;
@@ -331,7 +331,8 @@ TEST_F(Valve, StartingValuesInASecondBasisAndFromAGivenCvMax) {
     // molar volume, in the block's own units.
     const bool metric = std::string(c.what) == "metric";
     EXPECT_NEAR(at(9), at(V) * 100.0 * (metric ? kLb : 1.0), 1e-9 * at(9));
-    EXPECT_NEAR(at(10), 100.0 * at(15) * (metric ? 0.3048 * 0.3048 * 0.3048 : 1.0 / 60.0),
+    EXPECT_EQ(at(15), 5.0);  // the outlet's molar volume, from the inlet's
+    EXPECT_NEAR(at(10), 100.0 * 5.0 * (metric ? 0.3048 * 0.3048 * 0.3048 : 1.0 / 60.0),
                 1e-9 * at(10));
     if (first.empty()) {
       first.assign(x, x + nv);
