@@ -16,6 +16,7 @@
 #include "models/common/builder.h"
 #include "models/compressor/ccomp.h"
 #include "support/host_fixture.h"
+#include "support/mixer_block.h"
 #include "support/scratch_block.h"
 
 namespace {
@@ -274,14 +275,9 @@ TEST_F(CcompBuild, WholeListsOfAStageWithWorkStreams) {
   c.o14 = 1;
   const Built b = build(c);
   ASSERT_EQ(b.errors, 0) << err();
-  std::vector<std::string> names;
-  std::string specs;
-  std::vector<int64_t> types, ports;
+  kesttest::Layout l;
   const auto add = [&](const std::string& name, char spec, int64_t type, int64_t port = 0) {
-    names.push_back(name);
-    specs.push_back(spec);
-    types.push_back(type);
-    ports.push_back(port);
+    l.add(name, spec, type, port);
   };
   add("SPEED", 'N', 28, 1);
   add("TOTAL_BRAKE_POWER", 'B', 19, 2);
@@ -328,20 +324,10 @@ TEST_F(CcompBuild, WholeListsOfAStageWithWorkStreams) {
   add(p + "O_MASS", 'B', 10);
   for (int k = 0; k < 5; ++k) add(p + "O_" + words[k], 'B', kinds[k], -112);
   add(p + "O_CH4", 'B', 85, -112);
-  ASSERT_EQ(b.nvar, static_cast<int64_t>(names.size()));
-  std::vector<std::string> got_names;
-  std::string got_specs;
-  std::vector<int64_t> got_types, got_ports;
-  for (int64_t v = 1; v <= b.nvar; ++v) {
-    got_names.push_back(b.var(v));
-    got_specs.push_back(b.spec(v));
-    got_types.push_back(b.type(v));
-    got_ports.push_back(b.port(v));
-  }
-  EXPECT_EQ(got_names, names);
-  EXPECT_EQ(got_specs, specs);
-  EXPECT_EQ(got_types, types);
-  EXPECT_EQ(got_ports, ports);
+  ASSERT_EQ(b.nvar, l.size());
+  kesttest::Layout got;
+  for (int64_t v = 1; v <= b.nvar; ++v) got.add(b.var(v), b.spec(v), b.type(v), b.port(v));
+  kesttest::expect_layout(got, l);
 }
 
 TEST_F(CcompBuild, IntervalTextsAndTwoDigitNumbers) {

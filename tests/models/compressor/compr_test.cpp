@@ -135,28 +135,19 @@ TEST_F(Compr, WholeListsWithoutCurves) {
   a.a = 1;
   const int64_t b = made(a, "plain");
   ASSERT_NE(b, 0);
-  const auto n = static_cast<std::size_t>(rec::word(b, rec::kNumVars));
-  std::vector<std::string> names(n);
-  std::string specs(n, 'B');
-  std::vector<int64_t> types(n, 0), ports(n, 0);
-  const auto at = [&](int64_t entry, int64_t offset = 0) {
-    const int64_t p = COMPR_IDX[entry] + offset;
-    EXPECT_GE(p, 1) << entry;
-    EXPECT_LE(p, static_cast<int64_t>(n)) << entry;
-    return static_cast<std::size_t>(std::clamp<int64_t>(p, 1, static_cast<int64_t>(n)) - 1);
-  };
+  kesttest::Layout l = kesttest::Layout::presets(rec::word(b, rec::kNumVars));
+  // Names after the ports: a name leaves the port its position has.
   const auto put = [&](int64_t entry, int64_t offset, const std::string& name, int64_t type,
                        char spec = 'B') {
-    const std::size_t k = at(entry, offset);
-    names[k] = name;
-    types[k] = type;
-    specs[k] = spec;
+    const int64_t k = COMPR_IDX[entry] + offset;
+    const int64_t port = k >= 1 && k <= l.size() ? l.ports[static_cast<std::size_t>(k - 1)] : 0;
+    l.set(k, name, spec, type, port);
   };
   const int64_t nc = a.nc();
   // The inlet port over the inlet true-species stream, the outlet port over
   // the outlet one (first port numbers, no mixer).
-  for (std::size_t k = at(7); k <= at(12, nc - 1); ++k) ports[k] = 101;
-  for (std::size_t k = at(24); k <= at(29, nc - 1); ++k) ports[k] = -102;
+  for (int64_t k = COMPR_IDX[7]; k <= COMPR_IDX[12] + nc - 1; ++k) l.set_port(k, 101);
+  for (int64_t k = COMPR_IDX[24]; k <= COMPR_IDX[29] + nc - 1; ++k) l.set_port(k, -102);
   const char* words[] = {"moles", "temp", "pres", "enth", "mvol"};
   const int64_t kinds[] = {11, 22, 20, 39, 43};
   const auto abbr = [&](int64_t j) {
@@ -182,11 +173,7 @@ TEST_F(Compr, WholeListsWithoutCurves) {
   put(55, 0, "Head act", 33);
   put(61, 0, "Efficiency act", 44, 'N');
   put(66, 0, "Power Loss act", 19);
-  const BlockView v{b};
-  EXPECT_EQ(v.var_names(), names);
-  EXPECT_EQ(v.specs(), specs);
-  EXPECT_EQ(v.types(), types);
-  EXPECT_EQ(v.ports(), ports);
+  kesttest::expect_layout(BlockView{b}.layout(), l);
   kesttest::destroy_block(b);
   expect_clean("plain");
 }

@@ -122,19 +122,9 @@ TEST_F(Pump, WholeListsOfTheClosedFormulation) {
   ASSERT_NE(b, 0) << history() << err();
   const auto n = static_cast<std::size_t>(nvar_of(b));
   ASSERT_EQ(n, 24u);
-  std::vector<std::string> names(n);
-  std::string specs(n, 'B');
-  std::vector<int64_t> types(n, 0), ports(n, 0);
+  kesttest::Layout l = kesttest::Layout::presets(static_cast<int64_t>(n));
   const auto put = [&](int64_t at, const std::string& name, int64_t type, char spec,
-                       int64_t port) {
-    ASSERT_GE(at, 1);
-    ASSERT_LE(at, static_cast<int64_t>(n));
-    const auto k = static_cast<std::size_t>(at - 1);
-    names[k] = name;
-    types[k] = type;
-    specs[k] = spec;
-    ports[k] = port;
-  };
+                       int64_t port) { l.set(at, name, spec, type, port); };
   const char* words[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL", "CH4"};
   const int64_t kinds[] = {11, 22, 20, 39, 43, 85};
   for (int k = 0; k < 6; ++k) put(PUMP_IDX[1] + k, std::string("Inlet_") + words[k], kinds[k], 'N', 101);
@@ -152,11 +142,7 @@ TEST_F(Pump, WholeListsOfTheClosedFormulation) {
   put(PUMP_IDX[75], "HEAD", 33, 'B', 0);
   put(PUMP_IDX[76], "HEAD_PARAM", 33, 'N', 0);
   put(PUMP_IDX[97], "POWER", 19, 'B', 4);
-  const BlockView v{b};
-  EXPECT_EQ(v.var_names(), names);
-  EXPECT_EQ(v.specs(), specs);
-  EXPECT_EQ(v.types(), types);
-  EXPECT_EQ(v.ports(), ports);
+  kesttest::expect_layout(BlockView{b}.layout(), l);
   kesttest::destroy_block(b);
   expect_clean("closed lists");
 }

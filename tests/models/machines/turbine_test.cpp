@@ -139,14 +139,9 @@ TEST_F(TurbineBlock, PositionsByName) {
 TEST_F(TurbineBlock, WholeListsOfTheSmallestLayout) {
   const int64_t b = create("LISTS", file("VAPOR", false, false, false, false, 1));
   ASSERT_NE(b, 0) << kesthost::config_err_text();
-  std::vector<std::string> names;
-  std::string specs;
-  std::vector<int64_t> types, ports;
+  kesttest::Layout l;
   const auto add = [&](const std::string& name, char spec, int64_t type, int64_t port) {
-    names.push_back(name);
-    specs.push_back(spec);
-    types.push_back(type);
-    ports.push_back(port);
+    l.add(name, spec, type, port);
   };
   // A stream group: moles to mvol, then the component.
   const auto stream = [&](const std::string& prefix, char spec, int64_t port) {
@@ -180,15 +175,11 @@ TEST_F(TurbineBlock, WholeListsOfTheSmallestLayout) {
   stream("GLAND", 'B', 0);
   add("EXHAUST_MASS", 'B', 10, 5);
   stream("EXHAUST", 'B', -112);
-  specs[static_cast<std::size_t>(names.size() - 4)] = 'N';  // Exhaust pres
+  l.specs[l.names.size() - 4] = 'N';  // Exhaust pres
   stream("EXH_IDM", 'B', 0);
   stream("EXH_IAM", 'B', 0);
-  ASSERT_EQ(names.size(), 53u);
-  const kesttest::BlockView v{b};
-  EXPECT_EQ(v.var_names(), names);
-  EXPECT_EQ(v.specs(), specs);
-  EXPECT_EQ(v.types(), types);
-  EXPECT_EQ(v.ports(), ports);
+  ASSERT_EQ(l.size(), 53);
+  kesttest::expect_layout(kesttest::BlockView{b}.layout(), l);
   kesttest::destroy_block(b);
 }
 
@@ -364,7 +355,7 @@ TEST_F(TurbineBlock, SecondUnitBasisStartsAtTheSameState) {
     nuv_turbine_init(block, mode, status);
     EXPECT_EQ(status, 0);
     values[k].assign(x, x + nv);
-    if (k == 0) types = v.types();
+    if (k == 0) types = v.layout().types;
     kesttest::destroy_block(b);
   }
   ASSERT_EQ(values[0].size(), values[1].size());

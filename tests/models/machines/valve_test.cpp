@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,20 @@ class Valve : public kesttest::MotorTest {
     const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
     EXPECT_EQ(kesttest::unit_words(), before) << "units not restored";
     return b;
+  }
+  // The block's initial values: all 0 but the inlet's (moles, temperature,
+  // pressure, enthalpy, molar volume, then the fractions).
+  static double* values_from(int64_t b, std::initializer_list<double> inlet) {
+    double* x = rec::darray(b, rec::kInit);
+    std::fill(x, x + rec::word(b, rec::kNumVars), 0.0);
+    std::copy(inlet.begin(), inlet.end(), x);
+    return x;
+  }
+  // The init entry on the block; its error flag.
+  static int64_t init(int64_t b) {
+    int64_t block = b, mode = 1, error = 0;
+    nuv_valve_init(block, mode, error);
+    return error;
   }
 };
 
@@ -308,14 +323,9 @@ TEST_F(Valve, StartingValuesInASecondBasisAndFromAGivenCvMax) {
     const int64_t b = valve("BASIS", c.text);
     ASSERT_NE(b, 0) << err();
     const int64_t nv = rec::word(b, rec::kNumVars);
-    double* x = rec::darray(b, rec::kInit);
-    std::fill(x, x + nv, 0.0);
-    const double inlet[] = {100.0, 300.0, 500.0, 0.0, 5.0, 0.6, 0.4};
-    std::copy(std::begin(inlet), std::end(inlet), x);
+    double* x = values_from(b, {100.0, 300.0, 500.0, 0.0, 5.0, 0.6, 0.4});
     x[W - 1] = c.cv_max;
-    int64_t block = b, mode = 1, error = 0;
-    nuv_valve_init(block, mode, error);
-    ASSERT_EQ(error, 0);
+    ASSERT_EQ(init(b), 0);
     const auto at = [&](int64_t k) { return x[k - 1]; };
     // By hand: d = 4 in, D1 = 6 in, no expander; f = 0.5, the table's Xt 0.7.
     const double cv_max = c.cv_max == 0.0 ? 100.0 : c.cv_max, cv = cv_max / 10.0;
@@ -336,7 +346,7 @@ TEST_F(Valve, StartingValuesInASecondBasisAndFromAGivenCvMax) {
                 1e-9 * at(10));
     if (first.empty()) {
       first.assign(x, x + nv);
-      types = kesttest::BlockView{b}.types();
+      types = kesttest::BlockView{b}.layout().types;
     } else if (metric) {
       for (int64_t k = 1; k <= nv; ++k) {
         const int64_t t = types[static_cast<std::size_t>(k - 1)];
@@ -360,15 +370,10 @@ TEST_F(Valve, EmptyCompositionTakesAMolecularWeightOfOne) {
                                     "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n");
   ASSERT_NE(b, 0) << err();
   const int64_t nv = rec::word(b, rec::kNumVars);
-  double* x = rec::darray(b, rec::kInit);
-  std::fill(x, x + nv, 0.0);
-  const double inlet[] = {100.0, 300.0, 500.0, 0.0, 0.0, 0.0, 0.0};
-  std::copy(std::begin(inlet), std::end(inlet), x);
-  int64_t block = b, mode = 1, error = 0;
-  nuv_valve_init(block, mode, error);
+  double* x = values_from(b, {100.0, 300.0, 500.0, 0.0, 0.0, 0.0, 0.0});
+  EXPECT_EQ(init(b), 0);
   const int64_t V = 18, n = 2;
   EXPECT_EQ(x[V - 1], 1.0);
-  EXPECT_EQ(error, 0);
   EXPECT_NEAR(x[n + 7 - 1], 100.0 * 0.45359237, 1e-9);
   for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << k;
   kesttest::destroy_block(b);
@@ -463,14 +468,9 @@ TEST_F(Valve, WholeListsOfAVapourCurveValve) {
                                    "STREAM COMPONENTS = METHANE\n"
                                    "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n");
   ASSERT_NE(b, 0) << err();
-  std::vector<std::string> names;
-  std::string specs;
-  std::vector<int64_t> types, ports;
+  kesttest::Layout l;
   const auto add = [&](const std::string& name, char spec, int64_t type, int64_t port) {
-    names.push_back(name);
-    specs.push_back(spec);
-    types.push_back(type);
-    ports.push_back(port);
+    l.add(name, spec, type, port);
   };
   const char* words[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL", "CH4"};
   const int64_t kinds[] = {11, 22, 20, 39, 43, 85};
@@ -493,11 +493,7 @@ TEST_F(Valve, WholeListsOfAVapourCurveValve) {
                            "VAPOR_RATED_DP_RATIO_FACTOR", "VAPOR_DP_RATIO_FACTOR",
                            "VAPOR_EXPANSION_FACTOR"})
     add(name, 'B', 0, 0);
-  const kesttest::BlockView v{b};
-  EXPECT_EQ(v.var_names(), names);
-  EXPECT_EQ(v.specs(), specs);
-  EXPECT_EQ(v.types(), types);
-  EXPECT_EQ(v.ports(), ports);
+  kesttest::expect_layout(kesttest::BlockView{b}.layout(), l);
   kesttest::destroy_block(b);
 }
 
