@@ -1,5 +1,7 @@
 #include "support/mixer_block.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,12 +40,54 @@ std::vector<std::string> BlockView::eqn_names() const {
   for (int64_t e = 1; e <= rec::word(block, rec::kNumEqns); ++e) out.push_back(eqn_name(e));
   return out;
 }
+Layout BlockView::layout() const {
+  Layout out;
+  for (int64_t v = 1; v <= rec::word(block, rec::kNumVars); ++v)
+    out.add(var_name(v), spec(v), type(v), port(v));
+  return out;
+}
 std::vector<int64_t> BlockView::nz_of(int64_t e) const {
   std::vector<int64_t> out;
   for (int64_t k = 1; k <= rec::word(block, rec::kNumNz); ++k)
     if (rec::ielem(rec::word(block, rec::kNzEqn), k) == e)
       out.push_back(rec::ielem(rec::word(block, rec::kNzVar), k));
   return out;
+}
+
+Layout Layout::presets(int64_t n) {
+  Layout out;
+  for (int64_t k = 0; k < n; ++k) out.add("", 'B', 0);
+  return out;
+}
+void Layout::add(const std::string& name, char spec, int64_t type, int64_t port) {
+  names.push_back(name);
+  specs.push_back(spec);
+  types.push_back(type);
+  ports.push_back(port);
+}
+void Layout::set(int64_t k, const std::string& name, char spec, int64_t type, int64_t port) {
+  if (k < 1 || k > size()) {
+    ADD_FAILURE() << "variable " << k << " (" << name << ") outside 1.." << size();
+    return;
+  }
+  const auto i = static_cast<std::size_t>(k - 1);
+  names[i] = name;
+  specs[i] = spec;
+  types[i] = type;
+  ports[i] = port;
+}
+void Layout::set_port(int64_t k, int64_t port) {
+  if (k < 1 || k > size()) {
+    ADD_FAILURE() << "port of variable " << k << " outside 1.." << size();
+    return;
+  }
+  ports[static_cast<std::size_t>(k - 1)] = port;
+}
+void expect_layout(const Layout& got, const Layout& expected) {
+  EXPECT_EQ(got.names, expected.names);
+  EXPECT_EQ(got.specs, expected.specs);
+  EXPECT_EQ(got.types, expected.types);
+  EXPECT_EQ(got.ports, expected.ports);
 }
 
 int64_t comp_id(const char* name) {

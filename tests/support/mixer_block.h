@@ -10,6 +10,25 @@
 
 namespace kesttest {
 
+// A layout in block order: every variable's name, specification letter,
+// physical type and port code, for comparing a structure whole rather than at
+// a few positions.
+struct Layout {
+  std::vector<std::string> names;
+  std::string specs;
+  std::vector<int64_t> types, ports;
+  // n variables as the builders preset them: no name, letter B, type and
+  // port 0.
+  static Layout presets(int64_t n);
+  // One more variable at the end; variable k (1-based) set; only its port.
+  void add(const std::string& name, char spec, int64_t type, int64_t port = 0);
+  void set(int64_t k, const std::string& name, char spec, int64_t type, int64_t port = 0);
+  void set_port(int64_t k, int64_t port);
+  int64_t size() const { return static_cast<int64_t>(names.size()); }
+};
+// Each of the four lists compared on its own, so that a failure names it.
+void expect_layout(const Layout& got, const Layout& expected);
+
 // The names and attributes a block's builder wrote.
 struct BlockView {
   int64_t block;
@@ -22,6 +41,8 @@ struct BlockView {
   char spec(int64_t v) const;
   int64_t type(int64_t v) const;
   std::vector<std::string> eqn_names() const;
+  // The whole per-variable lists, variables 1 to the block's count.
+  struct Layout layout() const;
   // Non-zeroes of equation e, as variable numbers in list order.
   std::vector<int64_t> nz_of(int64_t e) const;
 };

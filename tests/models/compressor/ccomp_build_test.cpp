@@ -16,6 +16,7 @@
 #include "models/common/builder.h"
 #include "models/compressor/ccomp.h"
 #include "support/host_fixture.h"
+#include "support/mixer_block.h"
 #include "support/scratch_block.h"
 
 namespace {
@@ -263,6 +264,70 @@ TEST_F(CcompBuild, SmallestBlockShowsItsPositionsNamesAndPorts) {
   ASSERT_EQ(static_cast<int64_t>(recorded.size()), 130);
   for (const auto& r : recorded)
     EXPECT_TRUE(r.a1 == 0 && r.a2 == -1 && r.a3 == 1 && r.a4 == 0) << r.eqn;
+}
+
+// The whole layout of one stage of one component and two intervals with a
+// work inlet and a work outlet: every name, letter, physical type and port
+// code in block order.
+TEST_F(CcompBuild, WholeListsOfAStageWithWorkStreams) {
+  Config c;
+  c.w = 1;
+  c.o14 = 1;
+  const Built b = build(c);
+  ASSERT_EQ(b.errors, 0) << err();
+  kesttest::Layout l;
+  const auto add = [&](const std::string& name, char spec, int64_t type, int64_t port = 0) {
+    l.add(name, spec, type, port);
+  };
+  add("SPEED", 'N', 28, 1);
+  add("TOTAL_BRAKE_POWER", 'B', 19, 2);
+  const std::string p = "STG_1_";
+  add(p + "BRAKE_POWER", 'B', 19);
+  add(p + "GAS_POWER", 'B', 19);
+  add(p + "POWER_EFFICIENCY", 'B', 44);
+  add(p + "POWER_LOSS_ACT", 'B', 19);
+  add(p + "POWER_LOSS_EXP", 'B', 19);
+  add(p + "POWER_LOSS_OFFSET", 'N', 19);
+  add(p + "POWER_LOSS_MULT", 'N', 44);
+  add(p + "WORK_IN_1", 'B', 19, 213);
+  add(p + "WORK_OUT", 'B', 19, -214);
+  add(p + "WORK_NET", 'B', 19);
+  add(p + "IN_VOL", 'B', 12);
+  add(p + "SURGE_VOL", 'B', 12);
+  add(p + "SURGE_MARGIN_PCT", 'B', 44);
+  add(p + "HEAD_ACT", 'B', 33);
+  add(p + "HEAD_EXP", 'B', 33);
+  add(p + "HEAD_OFFSET", 'N', 33);
+  add(p + "HEAD_MULT", 'N', 44);
+  add(p + "POLY_EFF_ACT", 'B', 44);
+  add(p + "POLY_EFF_EXP", 'B', 44);
+  add(p + "POLY_EFF_OFFSET", 'N', 44);
+  add(p + "POLY_EFF_MULT", 'N', 44);
+  add(p + "TEMPERATURE_RATIO", 'B', 44);
+  add(p + "COMPRESSION_RATIO", 'B', 44);
+  const char* words[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL"};
+  const int64_t kinds[] = {11, 22, 20, 39, 43};
+  for (int k = 0; k < 5; ++k) add(p + "I_" + words[k], 'N', kinds[k], 111);
+  add(p + "I_CH4", 'N', 85, 111);
+  add(p + "MOLE_WT", 'B', 44);
+  add(p + "INT_1_OUT_T", 'B', 22);
+  add(p + "INT_1_OUT_P", 'B', 20);
+  add(p + "INT_1_OUT_H", 'B', 39);
+  for (int i = 1; i <= 2; ++i) add(p + "INT_" + std::to_string(i) + "_DELTA_H", 'B', 39);
+  add(p + "TOTAL_DELTA_H", 'B', 39);
+  add(p + "INT_1_IN__Z", 'B', 44);
+  for (int i = 1; i <= 2; ++i) add(p + "INT_" + std::to_string(i) + "_OUT_Z", 'B', 44);
+  add(p + "INT_1_IN_Z_T", 'B', 44);
+  for (int i = 1; i <= 2; ++i) add(p + "INT_" + std::to_string(i) + "_OUT_Z_T", 'B', 44);
+  for (int i = 1; i <= 2; ++i) add(p + "INT_" + std::to_string(i) + "_Z_T", 'B', 44);
+  for (int i = 1; i <= 2; ++i) add(p + "INT_" + std::to_string(i) + "_HEAD", 'B', 33);
+  add(p + "O_MASS", 'B', 10);
+  for (int k = 0; k < 5; ++k) add(p + "O_" + words[k], 'B', kinds[k], -112);
+  add(p + "O_CH4", 'B', 85, -112);
+  ASSERT_EQ(b.nvar, l.size());
+  kesttest::Layout got;
+  for (int64_t v = 1; v <= b.nvar; ++v) got.add(b.var(v), b.spec(v), b.type(v), b.port(v));
+  kesttest::expect_layout(got, l);
 }
 
 TEST_F(CcompBuild, IntervalTextsAndTwoDigitNumbers) {

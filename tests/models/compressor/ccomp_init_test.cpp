@@ -242,6 +242,67 @@ void CcompInit::check_coefficients_and_work_streams() {
   EXPECT_DOUBLE_EQ(x()[stg(3, "BRAKE_POWER")], 310.0 + losses[1].loss);
 }
 
+// The same machine in the library's units and in kilowatts, m3/h and
+// revolutions per second, its wheel given in millimetres, its speed in RPM
+// and its first case's power-loss correlation in horsepower, CFM and RPM:
+// the block's speed is the same speed in the block's unit, the wheel is the
+// same in inches, and the case's coefficient variables are the numbers as
+// the file wrote them, whatever factor took them into the block's units.
+TEST_F(CcompInit, SecondUnitBasis) {
+  const auto with = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const auto wheels = [](const std::string& value) {
+    std::string text;
+    for (int k = 1; k <= 3; ++k)
+      text += "STAGE " + std::to_string(k) + " EFFECTIVE WHEEL DIAMETER" + value + "\n";
+    return text;
+  };
+  const std::string library = std::string(kTwoCases) + wheels(" = 10") + "SPEED = 9000\n";
+  const std::string metric =
+      with(with(std::string(kTwoCases), "CORRELATION BASE SPEED = 9000",
+                "CORRELATION BASE SPEED = 150"),
+           "POWER LOSS CORRELATION = MODEL", "POWER LOSS CORRELATION (HP, CFM, RPM) = MODEL") +
+      "POWER UNITS = KW\nVOLUME FLOW UNITS = M3/H\nSPEED UNITS = RPS\n" +
+      wheels(" (MM) = 254") + "SPEED (RPM) = 9000\n";
+  const struct {
+    const char* what;
+    const std::string& text;
+    double speed;
+    bool factors;  // the first case's coefficients changed unit
+  } cases[] = {{"library", library, 9000.0, false}, {"metric", metric, 150.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(start(c.text), 0) << history() << err();
+    kesthost::ccomp_init_calls_clear();
+    EXPECT_EQ(init(), 0);
+    EXPECT_NEAR(x()["SPEED"], c.speed, 1e-9);
+    for (int64_t k = 1; k <= 3; ++k)
+      EXPECT_NEAR(x()[stg(k, "EFFECTIVE_WHEEL_DIAM")], 10.0, 1e-12) << k;
+    for (int64_t j = 1; j <= 2; ++j) {
+      EXPECT_NEAR(x()["CASE_1_POWERC_" + std::to_string(j)], static_cast<double>(j), 1e-12) << j;
+      EXPECT_EQ(dz(79, j) != 1.0, c.factors) << j;
+    }
+    ASSERT_EQ(kesthost::ploss_calls().size(), 2u);
+    drop();
+  }
+}
+
+// A case coefficient whose conversion factor is 0 cannot be taken back into
+// the file's units: its variable keeps the value it had; the other one is
+// still written.
+TEST_F(CcompInit, ZeroFactorLeavesItsCoefficient) {
+  ASSERT_NE(start(kTwoCases), 0) << history() << err();
+  dz(79, 1) = 0.0;
+  dz(90, 2) = 6.0;
+  dz(79, 2) = 3.0;
+  x()["CASE_1_POWERC_1"] = -4.0;
+  EXPECT_EQ(init(), 0);
+  EXPECT_EQ(x()["CASE_1_POWERC_1"], -4.0);
+  EXPECT_EQ(x()["CASE_1_POWERC_2"], 2.0);
+}
+
 // A flag above 0 after the first power loss ends the init: no later case,
 // no speed, no total. The stage routine's failure is found there too: the
 // stages after it still run, the loss is not shared.

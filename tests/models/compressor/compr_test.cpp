@@ -16,6 +16,7 @@
 #include "host/wikest.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "kesttext/fixed_text.h"
 #include "models/compressor/compr.h"
 #include "support/compr_args.h"
 #include "support/destroy_block.h"
@@ -124,6 +125,95 @@ TEST_F(Compr, RecordAndIsentropicStructure) {
   EXPECT_EQ(v.port(v.var("Out moles")), -102);
   kesttest::destroy_block(b);
   expect_clean("isentropic");
+}
+
+// The whole layout of a compressor without curves, path section, mixer or
+// work streams: every variable at the place the host's index table gives
+// it, with its name, letter, physical type and port code.
+TEST_F(Compr, WholeListsWithoutCurves) {
+  ComprArgs a;
+  a.a = 1;
+  const int64_t b = made(a, "plain");
+  ASSERT_NE(b, 0);
+  kesttest::Layout l = kesttest::Layout::presets(rec::word(b, rec::kNumVars));
+  // Names after the ports: a name leaves the port its position has.
+  const auto put = [&](int64_t entry, int64_t offset, const std::string& name, int64_t type,
+                       char spec = 'B') {
+    const int64_t k = COMPR_IDX[entry] + offset;
+    const int64_t port = k >= 1 && k <= l.size() ? l.ports[static_cast<std::size_t>(k - 1)] : 0;
+    l.set(k, name, spec, type, port);
+  };
+  const int64_t nc = a.nc();
+  // The inlet port over the inlet true-species stream, the outlet port over
+  // the outlet one (first port numbers, no mixer).
+  for (int64_t k = COMPR_IDX[7]; k <= COMPR_IDX[12] + nc - 1; ++k) l.set_port(k, 101);
+  for (int64_t k = COMPR_IDX[24]; k <= COMPR_IDX[29] + nc - 1; ++k) l.set_port(k, -102);
+  const char* words[] = {"moles", "temp", "pres", "enth", "mvol"};
+  const int64_t kinds[] = {11, 22, 20, 39, 43};
+  const auto abbr = [&](int64_t j) {
+    return std::string(kest::text::trim(
+        kest::text::view(a.abbr.data() + 32 * j, 12)));
+  };
+  for (int k = 0; k < 5; ++k) put(1, k, std::string("In ") + words[k], kinds[k], 'N');
+  for (int64_t j = 0; j < nc; ++j) put(6, j, "In " + abbr(j), 85, 'N');
+  put(13, 0, "In Mole Wt", 44);
+  put(17, 0, "Out mass", 10);
+  for (int k = 0; k < 5; ++k) put(18, k, std::string("Out ") + words[k], kinds[k]);
+  for (int64_t j = 0; j < nc; ++j) put(23, j, "Out " + abbr(j), 85);
+  put(35, 0, "NET_WORK", 19);
+  if (COMPR_IDX[36] > 0) put(39, 0, "Speed", 28, 'N');
+  if (COMPR_IDX[37] == 1) put(40, 0, "BASE SPEED", 28, 'N');
+  if (COMPR_IDX[38] > 0) put(41, 0, "EFFECTIVE WHEEL DIAM", 17, 'N');
+  const char* machine[] = {"Brake Power", "Gas Power", "Mech Efficiency", "Temp Ratio",
+                           "Pres Ratio"};
+  const int64_t machine_types[] = {19, 19, 44, 44, 44};
+  for (int k = 0; k < 5; ++k) put(42 + k, 0, machine[k], machine_types[k]);
+  put(47, 0, "DELTA_P", 75);
+  put(48, 0, "In Vol", 12);
+  put(55, 0, "Head act", 33);
+  put(61, 0, "Efficiency act", 44, 'N');
+  put(66, 0, "Power Loss act", 19);
+  kesttest::expect_layout(BlockView{b}.layout(), l);
+  kesttest::destroy_block(b);
+  expect_clean("plain");
+}
+
+// Every quantity the head-type curve can carry: its word in the variable
+// and equation names and the physical type of its expected and offset
+// variables (the multiplier is dimensionless); only the head coefficient
+// has an actual variable of its own besides the head.
+TEST_F(Compr, QuantityWordsOfTheHeadTypeCurve) {
+  const struct {
+    int64_t quantity;
+    const char* word;  // in variable names
+    const char* full;  // in equation names
+    int64_t type;
+  } rows[] = {{1, "HEAD", "HEAD", 33},          {2, "HEADC", "HEADC", 44},
+              {3, "POWER", "POWER", 19},        {4, "PRES", "PRES", 20},
+              {5, "PRES_RATIO", "PRES_RATIO", 44}, {6, "DELTA_P", "DELTA_PRES", 75}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.word);
+    ComprArgs a;
+    a.a = 1;
+    curve(a.head, 1, 1, r.quantity, 2, 0, 1);
+    const int64_t b = made(a, r.word);
+    ASSERT_NE(b, 0);
+    const BlockView v{b};
+    const std::string w = r.word;
+    EXPECT_EQ(v.type(v.var(w + " exp")), r.type);
+    EXPECT_EQ(v.type(v.var(w + " Offset")), r.type);
+    EXPECT_EQ(v.type(v.var(w + " Mult")), 44);
+    EXPECT_EQ(v.spec(v.var(w + " Offset")), 'N');
+    EXPECT_EQ(v.spec(v.var(w + " exp")), 'B');
+    EXPECT_NE(v.var(w + " C1"), 0);
+    EXPECT_NE(v.var(w + " C2"), 0);
+    EXPECT_NE(v.eqn(std::string("Expected ") + r.full), 0);
+    EXPECT_NE(v.eqn(std::string("Actual ") + r.full), 0);
+    EXPECT_EQ(v.var("HeadC act") != 0, r.quantity == 2);
+    EXPECT_EQ(v.eqn("Actual Head Coeff") != 0, r.quantity == 2);
+    kesttest::destroy_block(b);
+  }
+  expect_clean("quantities");
 }
 
 TEST_F(Compr, NamesOfCurvesQuantitiesAndWorkStreams) {

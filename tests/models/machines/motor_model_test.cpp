@@ -1,6 +1,8 @@
 // The motor's starting values and its model routine.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,45 @@ TEST_F(MotorInit, InitEntryOnABlock) {
   EXPECT_NEAR(rec::delem(values, 10), 5252.1 * 95000.0 / 2500.0, 0.5);
   EXPECT_NEAR(rec::delem(values, 6), 100000.0 * 0.7457 / (1.73e-5 * 240.0 * 90.0), 50.0);
   kesttest::destroy_block(b);
+}
+
+// One motor in the library's units and again in kilowatts, revolutions per
+// second and newton metres, given the same physical motor (100 HP at 1800
+// RPM): every starting value is the same quantity. Powers, speeds and the
+// torque differ by their unit alone; the current in amperes does not differ.
+// The library's basis against hand values: 90 HP out, 3600 RPM through a
+// gearbox of 2, 5252.113 ft lbf per HP at 1 RPM.
+TEST_F(MotorInit, SecondUnitBasisStartsAtTheSameState) {
+  constexpr double kHp = 0.7456998715822702;               // KW per HP
+  constexpr double kFtLbf = 0.3048 * 0.45359237 * 9.80665;  // N M per FT LBF
+  const struct {
+    const char* what;
+    const char* text;
+    double power, speed, torque;  // one library unit in the block's units
+  } cases[] = {
+      {"library", "MODEL TYPE = MOTOR\n", 1.0, 1.0, 1.0},
+      {"metric",
+       "MODEL TYPE = MOTOR\nMOTOR POWER UNITS = KW\nOUTPUT POWER UNITS = KW\n"
+       "MOTOR SPEED UNITS = RPS\nOUTPUT SPEED UNITS = RPS\nTORQUE UNITS = N M\n",
+       kHp, 1.0 / 60.0, kFtLbf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t b = from_file("BASIS", c.text);
+    ASSERT_NE(b, 0) << history() << err();
+    double* x = rec::darray(b, rec::kInit);
+    const double given[10] = {100.0 * c.power, 1800.0 * c.speed, 0, 2, 480, 0, 80, 90, 0, 0};
+    std::copy(std::begin(given), std::end(given), x);
+    int64_t mode = 0, error = -1;
+    nuv_motor_init(const_cast<int64_t&>(b), mode, error);
+    EXPECT_EQ(error, 0);
+    for (int k : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(x[k], given[k]) << k + 1;  // given, kept
+    EXPECT_NEAR(x[8], 90.0 * c.power, 1e-9);                            // output power
+    EXPECT_NEAR(x[2], 3600.0 * c.speed, 1e-9);                          // output speed
+    EXPECT_NEAR(x[5], 74.56998715822702 / (1.73e-5 * 480.0 * 80.0), 1e-6);  // current
+    EXPECT_NEAR(x[9], 90.0 * 5252.113 / 1800.0 * c.torque, 1e-3 * c.torque);
+    kesttest::destroy_block(b);
+  }
 }
 
 class MotorModel : public kesttest::MotorTest {

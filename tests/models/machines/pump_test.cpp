@@ -112,6 +112,41 @@ TEST_F(Pump, ClosedFormulationWhateverTheSwitches) {
   expect_clean("closed");
 }
 
+// The whole closed layout of a one-component pump, every variable at the
+// place the host's position table gives its group: names, letters,
+// physical types and port codes.
+TEST_F(Pump, WholeListsOfTheClosedFormulation) {
+  PumpArgs a;
+  a.streams({{1}});
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  const auto n = static_cast<std::size_t>(nvar_of(b));
+  ASSERT_EQ(n, 24u);
+  kesttest::Layout l = kesttest::Layout::presets(static_cast<int64_t>(n));
+  const auto put = [&](int64_t at, const std::string& name, int64_t type, char spec,
+                       int64_t port) { l.set(at, name, spec, type, port); };
+  const char* words[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL", "CH4"};
+  const int64_t kinds[] = {11, 22, 20, 39, 43, 85};
+  for (int k = 0; k < 6; ++k) put(PUMP_IDX[1] + k, std::string("Inlet_") + words[k], kinds[k], 'N', 101);
+  put(PUMP_IDX[31], "Outlet_MASS", 10, 'B', 0);
+  put(PUMP_IDX[31] + 1, "Outlet_VOLUME", 12, 'B', 0);
+  for (int k = 0; k < 6; ++k)
+    put(PUMP_IDX[33] + k, std::string("Outlet_") + words[k], kinds[k], 'B', -102);
+  put(PUMP_IDX[47], "Outlet MOLE_WT", 44, 'B', 0);
+  put(PUMP_IDX[56], "Delta TEMP", 31, 'B', 0);
+  put(PUMP_IDX[57], "Delta PRES", 75, 'B', 0);
+  put(PUMP_IDX[59], "Speed", 28, 'N', 3);
+  put(PUMP_IDX[61], "Impeller Diameter", 17, 'N', 0);
+  put(PUMP_IDX[67], "Efficiency", 0, 'B', 0);
+  put(PUMP_IDX[68], "Efficiency param", 0, 'N', 0);
+  put(PUMP_IDX[75], "HEAD", 33, 'B', 0);
+  put(PUMP_IDX[76], "HEAD_PARAM", 33, 'N', 0);
+  put(PUMP_IDX[97], "POWER", 19, 'B', 4);
+  kesttest::expect_layout(BlockView{b}.layout(), l);
+  kesttest::destroy_block(b);
+  expect_clean("closed lists");
+}
+
 // The mixer is counted but the closed formulation builds none: the counts
 // cannot agree and no block is made.
 TEST_F(Pump, ClosedWithMixerOptionFailsTheCheck) {

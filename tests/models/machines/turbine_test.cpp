@@ -19,6 +19,7 @@
 #include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
+#include "support/mixer_block.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -133,6 +134,55 @@ TEST_F(TurbineBlock, PositionsByName) {
   kesttest::destroy_block(b);
 }
 
+// The whole layout of a one-phase turbine of water without the three
+// optional variables: every name, letter, physical type and port code.
+TEST_F(TurbineBlock, WholeListsOfTheSmallestLayout) {
+  const int64_t b = create("LISTS", file("VAPOR", false, false, false, false, 1));
+  ASSERT_NE(b, 0) << kesthost::config_err_text();
+  kesttest::Layout l;
+  const auto add = [&](const std::string& name, char spec, int64_t type, int64_t port) {
+    l.add(name, spec, type, port);
+  };
+  // A stream group: moles to mvol, then the component.
+  const auto stream = [&](const std::string& prefix, char spec, int64_t port) {
+    const char* words[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL", "H2O"};
+    const int64_t kinds[] = {11, 22, 20, 39, 43, 85};
+    for (int k = 0; k < 6; ++k) add(prefix + "_" + words[k], spec, kinds[k], port);
+  };
+  add("SPEED", 'N', 28, 1);
+  add("TOTAL_BRAKE_POWER", 'B', 19, 202);
+  add("POWER_AT_DESIGN", 'B', 19, 0);
+  add("POWER_FACTOR", 'B', 0, 0);
+  add("POWER_EXPECTED", 'B', 19, 0);
+  add("POWER_LOSS", 'N', 19, 0);
+  add("POWER_PARAM", 'N', 19, 0);
+  add("EFFICIENCY", 'B', 0, 0);
+  add("DESIGN_TEMP", 'N', 22, 0);
+  add("DESIGN_PRES", 'N', 20, 0);
+  add("DESIGN_ENTH", 'B', 39, 0);
+  add("DESIGN_H2O", 'N', 85, 0);
+  add("DESIGN_ENTR", 'B', 41, 0);
+  add("DESIGN_EXHAUST_PRES", 'N', 20, 0);
+  add("MAX_MASS_REF_TEMP", 'N', 22, 0);
+  add("MAX_MASS_REF_PRES", 'N', 20, 0);
+  add("MAX_MASS_AT_REF_TP", 'N', 10, 0);
+  add("MAX_MASS_AT_ACT_TP", 'B', 10, 0);
+  add("MAX_MASS_DELTA", 'B', 10, 0);
+  add("THROTTLE_MASS", 'B', 10, 3);
+  stream("THROTTLE", 'N', 111);
+  add("THROTTLE_ENTR", 'B', 41, 0);
+  add("GLAND_MASS", 'N', 10, 4);
+  stream("GLAND", 'B', 0);
+  add("EXHAUST_MASS", 'B', 10, 5);
+  stream("EXHAUST", 'B', -112);
+  l.specs[l.names.size() - 4] = 'N';  // Exhaust pres
+  stream("EXH_IDM", 'B', 0);
+  stream("EXH_IAM", 'B', 0);
+  ASSERT_EQ(l.size(), 53);
+  kesttest::expect_layout(kesttest::BlockView{b}.layout(), l);
+  kesttest::destroy_block(b);
+}
+
 TEST_F(TurbineBlock, SevenCoefficientsGrowTheArray) {
   std::string text = file("VAPOR", true, true, true, false, 1);
   text += "POWER COEFFICIENTS = 1, 2, 3, 4, 5, 6, 7\n";
@@ -184,8 +234,10 @@ struct InitCase {
   double throttle_moles, molar_factor, power_param, design_pres, ref_pres;
 };
 
-std::vector<double> start(const InitCase& c, int64_t& status) {
-  std::vector<double> x(56, 0.0);
+// `fill` stands in every value the init is not given, so that a value the
+// init leaves alone shows as `fill`.
+std::vector<double> start(const InitCase& c, int64_t& status, double fill = 0.0) {
+  std::vector<double> x(56, fill);
   const int64_t flags[5] = {1, 1, 1, 1, 1};
   int64_t thermo[75] = {}, options[100] = {}, ids[1] = {0}, st = 0;
   SARQ_COMPLOAD("WATER", ids[0], st, 5);
@@ -226,6 +278,109 @@ TEST_F(TurbineBlock, ZeroDefaultsWriteNothingNonFinite) {
   int64_t status = 0;
   const std::vector<double> x = start({0.0, 0.0, 0.0, 0.0, 0.0}, status);
   for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(std::isfinite(x[i])) << i + 1;
+}
+
+// Each quotient the init cannot take leaves its variable as it was. Without
+// a design pressure PRATIO and without a molar-flow factor the gland moles
+// keep their values (the design properties then fail and end the init);
+// without a throttle flow the exhaust has no flow to share the power over
+// and keeps its enthalpy; without a reference pressure the corrected
+// maximum mass and its margin keep theirs. What does not divide by them is
+// still written.
+TEST_F(TurbineBlock, ZeroDivisorsLeaveTheirTargets) {
+  namespace t = kest::turbine;
+  const int64_t flags[5] = {1, 1, 1, 1, 1};
+  const t::Layout l = t::layout(1, flags, 1, 0);
+  constexpr double kWas = 777.0;
+  int64_t status = 0;
+  std::vector<double> x = start({10.0, 0.0, 0.0, 0.0, 600.0}, status, kWas);
+  const auto at = [&](int64_t k) { return x[static_cast<std::size_t>(k - 1)]; };
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(at(l.pratio), kWas);
+  EXPECT_EQ(at(l.gland(1)), kWas);
+  EXPECT_EQ(at(l.throttle_mass()), 0.0);
+  EXPECT_EQ(at(l.deltap), 65.0);
+
+  status = 0;
+  x = start({0.0, 1.0, 0.0, 600.0, 0.0}, status, kWas);
+  EXPECT_EQ(at(l.pratio), 65.0 / 600.0);
+  EXPECT_EQ(at(l.gland(1)), 0.0);
+  EXPECT_EQ(at(l.exhaust(1)), 0.0);
+  EXPECT_EQ(at(l.exhaust(4)), kWas);
+  EXPECT_EQ(at(l.exhaust(2)), 600.0);
+  EXPECT_EQ(at(l.max_act()), kWas);
+  EXPECT_EQ(at(l.max_delta()), kWas);
+  EXPECT_EQ(at(3), 100.0);  // the power curve at no flow
+}
+
+// One turbine read in the library's units and again in kilowatts, kg/h and
+// revolutions per second, with the same physical configuration (some values
+// written in the block's units, some with their own unit in parentheses):
+// started from the same throttle stream, every starting value is the same
+// quantity; powers, mass flows and the speed differ only by their unit.
+TEST_F(TurbineBlock, SecondUnitBasisStartsAtTheSameState) {
+  constexpr double kHp = 0.7456998715822702, kLb = 0.45359237;  // KW per HP, KG per LB
+  const std::string common =
+      "MODEL TYPE = TURBINE\nSTREAM COMPONENTS = WATER\nOUTLET PHASE = VAPOR\n"
+      "ACTUAL EXHAUST PRESSURE = 65\nDESIGN EXHAUST PRESSURE = 60\n"
+      "REFERENCE TEMPERATURE = 650\nREFERENCE PRESSURE = 550\n"
+      "DESIGN INLET TEMPERATURE = 720\nDESIGN INLET PRESSURE = 610\n";
+  const std::string library =
+      common + "TURBINE SPEED = 3600\nTURBINE LOSS = 10\nPOWER PARAMETER = 5\n"
+               "GLAND STEAM = 20\nMAXIMUM INLET MASS = 1000\n"
+               "POWER COEFFICIENTS = 100, 2.0, 0.001, 0\n";
+  const std::string metric =
+      common + "POWER UNITS = KW\nMASS FLOW UNITS = KG/H\nSPEED UNITS = RPS\n"
+               "TURBINE SPEED = 60\nTURBINE LOSS (HP) = 10\n"
+               "POWER PARAMETER = 3.728499357911351\n"  // 5 HP
+               "GLAND STEAM (LB/H) = 20\nMAXIMUM INLET MASS = 453.59237\n"  // 1000 LB/H
+               "POWER COEFFICIENTS (HP, LB/H) = 100, 2.0, 0.001, 0\n";
+  std::vector<double> values[2];
+  std::vector<int64_t> types;
+  const std::string* texts[2] = {&library, &metric};
+  for (int k = 0; k < 2; ++k) {
+    const int64_t b = create(k == 0 ? "LIB" : "METRIC", *texts[k]);
+    ASSERT_NE(b, 0) << kesthost::config_err_text();
+    const int64_t nv = word(b, kest::rec::kNumVars);
+    double* x = kest::rec::darray(b, kest::rec::kInit);
+    std::fill(x, x + nv, 0.0);
+    const kesttest::BlockView v{b};
+    for (const auto& [name, value] : {std::pair{"THROTTLE_MOLES", 10.0}, {"THROTTLE_TEMP", 700.0},
+                                      {"THROTTLE_PRES", 600.0}, {"THROTTLE_ENTH", 1000.0},
+                                      {"THROTTLE_MVOL", 10.0}, {"THROTTLE_H2O", 1.0}}) {
+      ASSERT_NE(v.var(name), 0) << name;
+      x[v.var(name) - 1] = value;
+    }
+    int64_t block = b, mode = 0, status = -1;
+    nuv_turbine_init(block, mode, status);
+    EXPECT_EQ(status, 0);
+    values[k].assign(x, x + nv);
+    if (k == 0) types = v.layout().types;
+    kesttest::destroy_block(b);
+  }
+  ASSERT_EQ(values[0].size(), values[1].size());
+  // The library's basis against hand values: 100 + 2 w + 0.001 w^2 at the
+  // throttle's 10 lbmol/h of water, and the exhaust enthalpy less the brake
+  // power and loss at 2544.43 Btu/h per horsepower.
+  const auto& a = values[0];
+  double mw = 0.0;
+  int64_t id = 0, st = 0;
+  SARQ_COMPLOAD("WATER", id, st, 5);
+  const double one = 1.0;
+  SARQ_STREAMMW(1, &id, &one, mw);
+  const double w = 10.0 * mw, brake = 100.0 + 2.0 * w + 0.001 * w * w + 5.0;
+  EXPECT_NEAR(a[22], w, 1e-9);        // Throttle mass
+  EXPECT_NEAR(a[1], brake, 1e-9);     // Total Brake Power
+  EXPECT_EQ(a[0], 3600.0);            // Speed
+  const double exhaust_moles = 10.0 - 20.0 / mw;
+  EXPECT_NEAR(a[38], exhaust_moles, 1e-9);
+  EXPECT_NEAR(a[41], 1000.0 - (brake + 10.0) * 2544.4336 / exhaust_moles, 0.1);
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    const double factor = types[k] == 19 ? kHp : types[k] == 10 ? kLb : types[k] == 28 ? 1.0 / 60.0
+                                                                                     : 1.0;
+    EXPECT_NEAR(values[1][k], a[k] * factor, 1e-9 * (1.0 + std::abs(a[k])));
+  }
 }
 
 // Every allocation of the file route failed in turn on a two-phase turbine:

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "models/machines/valve.h"
 #include "motor_fixture.h"
 #include "support/allocation_sweep.h"
+#include "support/mixer_block.h"
 
 namespace {
 
@@ -29,6 +31,20 @@ class Valve : public kesttest::MotorTest {
     const int64_t b = KESTBLK_Create(keyword, model.c_str(), tree_.dir().c_str());
     EXPECT_EQ(kesttest::unit_words(), before) << "units not restored";
     return b;
+  }
+  // The block's initial values: all 0 but the inlet's (moles, temperature,
+  // pressure, enthalpy, molar volume, then the fractions).
+  static double* values_from(int64_t b, std::initializer_list<double> inlet) {
+    double* x = rec::darray(b, rec::kInit);
+    std::fill(x, x + rec::word(b, rec::kNumVars), 0.0);
+    std::copy(inlet.begin(), inlet.end(), x);
+    return x;
+  }
+  // The init entry on the block; its error flag.
+  static int64_t init(int64_t b) {
+    int64_t block = b, mode = 1, error = 0;
+    nuv_valve_init(block, mode, error);
+    return error;
   }
 };
 
@@ -277,6 +293,92 @@ TEST_F(Valve, InitialValuesOfAVapourEqualPercentageValve) {
   kesttest::destroy_block(b);
 }
 
+// Starting values of a vapour equal-percentage valve of 4 inches behind a
+// 6-inch reducer, read in the library's units, in kg/h, m3/h and metric
+// sizes, and with a Cv max given: in the second basis every value is the
+// same quantity (mass and volume flows differ by their unit alone); a given
+// Cv max stays and the Cv, the piping geometry factor and the DP ratio
+// factor follow from it.
+TEST_F(Valve, StartingValuesInASecondBasisAndFromAGivenCvMax) {
+  constexpr double kLb = 0.45359237, kCfmInM3h = 0.3048 * 0.3048 * 0.3048 * 60.0;
+  const std::string head = "MODEL TYPE = VALVE\nOUTLET PHASE = VAPOR\n"
+                           "STREAM COMPONENTS = METHANE ETHANE\n"
+                           "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    double cv_max;  // given before the init; 0: the default
+  };
+  const Case cases[] = {
+      {"library", head + "VALVE SIZE (IN) = 4\nREDUCER DIAMETER = 0.5\n", 0.0},
+      {"metric", head + "MASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\n"
+                        "VALVE SIZE (MM) = 101.6\nREDUCER DIAMETER (M) = 0.1524\n", 0.0},
+      {"given Cv max", head + "VALVE SIZE (IN) = 4\nREDUCER DIAMETER = 0.5\n", 250.0},
+  };
+  const int64_t V = 18, W = 24;  // n = 2, curve valve
+  std::vector<double> first;
+  std::vector<int64_t> types;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t b = valve("BASIS", c.text);
+    ASSERT_NE(b, 0) << err();
+    const int64_t nv = rec::word(b, rec::kNumVars);
+    double* x = values_from(b, {100.0, 300.0, 500.0, 0.0, 5.0, 0.6, 0.4});
+    x[W - 1] = c.cv_max;
+    ASSERT_EQ(init(b), 0);
+    const auto at = [&](int64_t k) { return x[k - 1]; };
+    // By hand: d = 4 in, D1 = 6 in, no expander; f = 0.5, the table's Xt 0.7.
+    const double cv_max = c.cv_max == 0.0 ? 100.0 : c.cv_max, cv = cv_max / 10.0;
+    const double k1 = 0.5 * std::pow(1.0 - 16.0 / 36.0, 2), kb1 = 1.0 - 16.0 / 36.0;
+    const double fp = 1.0 / std::sqrt((k1 + kb1) / 890.0 * std::pow(cv / 16.0, 2) + 1.0);
+    EXPECT_EQ(at(W), cv_max);
+    EXPECT_NEAR(at(V + 5), cv, 1e-12);
+    EXPECT_NEAR(at(W + 2), fp, 1e-12);
+    EXPECT_NEAR(at(W + 8),
+                (0.7 / (fp * fp)) / ((k1 + kb1) * 0.001 * std::pow(cv / 16.0, 2) * 0.7 + 1.0),
+                1e-12);
+    // The mass flow from the molecular weight and the volume flow from the
+    // molar volume, in the block's own units.
+    const bool metric = std::string(c.what) == "metric";
+    EXPECT_NEAR(at(9), at(V) * 100.0 * (metric ? kLb : 1.0), 1e-9 * at(9));
+    EXPECT_EQ(at(15), 5.0);  // the outlet's molar volume, from the inlet's
+    EXPECT_NEAR(at(10), 100.0 * 5.0 * (metric ? 0.3048 * 0.3048 * 0.3048 : 1.0 / 60.0),
+                1e-9 * at(10));
+    if (first.empty()) {
+      first.assign(x, x + nv);
+      types = kesttest::BlockView{b}.layout().types;
+    } else if (metric) {
+      for (int64_t k = 1; k <= nv; ++k) {
+        const int64_t t = types[static_cast<std::size_t>(k - 1)];
+        const double factor = t == 10 ? kLb : t == 12 ? kCfmInM3h : 1.0;
+        const double a = first[static_cast<std::size_t>(k - 1)];
+        EXPECT_NEAR(at(k), a * factor, 1e-9 * (1.0 + std::abs(a))) << k;
+      }
+    }
+    kesttest::destroy_block(b);
+  }
+}
+
+// A valve whose inlet has no composition: the outlet molecular weight is
+// taken as 1 rather than 0, so the mass flow is the molar flow times the
+// unit factor (and the volume flow stays the molar flow times the molar
+// volume).
+TEST_F(Valve, EmptyCompositionTakesAMolecularWeightOfOne) {
+  const int64_t b = valve("NOCOMP", "MODEL TYPE = VALVE\nOUTLET PHASE = VAPOR\n"
+                                    "STREAM COMPONENTS = METHANE ETHANE\n"
+                                    "MASS FLOW UNITS = KG/H\n"
+                                    "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, rec::kNumVars);
+  double* x = values_from(b, {100.0, 300.0, 500.0, 0.0, 0.0, 0.0, 0.0});
+  EXPECT_EQ(init(b), 0);
+  const int64_t V = 18, n = 2;
+  EXPECT_EQ(x[V - 1], 1.0);
+  EXPECT_NEAR(x[n + 7 - 1], 100.0 * 0.45359237, 1e-9);
+  for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << k;
+  kesttest::destroy_block(b);
+}
+
 // A liquid valve with a recovery table, an inlet pressure of 0 and an
 // expander smaller than the valve: no starting value becomes non-finite.
 TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
@@ -357,6 +459,42 @@ TEST_F(Valve, FlashSectionsTakeTheNextPortCodes) {
     EXPECT_EQ(codes, c.codes) << c.text;
     kesttest::destroy_block(b);
   }
+}
+
+// The whole layout of a vapour equal-percentage valve of one component:
+// every name, letter, physical type and port code.
+TEST_F(Valve, WholeListsOfAVapourCurveValve) {
+  const int64_t b = valve("VLIST", "MODEL TYPE = VALVE\nOUTLET PHASE = VAPOR\n"
+                                   "STREAM COMPONENTS = METHANE\n"
+                                   "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n");
+  ASSERT_NE(b, 0) << err();
+  kesttest::Layout l;
+  const auto add = [&](const std::string& name, char spec, int64_t type, int64_t port) {
+    l.add(name, spec, type, port);
+  };
+  const char* words[] = {"MOLES", "TEMP", "PRES", "ENTH", "MVOL", "CH4"};
+  const int64_t kinds[] = {11, 22, 20, 39, 43, 85};
+  for (int k = 0; k < 6; ++k) add(std::string("INLET_") + words[k], 'N', kinds[k], 101);
+  add("HEAT_LOSS", 'N', 13, 0);
+  add("OUTLET_MASS", 'B', 10, 0);
+  add("OUTLET_VOLUME", 'B', 12, 0);
+  for (int k = 0; k < 6; ++k) add(std::string("OUTLET_") + words[k], 'B', kinds[k], -102);
+  add("OUTLET_MOLE_WT", 'B', 44, 0);
+  add("VALVE_DP", 'N', 75, 0);
+  add("VALVE_DP_BIAS", 'N', 75, 0);
+  add("VALVE_POSITION", 'B', 0, 0);
+  add("VALVE_POSITION_BIAS", 'N', 0, 0);
+  add("VALVE_CV", 'B', 0, 0);
+  add("VALVE_CV_MAX", 'N', 0, 0);
+  add("VALVE_CV_PARAM", 'N', 0, 0);
+  add("VALVE_GEOMETRY_FACTOR", 'B', 0, 0);
+  add("VALVE_GEOMETRY_PARAM", 'N', 0, 0);
+  for (const char* name : {"VAPOR_CP_CV_RATIO", "VAPOR_CP_CV_RATIO_FACTOR", "VAPOR_DP_RATIO",
+                           "VAPOR_RATED_DP_RATIO_FACTOR", "VAPOR_DP_RATIO_FACTOR",
+                           "VAPOR_EXPANSION_FACTOR"})
+    add(name, 'B', 0, 0);
+  kesttest::expect_layout(kesttest::BlockView{b}.layout(), l);
+  kesttest::destroy_block(b);
 }
 
 // A pre-solve request (mode 10) calls no host routine and changes nothing
