@@ -32,8 +32,13 @@ double gravity(const comp::Component& c) {
 double liquid_volume(const comp::Component& c) {
   return c.vliq > 0.0 ? from_si("M3/KMOL", 11, c.vliq) : 0.0;
 }
+// Normal boiling points go out in R whatever the unit set in force: the
+// model families convert them from R themselves.
 double boiling_point(const comp::Component& c) {
-  return c.tb > 0.0 ? from_si("K", 2, c.tb) : 0.0;
+  double r = 0.0;
+  int64_t status = 0;
+  if (c.tb > 0.0) SARQ_EUCX(kesthost::unit_code("K"), kesthost::unit_code("R"), c.tb, r, status);
+  return r;
 }
 
 // One constant per id; an unknown id or a constant of 0 counts one error.

@@ -1326,7 +1326,7 @@ KESTHOST_C void SARQ_STRMRPT(
 // Per-component constants for count ids into list: molecular weights,
 // specific gravities (liquid density over water's at 60 F), standard liquid
 // molar volumes (molar-volume unit in force) and normal boiling points
-// (temperature unit in force). Each unknown id or constant the component has
+// (in R, whatever the unit set in force). Each unknown id or constant the component has
 // not got (0) adds 1 to errors; its entry is 0.
 KESTHOST_C void SARQ_COMPMW(const int64_t& count, const int64_t* ids, double* list,
                             int64_t& errors);

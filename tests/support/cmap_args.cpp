@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "host/wikest.h"
 #include "models/components/cmap_export.h"
@@ -129,6 +130,19 @@ CmapArgs cmap_args(const CmapSpec& s) {
   data(SARQ_COMPMW, a.in_mw, a.out_mw);
   data(SARQ_COMPSPGR, a.in_sg, a.out_sg);
   data(SARQ_COMPNBP, a.in_nbp, a.out_nbp);
+  // The host gives boiling points in R; the block holds them in F.
+  {
+    char work[16];
+    int64_t r = 0, f = 0, status = 0;
+    SARQ_EUCINDEX("R", r, status, 1);
+    SARQ_EUCDEF("F", work, f, status, 1, 16);
+    for (const auto& [list, count] : {std::pair{&a.in_nbp, ni}, std::pair{&a.out_nbp, no}})
+      for (int64_t k = 0; k < count; ++k) {
+        double& t = (*list)[static_cast<std::size_t>(k)];
+        const double from = t;
+        SARQ_EUCX(r, f, from, t, status);
+      }
+  }
   a.in_chons.assign(5 * n, 0.0);
   a.out_chons.assign(5 * n, 0.0);
   int64_t st = 0;

@@ -240,24 +240,12 @@ extern "C" void nuv_anlzr_init_work(
     if (on(api_sw, 1)) x.set(at(kApi, 1), api_of(sg, status));
   }
   // The assay passes run before the flash: the vapour and liquid passes read
-  // the phase compositions the values hold now. The distillation curves are
-  // taken in R; the record's boiling points are in the temperature unit in
-  // force (the set the reader and the refresh ran under).
-  std::vector<double> nbp_r(static_cast<std::size_t>(std::max<int64_t>(n, 1)), 0.0);
-  {
-    int64_t r_code = 0, unit_status = 0;
-    SARQ_EUCINDEX("R", r_code, unit_status, 1);
-    for (int64_t j = 0; j < n; ++j) {
-      double t = comp_nbp[j];
-      int64_t st = 0;
-      if (unit_status == 0) SARQ_EUCX(SARQ_UNITSDEF[2], r_code, comp_nbp[j], t, st);
-      nbp_r[static_cast<std::size_t>(j)] = st == 0 ? t : comp_nbp[j];
-    }
-  }
+  // the phase compositions the values hold now. The record's boiling points
+  // are in R, as the host gives them and as the distillation curves take them.
   for (int i = 0; i < 3; ++i) {
     if (assay_len[i] < 1 || !fits(assay_at[i], assay_len[i]) || !fits(feed[i], n)) continue;
     NUV_ASSAYINI(nvar, xv, assay_at[i], feed[i], n, comp_idx, comp_order, comp_mw, comp_sg,
-                 nbp_r.data(), water_idx, tbp_sw[i], tbp_unit, tbp_cuts, tbp_ncut, d2887_sw[i],
+                 comp_nbp, water_idx, tbp_sw[i], tbp_unit, tbp_cuts, tbp_ncut, d2887_sw[i],
                  d2887_unit, d2887_cuts, d2887_ncut, d86_sw[i], d86_unit, d86_cuts, d86_ncut,
                  d86_method, d86_cracking, d1160_sw[i], d1160_unit, d1160_cuts, d1160_ncut,
                  assay_opt, volat_sw[i], g_volat_type, cut_work, end_points, &bp_tol, &assay_method,

@@ -149,6 +149,28 @@ TEST_F(AnalyzerBuildTest, CompositionCodesWithSumAndRatio) {
     EXPECT_EQ(r.nz_of(r.eqn("ratio R12")).size(), 3u);
     EXPECT_EQ(r.types[static_cast<size_t>(r.var("RATIO_R12"))], 44);
     EXPECT_EQ(r.types[static_cast<size_t>(r.var("SUM_LIGHT"))], 0);
+    // The whole composition section of the code: the units text's block,
+    // then the weight-fraction block (11, 14) or the standard-volume one
+    // (12, 13), and for 14 the standard-volume one after the weights.
+    std::vector<std::string> blocks = {"Unit"};
+    if (code == 11 || code == 14) blocks.push_back("WFRAC");
+    if (code == 12 || code == 13 || code == 14) blocks.push_back("SVFRAC");
+    std::vector<std::string> want;
+    for (const std::string& suffix : blocks) {
+      for (int64_t id : {1, 2, 3}) want.push_back(abbr(id) + "_" + suffix);
+      want.push_back("SUM_" + suffix);
+    }
+    std::vector<std::string> got;
+    for (int64_t v = 1; v <= r.nvar; ++v) {
+      const std::string& n = r.var_names[static_cast<size_t>(v)];
+      for (const std::string suffix : {"_Unit", "_WFRAC", "_SVFRAC"})
+        if (n.size() > suffix.size() &&
+            n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
+          got.push_back(n);
+          EXPECT_EQ(r.types[static_cast<size_t>(v)], 85) << n;
+        }
+    }
+    EXPECT_EQ(got, want);
   }
 }
 
@@ -275,6 +297,15 @@ TEST_F(AnalyzerBuildTest, MinimalBlockNamesLettersAndPorts) {
   }
   EXPECT_EQ(r.ports[static_cast<size_t>(r.var("DELTA_TEMP"))], 2);
   EXPECT_EQ(r.ports[static_cast<size_t>(r.var("DELTA_PRES"))], 3);
+  // The whole lists: the stream section (moles, temperature, pressure,
+  // enthalpy, molar volume, three fractions) at port 501, then the own
+  // variables in the order above.
+  const std::vector<int64_t> ports = {0, 501, 501, 501, 501, 501, 501, 501, 501,
+                                      2, 3,   0,   0,   0,   0,   0,   0,   0,   0, 0};
+  const std::vector<int64_t> types = {0,  11, 22, 20, 39, 43, 85, 85, 85, 31,
+                                      75, 13, 10, 12, 22, 20, 39, 43, 44, 44};
+  EXPECT_EQ(r.ports, ports);
+  EXPECT_EQ(r.types, types);
   const std::vector<std::string> eqns = {"DELTA_TEMPERATURE", "DELTA_PRESSURE", "ENTHALPY_BALANCE",
                                          "MASS_RATE", "VOLUME_RATE", "ANALYZER_ENTHALPY",
                                          "ANALYZER_MOLAR_VOLUME", "MOLE_WEIGHT", "Z"};

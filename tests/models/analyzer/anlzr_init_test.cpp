@@ -100,40 +100,130 @@ TEST_F(AnalyzerInit, NotPlacedGetsStatusOneAndNothing) {
 }
 
 // A single-phase stream takes its properties from the liquid block below
-// phase code 1, from the vapour block otherwise.
+// phase code 1, from the vapour block otherwise. Flows, density and heating
+// values come in the units the file names (the library's defaults when it
+// names none): converted back they are the moles times the molecular weight
+// and times the molar volume, the weight over the molar volume and the
+// host's heating value.
 TEST_F(AnalyzerInit, SinglePhaseStreams) {
-  for (const auto& [phase, code] : {std::pair<const char*, int64_t>{"VAPOR", 1}, {"LIQUID", -1}}) {
-    SCOPED_TRACE(phase);
-    const std::vector<double> z = {0.5, 0.3, 0.2};
-    ASSERT_NE(make(kHead + "PHASE = " + phase + "\n", z, 10.0, 60.0, 300.0), 0) << err();
-    ASSERT_EQ(rec::word(block_, an::kPhase), code);
-    EXPECT_EQ(init(), 0);
-    std::vector<double> liquid, vapour;
-    thermo(liquid, vapour);
-    const std::vector<double>& props = code < 1 ? liquid : vapour;
-    double mw = 0.0;
-    SARQ_STREAMMW(3, ids(), z.data(), mw);
-    EXPECT_DOUBLE_EQ(x("MOLE_WT"), mw);
-    EXPECT_DOUBLE_EQ(x("Z"), props[0]);
-    EXPECT_DOUBLE_EQ(x("ANLZR_MVOL"), props[1]);
-    EXPECT_DOUBLE_EQ(x("ANLZR_ENTH"), props[2]);
-    EXPECT_EQ(x("ANLZR_TEMP"), 60.0);
-    EXPECT_EQ(x("ANLZR_PRES"), 300.0);
-    for (const char* zero : {"DELTA_TEMP", "DELTA_PRES", "DUTY"}) EXPECT_EQ(x(zero), 0.0);
-    EXPECT_DOUBLE_EQ(x("MASS"), 10.0 * factor(an::kMassFlowFactor) * mw);
-    EXPECT_DOUBLE_EQ(x("VOLUME"), 10.0 * factor(an::kVolFlowFactor) * props[1]);
-    // The stream's own values are inputs only.
-    EXPECT_EQ(at(1), 10.0);
-    EXPECT_EQ(at(4), kUnset);
-    EXPECT_EQ(at(5), kUnset);
-  }
+  const struct {
+    const char *statements, *mass, *volume, *density, *heating;
+  } bases[] = {
+      {"DENSITY = YES\nHEATING VALUE = YES\n", "LB/H", "CFM", "LB/FT3", "BTU/LB"},
+      {"MASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\nDENSITY (KG/M3) = YES\n"
+       "HEATING VALUE (J/KG) = YES\n",
+       "KG/H", "M3/H", "KG/M3", "J/KG"},
+  };
+  const auto to = [](const char* from, const char* unit, double value) {
+    double r = value;
+    int64_t status = 0;
+    SARQ_EUCX(anlzrtest::unit_code(from), anlzrtest::unit_code(unit), value, r, status);
+    EXPECT_EQ(status, 0) << from << " to " << unit;
+    return r;
+  };
+  for (const auto& u : bases)
+    for (const auto& [phase, code] :
+         {std::pair<const char*, int64_t>{"VAPOR", 1}, {"LIQUID", -1}}) {
+      SCOPED_TRACE(std::string(phase) + " in " + u.mass);
+      const std::vector<double> z = {0.5, 0.3, 0.2};
+      ASSERT_NE(make(kHead + "PHASE = " + phase + "\n" + u.statements, z, 10.0, 60.0, 300.0), 0)
+          << err();
+      ASSERT_EQ(rec::word(block_, an::kPhase), code);
+      EXPECT_EQ(init(), 0);
+      std::vector<double> liquid, vapour;
+      thermo(liquid, vapour);
+      const std::vector<double>& props = code < 1 ? liquid : vapour;
+      double mw = 0.0;
+      SARQ_STREAMMW(3, ids(), z.data(), mw);
+      EXPECT_DOUBLE_EQ(x("MOLE_WT"), mw);
+      EXPECT_DOUBLE_EQ(x("Z"), props[0]);
+      EXPECT_DOUBLE_EQ(x("ANLZR_MVOL"), props[1]);
+      EXPECT_DOUBLE_EQ(x("ANLZR_ENTH"), props[2]);
+      EXPECT_EQ(x("ANLZR_TEMP"), 60.0);
+      EXPECT_EQ(x("ANLZR_PRES"), 300.0);
+      for (const char* zero : {"DELTA_TEMP", "DELTA_PRES", "DUTY"}) EXPECT_EQ(x(zero), 0.0);
+      EXPECT_DOUBLE_EQ(x("MASS"), 10.0 * factor(an::kMassFlowFactor) * mw);
+      EXPECT_DOUBLE_EQ(x("VOLUME"), 10.0 * factor(an::kVolFlowFactor) * props[1]);
+      // The same in the library's default units, whatever the file named.
+      EXPECT_NEAR(to(u.mass, "LB/H", x("MASS")), 10.0 * mw, 1e-9 * 10.0 * mw);
+      EXPECT_NEAR(to(u.volume, "FT3/H", x("VOLUME")), 10.0 * props[1], 1e-9 * 10.0 * props[1]);
+      EXPECT_NEAR(to(u.density, "LB/FT3", x("ANLZR_DENSITY")), mw / props[1],
+                  1e-9 * mw / props[1]);
+      double lhv = 0.0, hhv = 0.0;
+      SARQ_STRMHV(3, ids(), z.data(), lhv, hhv);
+      ASSERT_GT(lhv, 0.0);
+      EXPECT_NEAR(to(u.heating, "BTU/LB", x("ANLZR_HHV")), hhv, 1e-9 * hhv);
+      EXPECT_NEAR(to(u.heating, "BTU/LB", x("ANLZR_LHV")), lhv, 1e-9 * lhv);
+      // The stream's own values are inputs only.
+      EXPECT_EQ(at(1), 10.0);
+      EXPECT_EQ(at(4), kUnset);
+      EXPECT_EQ(at(5), kUnset);
+    }
 }
 
+// A stream without composition: its molecular weight counts 1.0, and the
+// guarded divisions by the volume sum give a gravity of 0 and volume
+// fractions of 0 (their sum keeps the code's total).
 TEST_F(AnalyzerInit, MolecularWeightZeroCountsOne) {
-  ASSERT_NE(make(kHead + "PHASE = VAPOR\n", {0.0, 0.0, 0.0}, 4.0), 0) << err();
+  ASSERT_NE(make(kHead + "PHASE = VAPOR\nSPECIFIC GRAVITY = YES\nCOMPOSITION UNITS = VFRAC\n",
+                 {0.0, 0.0, 0.0}, 4.0),
+            0)
+      << err();
   EXPECT_EQ(init(), 0);
   EXPECT_EQ(x("MOLE_WT"), 1.0);
   EXPECT_DOUBLE_EQ(x("MASS"), 4.0 * factor(an::kMassFlowFactor));
+  EXPECT_EQ(x("SPECIFIC_GRAVITY"), 0.0);
+  for (const char* name : {"CH4_VFRAC", "C2H6_VFRAC", "C3H8_VFRAC"}) EXPECT_EQ(x(name), 0.0);
+  EXPECT_EQ(x("SUM_VFRAC"), 1.0);
+}
+
+// Component flows in the flow unit the file names (mole, mass or volume):
+// converted to the library's default unit of the class, the mole flow times
+// the fraction, the mass flow times the weight fraction, the volume flow
+// times the volume fraction; the sum is the whole flow.
+TEST_F(AnalyzerInit, ComponentFlowsInTheirUnits) {
+  const std::vector<double> z = {0.5, 0.3, 0.2};
+  const struct {
+    const char *unit, *reference;
+  } cases[] = {{"LBMOL/H", "LBMOL/H"}, {"KMOL/H", "LBMOL/H"}, {"LB/H", "LB/H"},
+               {"KG/H", "LB/H"},       {"CFM", "CFM"},         {"M3/H", "CFM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    ASSERT_NE(make(kHead + "PHASE = VAPOR\nCOMPOSITION UNITS = " + c.unit + "\n", z), 0)
+        << err();
+    EXPECT_EQ(init(), 0);
+    const double* mw = rec::darray(block_, an::kCompMw);
+    const double* sg = rec::darray(block_, an::kCompSg);
+    double mix = 0.0, volume = 0.0;
+    for (int j = 0; j < 3; ++j) mix += z[static_cast<std::size_t>(j)] * mw[j];
+    for (int j = 0; j < 3; ++j) volume += z[static_cast<std::size_t>(j)] * mw[j] / sg[j];
+    std::vector<double> want(3);
+    for (int j = 0; j < 3; ++j) {
+      const double zj = z[static_cast<std::size_t>(j)];
+      const std::string ref = c.reference;
+      const double volume_share = zj * mw[j] / sg[j] / volume;
+      want[static_cast<std::size_t>(j)] = ref == "LBMOL/H" ? 10.0 * zj
+                                          : ref == "LB/H"  ? 10.0 * zj * mw[j]
+                                                           : x("VOLUME") * volume_share;
+    }
+    const auto to_reference = [&](double value) {
+      double r = value;
+      int64_t status = 0;
+      SARQ_EUCX(anlzrtest::unit_code(c.unit), anlzrtest::unit_code(c.reference), value, r, status);
+      EXPECT_EQ(status, 0);
+      return r;
+    };
+    const std::string units = c.unit;
+    const char* abbr[3] = {"CH4_", "C2H6_", "C3H8_"};
+    double total = 0.0;
+    for (int j = 0; j < 3; ++j) {
+      const double got = to_reference(x(abbr[j] + units));
+      EXPECT_NEAR(got, want[static_cast<std::size_t>(j)], 1e-9 * want[static_cast<std::size_t>(j)])
+          << abbr[j];
+      total += want[static_cast<std::size_t>(j)];
+    }
+    EXPECT_NEAR(to_reference(x("SUM_" + units)), total, 1e-9 * total);
+  }
 }
 
 // Transport properties from the host's phase blocks, in the unit each
@@ -170,16 +260,36 @@ TEST_F(AnalyzerInit, TransportPropertiesInTheirUnits) {
 // The assay section starts from the stream's distillation curve: on the
 // mole basis the TBP point of each percent is the boiling point of the
 // component where it is reached, in the curve's unit (n-hexane boils at
-// 155.7 F, toluene at 231.1 F).
+// 155.7 F, toluene at 231.1 F). The same after a refresh of the component
+// data under either unit set in force, and in C.
 TEST_F(AnalyzerInit, AssayStartsFromTheBoilingPoints) {
-  ASSERT_NE(make("MODEL TYPE = ANALYZER\nSTREAM COMPONENTS = NPENTANE NHEXANE TOLUENE\n"
-                 "PHASE = LIQUID\nTBP ASSAY (F) = YES\nTBP CUTPOINTS = 50 90\n",
-                 {0.3, 0.4, 0.3}),
-            0)
-      << err();
-  EXPECT_EQ(init(), 0);
-  EXPECT_NEAR(x("TBP_50"), 155.7, 0.1);
-  EXPECT_NEAR(x("TBP_90"), 231.1, 0.1);
+  const struct {
+    const char* unit;
+    double tbp50, tbp90;
+  } units[] = {{"F", 155.7, 231.1}, {"C", (155.7 - 32) / 1.8, (231.1 - 32) / 1.8}};
+  enum class Refresh { None, UnderSi, UnderEnglish };
+  for (const auto& u : units)
+    for (Refresh refresh : {Refresh::None, Refresh::UnderSi, Refresh::UnderEnglish}) {
+      SCOPED_TRACE(std::string(u.unit) + " refresh " + std::to_string(static_cast<int>(refresh)));
+      ASSERT_NE(make("MODEL TYPE = ANALYZER\nSTREAM COMPONENTS = NPENTANE NHEXANE TOLUENE\n"
+                     "PHASE = LIQUID\nTBP ASSAY (" + std::string(u.unit) +
+                         ") = YES\nTBP CUTPOINTS = 50 90\n",
+                     {0.3, 0.4, 0.3}),
+                0)
+          << err();
+      if (refresh != Refresh::None) {
+        int64_t e = 0;
+        if (refresh == Refresh::UnderEnglish) KESTBLK_SETDEFAULTUNITS_F(1, e);
+        int64_t b = block_, zero = 0, ws = 0, flag = 0, error = 0, mode = 10;
+        nuv_anlzr_mdl(b, zero, zero, zero, nullptr, nullptr, nullptr, nullptr, nullptr, zero,
+                      nullptr, nullptr, ws, &flag, mode, &error);
+        if (refresh == Refresh::UnderEnglish) KESTBLK_SETDEFAULTUNITS_F(2, e);
+        ASSERT_EQ(mode, 10);
+      }
+      EXPECT_EQ(init(), 0);
+      EXPECT_NEAR(x("TBP_50"), u.tbp50, 0.1);
+      EXPECT_NEAR(x("TBP_90"), u.tbp90, 0.1);
+    }
 }
 
 // Option word 10: only at 1 a STDVOL variable exists (and gets the standard

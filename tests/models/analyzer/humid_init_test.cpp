@@ -67,18 +67,33 @@ class HumidInit : public humidtest::HumidTest {
 };
 
 // 14.7 PSIA, a water fraction of 0.01 and a ratio of 0.05: 0.735 PSIA and
-// 20 percent; the mass flow from moles, mole weight and the factor.
+// 20 percent; the mass flow from moles, mole weight and the factor, in the
+// unit of the factor the record holds (the reader's LB/H, or KG/H as a host
+// in other units would set it): converted back, moles times mole weight.
 TEST_F(HumidInit, FixedRatioGivesVapourPressureAndHumidity) {
-  kesthost::thermo_fix_ratio(0.05);
-  EXPECT_EQ(initialize(), 0);
-  EXPECT_NEAR(x(11), 0.735, 1e-12);
-  EXPECT_NEAR(x(10), 20.0, 1e-9);
-  EXPECT_NEAR(x(12), mole_weight(), 1e-12);
-  EXPECT_GT(x(12), 28.0);
-  EXPECT_NEAR(x(1), 100.0 * mole_weight() * rec::delem(rec::word(b_, humid::kMassFactor), 1),
-              1e-9);
-  expect_stream_unchanged();
-  EXPECT_EQ(err(), "");
+  const auto code = kesthost::unit_code;
+  for (const char* unit : {"LB/H", "KG/H"}) {
+    SCOPED_TRACE(unit);
+    const int64_t codes[2] = {code(unit), code("LBMOL/H")}, powers[2] = {0, 1};
+    int64_t work = 0, errors = 0;
+    double& factor = rec::delem(rec::word(b_, humid::kMassFactor), 1);
+    SARQ_EUCCONV(codes, powers, 2, factor, work, 0, 0, errors);
+    ASSERT_EQ(errors, 0);
+    for (std::size_t k = 0; k < kStream.size(); ++k) x(static_cast<int64_t>(k) + 2) = kStream[k];
+    kesthost::thermo_fix_ratio(0.05);
+    EXPECT_EQ(initialize(), 0);
+    EXPECT_NEAR(x(11), 0.735, 1e-12);
+    EXPECT_NEAR(x(10), 20.0, 1e-9);
+    EXPECT_NEAR(x(12), mole_weight(), 1e-12);
+    EXPECT_GT(x(12), 28.0);
+    EXPECT_NEAR(x(1), 100.0 * mole_weight() * factor, 1e-9);
+    double mass = 0.0;
+    int64_t status = 0;
+    SARQ_EUCX(code(unit), code("LB/H"), x(1), mass, status);
+    EXPECT_NEAR(mass, 100.0 * mole_weight(), 1e-9);
+    expect_stream_unchanged();
+    EXPECT_EQ(err(), "");
+  }
 }
 
 // A ratio of 0 gives no humidity (it would divide by 0): the humidity keeps

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "support/block_vars.h"
 #include "support/cmap_args.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 #include "support/file_block.h"
 #include "support/host_fixture.h"
 #include "support/temp_tree.h"
@@ -319,6 +321,37 @@ TEST_F(Cmap, PortsLettersAndSplitFractions) {
   kesttest::destroy_block(b);
 }
 
+// The whole lists of a REORDER block of two components: the inlet stream
+// (port 101, all fixed), then the outlet stream with its MASS (no port) and
+// the rest at -102; the names, port codes, physical types and letters.
+TEST_F(Cmap, ReorderWholeLists) {
+  CmapSpec s;
+  s.in = {"PROPANE", "NBUTANE"};
+  s.out = {"NBUTANE", "PROPANE"};
+  s.map[0] = 1;
+  const int64_t b = kesttest::cmap_args(s).create();
+  ASSERT_NE(b, 0) << err();
+  std::vector<double> values(static_cast<std::size_t>(rec::word(b, rec::kNumVars)), 0.0);
+  const kesttest::BlockVars v(b, values.data());
+  const std::vector<std::string> names = {
+      "Inlet_MOLES",  "Inlet_TEMP",   "Inlet_PRES",   "Inlet_ENTH",   "Inlet_MVOL",
+      "Inlet_C3H8",   "Inlet_NC4",    "Outlet_MASS",  "Outlet_MOLES", "Outlet_TEMP",
+      "Outlet_PRES",  "Outlet_ENTH",  "Outlet_MVOL",  "Outlet_NC4",   "Outlet_C3H8"};
+  const std::vector<int64_t> ports = {101,  101,  101,  101,  101,  101,  101, 0,
+                                      -102, -102, -102, -102, -102, -102, -102};
+  const std::vector<int64_t> types = {11, 22, 20, 39, 43, 85, 85, 10, 11, 22, 20, 39, 43, 85, 85};
+  ASSERT_EQ(v.count(), static_cast<int64_t>(names.size()));
+  std::vector<std::string> got_names;
+  for (int64_t k = 1; k <= v.count(); ++k) got_names.push_back(v.name(k));
+  EXPECT_EQ(got_names, names);
+  const int64_t* p = rec::iarray(b, rec::kPort);
+  const int64_t* t = rec::iarray(b, rec::kPhysType);
+  EXPECT_EQ(std::vector<int64_t>(p, p + v.count()), ports);
+  EXPECT_EQ(std::vector<int64_t>(t, t + v.count()), types);
+  EXPECT_EQ(std::string(rec::carray(b, rec::kSpec), 15), "NNNNNNNBBBBBBBB");
+  kesttest::destroy_block(b);
+}
+
 // ---- the reader -------------------------------------------------------------
 
 TEST_F(Cmap, DefaultMappingOfReorderedLists) {
@@ -409,23 +442,102 @@ TEST_F(Cmap, MappingStatementsTakeListPositions) {
   }
 }
 
+// Knot lists a file does not give take their defaults (knots 1.0, knot
+// temperatures 100 F apart, skew temperatures the outlet boiling points);
+// given ones are kept, converted to F from the unit they are given in, and
+// the starting values carry them.
 TEST_F(Cmap, KnotDefaults) {
-  const int64_t b = file(
+  const std::string head =
       "MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = PROPANE NBUTANE\n"
-      "OUTLET STREAM COMPONENTS = PROPANE NBUTANE\nNUMBER OF KNOTS = 3\nOUTLET PHASE = VAPOR\n");
-  ASSERT_NE(b, 0) << err();
-  const double* knots = rec::darray(b, kest::cmap::kKnots);
-  const double* temps = rec::darray(b, kest::cmap::kKnotTemps);
-  const double* skew = rec::darray(b, kest::cmap::kSkewTemps);
-  const double* nbp = rec::darray(b, kest::cmap::kOutNbp);
-  for (int q = 0; q < 3; ++q) {
-    EXPECT_EQ(knots[q], 1.0);
-    EXPECT_EQ(temps[q], 100.0 * (q + 1));
+      "OUTLET STREAM COMPONENTS = PROPANE NBUTANE\nNUMBER OF KNOTS = 3\nOUTLET PHASE = VAPOR\n";
+  struct Case {
+    const char* what;
+    std::string lists;
+    std::vector<double> knots, temps, skew;  // skew empty: the boiling points
+  };
+  const Case cases[] = {
+      {"defaults", "", {1, 1, 1}, {100, 200, 300}, {}},
+      {"given in F", "KNOTS = 0.5 1 2\nKNOT TEMPS = 50 150 250\nSKEW TEMPS = -40 30\n",
+       {0.5, 1, 2}, {50, 150, 250}, {-40, 30}},
+      {"given in C and K",
+       "KNOTS = 0.5 1 2\nKNOT TEMPS (C) = 10 65.5 121\nSKEW TEMPS (K) = 233.15 272\n",
+       {0.5, 1, 2}, {50, 149.9, 249.8}, {-40, 29.93}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t b = file(head + c.lists);
+    ASSERT_NE(b, 0) << err();
+    const double* knots = rec::darray(b, kest::cmap::kKnots);
+    const double* temps = rec::darray(b, kest::cmap::kKnotTemps);
+    const double* skew = rec::darray(b, kest::cmap::kSkewTemps);
+    const double* nbp = rec::darray(b, kest::cmap::kOutNbp);
+    const std::vector<double> want_skew =
+        c.skew.empty() ? std::vector<double>{nbp[0], nbp[1]} : c.skew;
+    for (int q = 0; q < 3; ++q) {
+      EXPECT_EQ(knots[q], c.knots[static_cast<std::size_t>(q)]);
+      EXPECT_NEAR(temps[q], c.temps[static_cast<std::size_t>(q)], 1e-9);
+    }
+    for (int j = 0; j < 2; ++j) EXPECT_NEAR(skew[j], want_skew[static_cast<std::size_t>(j)], 1e-9);
+    EXPECT_LT(nbp[0], 0.0);  // propane boils below 0 F
+    int64_t blk = b;
+    kesttest::BlockVars v(b, rec::darray(b, rec::kInit));
+    v["Inlet_MOLES"] = 1.0;
+    v["Inlet_TEMP"] = 100.0;
+    v["Inlet_PRES"] = 100.0;
+    v["Inlet_C3H8"] = 1.0;
+    int64_t mode = 0, status = -1;
+    nuv_cmap_init(blk, mode, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(v["KNOT 2"], c.knots[1]);
+    EXPECT_NEAR(v["KNOT TEMP 3"], c.temps[2], 1e-9);
+    EXPECT_NEAR(v["SKEW TEMP C3H8"], want_skew[0], 1e-9);
+    EXPECT_NEAR(v["SKEW TEMP NC4"], want_skew[1], 1e-9);
+    kesttest::destroy_block(b);
   }
-  EXPECT_EQ(skew[0], nbp[0]);
-  EXPECT_EQ(skew[1], nbp[1]);
-  EXPECT_LT(nbp[0], 0.0);  // propane boils below 0 F
-  kesttest::destroy_block(b);
+}
+
+// The block holds boiling points in F whatever the unit set in force (the
+// host gives them in R): propane boils at -43.8 F, n-butane at 31.1 F, after
+// creation from a file or by host code and after a refresh, each under the
+// start-up (SI) set and the library's default (English) set.
+TEST_F(Cmap, BoilingPointsInFahrenheitUnderEitherUnitSet) {
+  CmapSpec s;
+  s.in = {"PROPANE", "NBUTANE"};
+  s.out = {"PROPANE", "NBUTANE"};
+  const auto expect_fahrenheit = [](int64_t b, const std::string& what) {
+    for (int w : {kest::cmap::kInNbp, kest::cmap::kOutNbp}) {
+      const double* nbp = rec::darray(b, w);
+      EXPECT_NEAR(nbp[0], -43.8, 0.5) << what << " word " << w;
+      EXPECT_NEAR(nbp[1], 31.1, 0.5) << what << " word " << w;
+    }
+  };
+  const auto in_set = [](bool english, auto&& f) {
+    std::optional<kesttest::EnglishUnits> set;
+    if (english) set.emplace();
+    f();
+  };
+  for (bool from_file : {true, false})
+    for (bool made_english : {false, true}) {
+      const std::string made = std::string(from_file ? "file" : "host code") +
+                               (made_english ? " under English units" : " under SI units");
+      int64_t b = 0;
+      in_set(made_english, [&] {
+        b = from_file ? file("MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = PROPANE NBUTANE\n"
+                             "OUTLET STREAM COMPONENTS = PROPANE NBUTANE\nOUTLET PHASE = VAPOR\n")
+                      : kesttest::cmap_args(s).create();
+      });
+      ASSERT_NE(b, 0) << made << err();
+      expect_fahrenheit(b, made);
+      for (bool english : {false, true})
+        in_set(english, [&] {
+          int64_t blk = b, n = 0, ws = 0, flag = 0, err_flag = 0, zero = 0, mode = 10;
+          nuv_cmap_mdl(blk, n, n, zero, nullptr, nullptr, nullptr, nullptr, nullptr, zero,
+                       nullptr, nullptr, ws, &flag, mode, &err_flag);
+          EXPECT_EQ(mode, 10);
+          expect_fahrenheit(b, made + ", refreshed under " + (english ? "English" : "SI"));
+        });
+      kesttest::destroy_block(b);
+    }
 }
 
 // ---- creation failures --------------------------------------------------------
@@ -526,28 +638,62 @@ TEST_F(Cmap, RefreshFailure) {
   kesttest::destroy_block(b);
 }
 
+// REORDER starts the outlet from the normalised inlet: fractions 2, 1, 1 give
+// 0.5, 0.25, 0.25. Its mass flow is in the unit of the flow factor a host
+// gives (LB/H, or KG/H, per LBMOL/H): converted back, the mole flow times the
+// molecular weight. Inlet fractions summing to 0 are not divided by their
+// sum: the outlet fractions start at 0.
 TEST_F(Cmap, ReorderStartsFromTheNormalisedInlet) {
   CmapSpec s;
   s.in = {"PROPANE", "NBUTANE", "NPENTANE"};
   s.out = {"NPENTANE", "PROPANE", "NBUTANE"};
   s.map[0] = 1;
-  const int64_t b = kesttest::cmap_args(s).create();
-  ASSERT_NE(b, 0) << err();
-  int64_t blk = b;
-  double* x = rec::darray(b, rec::kInit);
-  kesttest::BlockVars v(b, x);
-  v["Inlet_C3H8"] = 2.0;
-  v["Inlet_NC4"] = 1.0;
-  v["Inlet_NC5"] = 1.0;
-  v["Inlet_MOLES"] = 10.0;
-  int64_t mode = 0, status = -1;
-  nuv_cmap_init(blk, mode, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_DOUBLE_EQ(v["Outlet_C3H8"], 0.5);
-  EXPECT_DOUBLE_EQ(v["Outlet_NC4"], 0.25);
-  EXPECT_DOUBLE_EQ(v["Outlet_NC5"], 0.25);
-  EXPECT_DOUBLE_EQ(v["Outlet_MOLES"], 10.0);
-  kesttest::destroy_block(b);
+  const auto code = kesthost::unit_code;
+  // The factor of a mass unit over LBMOL/H, as a host computes it.
+  const auto flow_factor = [&](const char* mass) {
+    const int64_t codes[2] = {code(mass), code("LBMOL/H")}, powers[2] = {0, 1};
+    int64_t work = 0, errors = 0;
+    double f = 0.0;
+    SARQ_EUCCONV(codes, powers, 2, f, work, 0, 0, errors);
+    EXPECT_EQ(errors, 0);
+    return f;
+  };
+  struct Case {
+    const char* mass_unit;
+    std::vector<double> in, out;
+  };
+  const Case cases[] = {{"LB/H", {2, 1, 1}, {0.5, 0.25, 0.25}},
+                        {"KG/H", {2, 1, 1}, {0.5, 0.25, 0.25}},
+                        {"LB/H", {0, 0, 0}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mass_unit);
+    kesttest::CmapArgs a = kesttest::cmap_args(s);
+    a.flow_factor = flow_factor(c.mass_unit);
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << err();
+    int64_t blk = b;
+    double* x = rec::darray(b, rec::kInit);
+    kesttest::BlockVars v(b, x);
+    v["Inlet_C3H8"] = c.in[0];
+    v["Inlet_NC4"] = c.in[1];
+    v["Inlet_NC5"] = c.in[2];
+    v["Inlet_MOLES"] = 10.0;
+    int64_t mode = 0, status = -1;
+    nuv_cmap_init(blk, mode, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_DOUBLE_EQ(v["Outlet_C3H8"], c.out[0]);
+    EXPECT_DOUBLE_EQ(v["Outlet_NC4"], c.out[1]);
+    EXPECT_DOUBLE_EQ(v["Outlet_NC5"], c.out[2]);
+    EXPECT_DOUBLE_EQ(v["Outlet_MOLES"], 10.0);
+    double mw = 0.0;
+    const double* in_mw = rec::darray(b, kest::cmap::kInMw);
+    for (int i = 0; i < 3; ++i) mw += c.out[static_cast<std::size_t>(i)] * in_mw[i];
+    double mass = v["Outlet_MASS"];
+    int64_t st = 0;
+    SARQ_EUCX(code(c.mass_unit), code("LB/H"), v["Outlet_MASS"], mass, st);
+    EXPECT_NEAR(mass, 10.0 * mw, 1e-9 * (1.0 + 10.0 * mw));
+    kesttest::destroy_block(b);
+  }
 }
 
 TEST_F(Cmap, SplitStartsEvenAndZeroFlowWarnsOnce) {

@@ -15,7 +15,9 @@
 #include "kestlink/record.h"
 #include "kesttext/fixed_text.h"
 #include "models/components/csplt.h"
+#include "support/block_vars.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 
 extern "C" void NUV_CSPLIT_REG_MTHDS_F(const int64_t& block);
 
@@ -170,17 +172,21 @@ TEST_F(CspltBlock, ModelRoutine) {
 // Starting values of three components (0.5, 0.3, 0.2; 100 moles) over two
 // outlets: as each lists all, half of each flow, the feed's fractions, splits
 // of one half; as they share none, the flows go whole to the outlet listing
-// them.
+// them. A feed of 0 leaves nothing to normalise by: the outlets get no flow
+// and the unnormalised fractions 0, every value finite.
 TEST_F(CspltBlock, StartingValues) {
   struct Split {
     std::vector<std::vector<std::string>> outlets;
     std::vector<double> moles;
     std::vector<std::vector<double>> fractions, splits;
+    double feed_moles = 100.0;
   };
   const std::vector<Split> splits = {
       {{kThree, kThree}, {50, 50}, {{0.5, 0.3, 0.2}, {0.5, 0.3, 0.2}},
        {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}}},
       {{{"PROPANE"}, {"NBUTANE", "NPENTANE"}}, {50, 50}, {{1.0}, {0.6, 0.4}}, {{}, {}}},
+      {{kThree, kThree}, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}},
+       0.0},
   };
   for (const Split& s : splits) {
     Config c;
@@ -191,7 +197,7 @@ TEST_F(CspltBlock, StartingValues) {
     ASSERT_NE(b, 0) << err();
     const int64_t nv = rec::word(b, rec::kNumVars);
     std::vector<double> v(static_cast<std::size_t>(nv), -7.0);
-    const std::vector<double> feed = {100, 300, 50, -1000, 2, 0.5, 0.3, 0.2};
+    const std::vector<double> feed = {s.feed_moles, 300, 50, -1000, 2, 0.5, 0.3, 0.2};
     std::copy(feed.begin(), feed.end(), v.begin());
     int64_t status = 0;
     nuv_csplt_init_work(nv, v.data(), rec::word(b, 63), rec::iarray(b, 66), rec::iarray(b, 67),
@@ -201,8 +207,9 @@ TEST_F(CspltBlock, StartingValues) {
                         rec::delem(rec::word(b, 87), 1), rec::delem(rec::word(b, 88), 1),
                         rec::delem(rec::word(b, 89), 1), 0, 0, status);
     EXPECT_EQ(status, 0);
+    for (std::size_t k = 0; k < v.size(); ++k) EXPECT_TRUE(std::isfinite(v[k])) << k + 1;
     int64_t q = 3 + 6 + 1;  // outlet 1's MOLES
-    double duty = 100 * -1000.0;
+    double duty = s.feed_moles * -1000.0;
     for (std::size_t k = 0; k < 2; ++k) {
       const std::size_t n = s.fractions[k].size(), d = s.splits[k].size();
       EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(q - 1)], s.moles[k]);
@@ -221,6 +228,70 @@ TEST_F(CspltBlock, StartingValues) {
     }
     EXPECT_NEAR(v[static_cast<std::size_t>(nv - 1)], duty * rec::delem(rec::word(b, 89), 1),
                 1e-9 * std::abs(duty));
+    kesttest::destroy_block(b);
+  }
+}
+
+// Mass and volume flows start in the units the file names (LB/H and no
+// volume when it names none), the duty in MM BTU/H: converted back, every
+// basis gives the same physical flows, mole flow times the outlet's
+// molecular weight and times its molar volume, and the feed's enthalpy flow
+// less the outlets'. Initialised under the library's default units, as the
+// bridge does.
+TEST_F(CspltBlock, StartingFlowsInTheFileUnits) {
+  const struct {
+    const char *mass, *volume;
+  } bases[] = {{nullptr, nullptr}, {"LB/H", "CFM"}, {"KG/H", "M3/H"}, {"KG/S", "GPM"}};
+  const auto to = [](const char* from, const char* unit, double value) {
+    double r = value;
+    int64_t status = 0;
+    SARQ_EUCX(kesthost::unit_code(from), kesthost::unit_code(unit), value, r, status);
+    EXPECT_EQ(status, 0) << from << " to " << unit;
+    return r;
+  };
+  for (const auto& u : bases) {
+    SCOPED_TRACE(u.mass ? u.mass : "no units");
+    std::string text = "MODEL TYPE = CSPLIT\nOUTLET STREAMS = 2\n"
+                       "STREAM COMPONENTS = PROPANE NBUTANE NPENTANE\n"
+                       "OUTLET STREAM 1 PHASE = VAPOR\nOUTLET STREAM 2 PHASE = LIQUID\n";
+    if (u.mass)
+      text += std::string("MASS FLOW UNITS = ") + u.mass + "\nVOLUME FLOW UNITS = " + u.volume +
+              "\n";
+    int64_t b = create("UNITS", text);
+    ASSERT_NE(b, 0) << err();
+    ASSERT_NE(rec::word(b, rec::kInit), 0);
+    kesttest::BlockVars x(b, rec::darray(b, rec::kInit));
+    const std::vector<double> feed = {100, 100, 50, -1000, 2, 0.5, 0.3, 0.2};
+    for (std::size_t k = 0; k < feed.size(); ++k) x.data()[k] = feed[k];
+    {
+      const kesttest::EnglishUnits english;
+      int64_t mode = 2, status = -1;
+      nuv_csplt_init(b, mode, status);
+      EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(x.has("Strm 2_VOLUME"), u.volume != nullptr);
+    double enthalpy_flow = 100 * -1000.0;
+    for (const std::string p : {"Strm 2", "Strm 3"}) {
+      const double moles = x[p + "_MOLES"];
+      EXPECT_DOUBLE_EQ(moles, 50.0) << p;
+      const int64_t ids[3] = {cspltest::comp("PROPANE"), cspltest::comp("NBUTANE"),
+                              cspltest::comp("NPENTANE")};
+      const double z[3] = {x[p + "_C3H8"], x[p + "_NC4"], x[p + "_NC5"]};
+      double mw = 0.0;
+      SARQ_STREAMMW(3, ids, z, mw);
+      ASSERT_GT(mw, 40.0);
+      EXPECT_NEAR(u.mass ? to(u.mass, "LB/H", x[p + "_MASS"]) : x[p + "_MASS"], moles * mw,
+                  1e-9 * moles * mw)
+          << p;
+      if (u.volume) {
+        ASSERT_GT(x[p + "_MVOL"], 0.0);
+        EXPECT_NEAR(to(u.volume, "FT3/H", x[p + "_VOLUME"]), moles * x[p + "_MVOL"],
+                    1e-9 * moles * x[p + "_MVOL"])
+            << p;
+      }
+      enthalpy_flow -= moles * x[p + "_ENTH"];
+    }
+    EXPECT_NEAR(x["Heat Duty"] * 1e6, enthalpy_flow, 1e-9 * std::abs(enthalpy_flow));
     kesttest::destroy_block(b);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csplt_fixture.h"
@@ -241,6 +242,58 @@ TEST_F(CspltStructure, PortCodes) {
   EXPECT_EQ(at("Outlet Heat"), -215);
   EXPECT_EQ(at("Strm 2_MOLES"), -116);
   EXPECT_EQ(at("Strm 3_MOLES"), -117);
+  kesttest::destroy_block(b);
+}
+
+// The whole port-code and physical-type lists of three components to two
+// outlets, without and with a volume unit: the feed's run at 101, each
+// outlet's from MOLES on at -102 and -103 (MASS and VOLUME carry none), the
+// changes and splits without a port, Heat Duty last.
+TEST_F(CspltStructure, WholePortAndTypeLists) {
+  for (int64_t volume_unit : {0, 1}) {
+    SCOPED_TRACE(volume_unit);
+    Config c = two_outlets();
+    c.volume_unit = volume_unit;
+    const int64_t b = create_export(c);
+    ASSERT_NE(b, 0) << err();
+    std::vector<int64_t> ports = {101, 101, 101, 101, 101, 101, 101, 101};
+    std::vector<int64_t> types = {11, 22, 20, 39, 43, 85, 85, 85};
+    for (int64_t code : {-102, -103}) {
+      ports.push_back(0), types.push_back(10);
+      if (volume_unit > 0) ports.push_back(0), types.push_back(12);
+      for (int64_t t : {11, 22, 20, 39, 43, 85, 85, 85}) ports.push_back(code), types.push_back(t);
+      for (int64_t t : {31, 75, 44, 44, 44}) ports.push_back(0), types.push_back(t);
+    }
+    ports.push_back(0), types.push_back(13);
+    ASSERT_EQ(nvar(b), static_cast<int64_t>(ports.size()));
+    const int64_t* port_list = rec::iarray(b, rec::kPort);
+    const int64_t* type_list = rec::iarray(b, rec::kPhysType);
+    EXPECT_EQ(std::vector<int64_t>(port_list, port_list + nvar(b)), ports);
+    EXPECT_EQ(std::vector<int64_t>(type_list, type_list + nvar(b)), types);
+    kesttest::destroy_block(b);
+  }
+}
+
+// Every flow basis of a fixed outlet flow: 0 mole (type 11), 1 mass (10),
+// 2 standard volume (12), any other none; the whole list of those variables
+// in order.
+TEST_F(CspltStructure, FlowSpecificationBases) {
+  Config c = two_outlets();
+  c.has_flow = {1, 1};
+  c.flow_basis = {{0, 1, 2}, {2, 3, 0}};
+  const int64_t b = create_export(c);
+  ASSERT_NE(b, 0) << err();
+  std::vector<std::pair<std::string, int64_t>> fixed;
+  for (int64_t k = 1; k <= nvar(b); ++k) {
+    const std::string n = var_name(b, k);
+    for (const char* basis : {" MOLE_", " MASS_", " STDVOL_"})
+      if (n.find(basis) != std::string::npos)
+        fixed.emplace_back(n, rec::iarray(b, rec::kPhysType)[k - 1]);
+  }
+  const std::vector<std::pair<std::string, int64_t>> want = {
+      {"Strm 2 MOLE_C3H8", 11}, {"Strm 2 MASS_NC4", 10}, {"Strm 2 STDVOL_NC5", 12},
+      {"Strm 3 STDVOL_C3H8", 12}, {"Strm 3 MOLE_NC5", 11}};
+  EXPECT_EQ(fixed, want);
   kesttest::destroy_block(b);
 }
 
