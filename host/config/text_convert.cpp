@@ -13,6 +13,22 @@ KESTHOST_C int64_t SARQ_STRLEN(const char* text, int64_t text_len) {
   return static_cast<int64_t>(t::length(text, text_len));
 }
 
+KESTHOST_C int64_t SARQ_QINDEX(const char* text, const char* pattern, int64_t text_len,
+                               int64_t pattern_len) {
+  const std::string_view in = t::view(text, text_len), what = t::view(pattern, pattern_len);
+  if (what.empty()) return 0;
+  const std::size_t at = in.find(what);
+  return at == std::string_view::npos ? 0 : static_cast<int64_t>(at) + 1;
+}
+
+KESTHOST_C int64_t SARQ_NEXTB(const char* text, const int64_t& from, int64_t text_len) {
+  const std::string_view in = t::view(text, text_len);
+  const std::size_t start = from < 1 ? 0 : static_cast<std::size_t>(from - 1);
+  if (start >= in.size()) return 0;
+  const std::size_t at = in.find(' ', start);
+  return at == std::string_view::npos ? 0 : static_cast<int64_t>(at) + 1;
+}
+
 KESTHOST_C void SARQ_UPPER(char* result, const char* source, int64_t result_len,
                            int64_t source_len) {
   t::put(result, result_len, t::upper(t::view(source, source_len)));

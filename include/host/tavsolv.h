@@ -142,6 +142,15 @@ KESTHOST_C int64_t SARQ_ATOI(const char* text, int64_t text_len);
 KESTHOST_C double SARQ_ATOD(const char* text, int64_t text_len);
 // 1 when the text's first character is a digit, else 0.
 KESTHOST_C int64_t SARQ_ISDIGIT(const char* text, int64_t text_len);
+// The position (from 1) where the pattern first begins in the text, 0 when
+// it does not. Both are fixed-width texts: each ends at its first NUL and
+// loses its trailing blanks, so a blank pattern is found nowhere.
+KESTHOST_C int64_t SARQ_QINDEX(const char* text, const char* pattern, int64_t text_len,
+                               int64_t pattern_len);
+// The position (from 1) of the first blank at or after position from (below
+// 1: from the start) in the text, 0 when none comes before the text's end
+// (its first NUL, less trailing blanks).
+KESTHOST_C int64_t SARQ_NEXTB(const char* text, const int64_t& from, int64_t text_len);
 // Length of a fixed-width text without trailing blanks (as SARQ_STRLEN).
 KESTHOST_C int64_t SARQ_STRLENB(const char* text, int64_t text_len);
 // The next blank-separated word of text (text_length characters, ending at a

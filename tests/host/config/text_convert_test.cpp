@@ -60,6 +60,36 @@ TEST(TextConvert, CaseCopiesAndLength) {
   EXPECT_EQ(SARQ_STRLEN("    ", 4), 0);
 }
 
+TEST(TextConvert, PatternPositionAndNextBlank) {
+  // Widths are the fields' own: blanks or a NUL may pad either text.
+  struct Case {
+    const char* text;
+    int64_t text_len;
+    const char* pattern;
+    int64_t pattern_len;
+    int64_t qindex;  // where the pattern begins
+    int64_t from;
+    int64_t nextb;  // first blank at or after from
+  };
+  const Case cases[] = {
+      {"FEED STREAM ", 12, "FEED", 4, 1, 1, 5},      // pattern at the start
+      {"FEED STREAM ", 12, "REAM  ", 6, 8, 5, 5},    // at the end; a blank at from itself
+      {"FEED STREAM ", 12, "AM S", 4, 0, 6, 0},      // absent; no blank after the last word
+      {"AB CD", 5, "AB CDE", 6, 0, 0, 3},            // longer than the text; from below 1
+      {"AB CD", 5, "B C", 3, 2, 4, 0},               // an inner blank is part of the pattern
+      {"          ", 10, "A", 1, 0, 1, 0},           // blank text
+      {"AB CD", 5, "   ", 3, 0, 1, 3},               // a blank pattern is found nowhere
+      {"AB\0CD EF", 8, "CD", 2, 0, 1, 0},            // the text ends at its NUL
+      {"ABAB AB", 7, "AB", 2, 1, 9, 0},              // first occurrence; from past the end
+      {"X Y", 3, "Y\0Z", 3, 3, 2, 2},                // the pattern ends at its NUL
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SARQ_QINDEX(c.text, c.pattern, c.text_len, c.pattern_len), c.qindex)
+        << c.text << " / " << c.pattern;
+    EXPECT_EQ(SARQ_NEXTB(c.text, c.from, c.text_len), c.nextb) << c.text << " from " << c.from;
+  }
+}
+
 TEST(TextConvert, PhaseWords) {
   struct Case {
     const char* word;
