@@ -63,13 +63,20 @@ foreach(entry IN LISTS kest_example_types)
   file(GLOB cfgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/${folder}/*.CFG)
   foreach(cfg IN LISTS cfgs)
     get_filename_component(model ${cfg} NAME_WE)
+    # Every port gets its component list: no example may report a component
+    # it cannot look up, and only the flange, whose outlet names its
+    # components in no form a list can take, may report one it cannot
+    # extract from a name.
+    set(dir examples/${folder})
+    set(forbid "Unable to find component index")
+    if(NOT folder STREQUAL "flange")
+      list(APPEND forbid "Unable to extract component name")
+    endif()
     # The kinetic reactor is handed the configuration's path; a count box or
     # a structure it did not generate must not show.
-    set(dir examples/${folder})
-    set(forbid "")
     if(type STREQUAL "eorxr")
       set(dir examples/${folder}/${model})
-      set(forbid "does not equal calculated;NOT generated\\. ")
+      list(APPEND forbid "does not equal calculated" "NOT generated\\. ")
     endif()
     add_test(NAME kestrun_create_${folder}_${model}
       COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:kestrun>

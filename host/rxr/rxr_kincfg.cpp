@@ -64,30 +64,49 @@ struct Reader {
     into = v;
   }
 
-  int64_t component(const std::string& name) {
+  // The host component a configuration word stands for: its name or alias,
+  // else its identifier (the text the host's component lists go by); 0 when
+  // the host's list holds neither.
+  static int64_t host_component(const std::string& word) {
+    const auto len = static_cast<int64_t>(word.size());
+    int64_t id = 0, status = 0;
+    SARQ_COMPLOAD(word.c_str(), id, status, len);
+    if (id == 0) {
+      const int64_t flag = 0;
+      SARQ_COMPINDX(word.c_str(), flag, id, len);
+    }
+    return id;
+  }
+
+  // The position in the component list of the component a reaction names,
+  // by any of the words host_component takes; 0 when the list lacks it.
+  int64_t component(const std::string& word) {
+    const int64_t id = host_component(word);
     const int64_t nc = w(19)[0];
     for (int64_t k = 1; k <= nc; ++k)
-      if (t::iequals(t::view(t::element(c(82), k, 32), 32), name)) return k;
+      if (id != 0 && w(86)[k - 1] == id) return k;
     return 0;
   }
 
+  // Each component is kept under the host's identifier, not as the file
+  // writes it: the names built from it are what the host's port component
+  // lists look components up by.
   void components(const std::vector<std::string>& tok) {
     for (size_t i = 1; i < tok.size(); ++i) {
       int64_t& nc = w(19)[0];
       if (nc >= kMaxComponents) return fail("More than 200 components");
-      int64_t id = 0, status = 0;
-      SARQ_COMPLOAD(tok[i].c_str(), id, status, static_cast<int64_t>(tok[i].size()));
-      if (id == 0 || status != 0) {
+      const int64_t id = host_component(tok[i]);
+      if (id == 0) {
         fail("Unknown component \"" + tok[i] + "\"");
         continue;
       }
-      if (tok[i].size() > 32) {
-        fail("Component name longer than 32 characters");
-        continue;
-      }
+      char ident[32];
+      int64_t status = 0;
+      const int64_t one = 1;
+      SARQ_COMPABBR(one, &id, ident, status, 32);
       ++nc;
-      t::put_element(c(82), nc, 32, tok[i]);
-      w(83)[nc - 1] = static_cast<int64_t>(tok[i].size());
+      std::copy_n(ident, 32, t::element(c(82), nc, 32));
+      w(83)[nc - 1] = static_cast<int64_t>(t::length(ident, 32));
       w(86)[nc - 1] = id;
       double* a = d(85) + (nc - 1) * 5;
       int64_t st = 0;

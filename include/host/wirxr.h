@@ -22,9 +22,12 @@
 //   OPTION <word> <value>             field 11 (the option record)
 //   DEBUG <level>                     field 21
 //   COMPONENTS <name> ...             host components (fields 19, 82, 83,
-//                                     85 from the formula, 86)
+//                                     85 from the formula, 86), each given by
+//                                     the host's name, alias or identifier and
+//                                     kept (field 82) under its identifier
 //   REACTION <name> <w2> <w3> <w5> <w7> <w8> <w10> <w24> : <reactants> > <products>
-//                                     fields 106, 27, 28-31 (components by name)
+//                                     fields 106, 27, 28-31 (components by any
+//                                     of the words COMPONENTS takes)
 //   VARSTOICH <reaction> <groups>     fields 46, 50, 51
 //   GROUP <name>                      activity groups (fields 109, 111)
 //   USER <word> <value>               field 9 (the user-model record)

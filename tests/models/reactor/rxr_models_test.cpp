@@ -194,8 +194,8 @@ TEST(RxrAxial, FluidisedBedOfOneSegmentAndTwoIntervals) {
   const int64_t P = c.r.point_size, R = c.r.wide;
   ASSERT_EQ(c.r.nvar, R + 3 * P);
   EXPECT_EQ(c.r.var_names[static_cast<size_t>(R + P + 1)].substr(0, 22), "RES_TIME_[1_2]        ");
-  EXPECT_GE(c.eqn("Bubl Rate_Conc METHANE   [  1,1]"), 0);
-  EXPECT_GE(c.eqn("Bubl Rate Conc METHANE   [  1,2]"), 0);
+  EXPECT_GE(c.eqn("Bubl Rate_Conc CH4       [  1,1]"), 0);
+  EXPECT_GE(c.eqn("Bubl Rate Conc CH4       [  1,2]"), 0);
   EXPECT_GE(c.eqn("Emul KFWD_BURN           [  1,3]"), 0);
   EXPECT_EQ(c.eqn("Cxn Eq Var   1: Spline   1->   2"), -1);
   EXPECT_GE(c.var("BUBL_KFWD_BURN_[1_1]"), 0);
@@ -220,10 +220,11 @@ TEST(RxrAxial, TrickleBedWithoutComponentsAndWithProfiles) {
 }
 
 TEST(RxrAxial, LongTemplateNamesLoseTheSuffixColumnsOnly) {
-  ASSERT_TRUE(kesthost::components_add_copy("METHANE", "LONG-NAMED-METHANE-COPY", "LNM"));
+  // Names carry the host's identifiers: two copies whose identifiers are long.
+  ASSERT_TRUE(kesthost::components_add_copy("METHANE", "LONG-METHANE", "LONG-NAMED-METHANE-COPY"));
+  ASSERT_TRUE(kesthost::components_add_copy("H2S", "LONG-SULFIDE", "HYDROGEN-SULFIDE"));
   const Case c = run_text(
-      "MODEL 51\nKINETICS 0 1 0 0 0\nCOMPONENTS LONG-NAMED-METHANE-COPY HYDROGEN-SULFIDE\n"
-      "SEGMENTS 1\n");
+      "MODEL 51\nKINETICS 0 1 0 0 0\nCOMPONENTS LONG-METHANE LONG-SULFIDE\nSEGMENTS 1\n");
   kesthost::components_remove_pseudo();
   kesthost::components_use_all();
   expect_complete(c, "long names");

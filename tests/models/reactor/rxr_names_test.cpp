@@ -137,19 +137,19 @@ TEST(RxrStoichiometry, AtomBalanceProductGroupAndPlainKinds) {
   };
   // Reactant coefficients (not of kind 601), product coefficients, groups.
   const Row rows[] = {
-      {"R1_METHANE_RC", 'N', 12, false},                                    // 1 <= 4 - 2 (C, H)
+      {"R1_CH4_RC", 'N', 12, false},                                    // 1 <= 4 - 2 (C, H)
       {"R1_O2_RC", 'B', 12, false},                                         // 2 > 4 - 3
       {"R3_H2O_RC", 'B', 12, false},                                        // 1 > 2 - 2
-      {"R4_METHANE_RC", 'N', 12, false},                                    // 1 <= 4 - 2
+      {"R4_CH4_RC", 'N', 12, false},                                    // 1 <= 4 - 2
       {"R1_CO2_PC", 'B', 12, true},                                         // f = 2 - 3 < 0
-      {"R1_H2O_PC", 'B', 12, true},      {"R2_METHANE_CPC", 'B', 0, true},  // kind 601: presets
-      {"R3_METHANE_PC", 'B', 12, true},                                     // plain
+      {"R1_H2O_PC", 'B', 12, true},      {"R2_CH4_CPC", 'B', 0, true},  // kind 601: presets
+      {"R3_CH4_PC", 'B', 12, true},                                     // plain
       {"R4_CO2_PC", 'N', 12, true},                                         // f = 3 - 2 = 1
       {"R4_H2O_PC", 'B', 0, true},       {"R4_O2_PC", 'B', 0, true},
       {"R2_PGRP_1", 'N', 12, true},      {"R2_PGRP_2", 'N', 12, true},
       {"R2_PGRP_3", 'B', 0, true},
   };
-  const int64_t first = c.var("R1_METHANE_RC");
+  const int64_t first = c.var("R1_CH4_RC");
   ASSERT_GE(first, 0);
   for (size_t k = 0; k < std::size(rows); ++k) {
     const auto v = static_cast<size_t>(first) + k;
@@ -160,7 +160,7 @@ TEST(RxrStoichiometry, AtomBalanceProductGroupAndPlainKinds) {
   }
   const std::vector<std::string> eqns = {"ExtRxn R1_ C Atom Bal", "ExtRxn R1_ H Atom Bal",
                                          "ExtRxn R1_ O Atom Bal", "ExtRxn R2_ Pgrp Coeff Sum",
-                                         "R2_ METHANE prod coef", "ExtRxn R4_ C Atom Bal",
+                                         "R2_ CH4 prod coef", "ExtRxn R4_ C Atom Bal",
                                          "ExtRxn R4_ H Atom Bal"};
   const int64_t e0 = c.eqn(eqns[0]);
   ASSERT_GE(e0, 0);

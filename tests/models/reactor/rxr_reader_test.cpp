@@ -2,6 +2,7 @@
 // reaches them, and the kinetics configuration they fill.
 #include <gtest/gtest.h>
 
+#include "host/wikest.h"
 #include "models/reactor/rxr_config.h"
 #include "rxr_case.h"
 
@@ -100,8 +101,9 @@ TEST(RxrReader, FillsTheFieldsTheNamingReads) {
   EXPECT_EQ(cfg::words(11)[5], 1);
   EXPECT_EQ(*cfg::words(21), 7);
   EXPECT_EQ(cfg::words(19)[0], 2);
+  EXPECT_EQ(kest::text::str(cfg::text(82), 32), "CH4");  // kept under its identifier
   EXPECT_EQ(kest::text::str(cfg::text(82) + 32, 32), "H2O");
-  EXPECT_EQ(cfg::words(83)[0], 7);
+  EXPECT_EQ(cfg::words(83)[0], 3);
   EXPECT_EQ(cfg::reals(85)[0], 1.0);  // carbon of methane
   EXPECT_EQ(cfg::reals(85)[1], 4.0);
   EXPECT_EQ(*cfg::words(23), 1);
@@ -120,6 +122,36 @@ TEST(RxrReader, FillsTheFieldsTheNamingReads) {
   EXPECT_EQ(kest::text::str(cfg::text(125), 18), "V");
   EXPECT_EQ(cfg::derived().n_param, 1);
   EXPECT_EQ(cfg::derived().nc, 2);
+}
+
+// A component may be given by the host's name, alias or identifier, in any
+// case; it is kept under its identifier, what the host's port component
+// lists look up, and a reaction may name it by any of the same words.
+TEST(RxrReader, ComponentsByNameAliasOrIdentifierKeepTheIdentifier) {
+  struct Row {
+    const char* listed;   // on the COMPONENTS line, with WATER after it
+    const char* reacted;  // the same component in the reaction
+    const char* kept;
+  };
+  const Row rows[] = {
+      {"METHANE", "CH4", "CH4"},  {"c1", "methane", "CH4"},        {"ch4", "C1", "CH4"},
+      {"H2S", "HYDROGEN-SULFIDE", "H2S"}, {"Hydrogen-Sulfide", "h2s", "H2S"},
+  };
+  for (const Row& row : rows) {
+    const Case c = run_text(std::string("MODEL 54\nCOMPONENTS ") + row.listed +
+                            " WATER\nREACTION R1 0 0 0 0 0 0 0 : " + row.reacted + " > H2O\n");
+    ASSERT_TRUE(c.r.read) << row.listed << c.err;
+    EXPECT_EQ(kest::text::str(cfg::text(82), 32), row.kept) << row.listed;
+    EXPECT_EQ(cfg::words(83)[0], static_cast<int64_t>(std::string(row.kept).size()));
+    EXPECT_EQ(kest::text::str(cfg::text(82) + 32, 32), "H2O");
+    int64_t id = 0;
+    const int64_t flag = 0;
+    SARQ_COMPINDX(row.kept, flag, id, static_cast<int64_t>(std::string(row.kept).size()));
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(cfg::words(86)[0], id) << row.listed;
+    EXPECT_EQ(cfg::words(30)[0], 1) << row.reacted;  // the reactant: the first component
+    EXPECT_EQ(cfg::words(31)[0], 2);
+  }
 }
 
 TEST(RxrReader, SecondReadKeepsWhatItDoesNotWrite) {
