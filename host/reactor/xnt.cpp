@@ -330,12 +330,15 @@ KESTHOST_C void SARQ_XNTIDX(int64_t& status, const int64_t& nss, const int64_t& 
   status = 0;
   const Shape m = shape_of(options, thermo, phase, free_water, chem_flag, chem_rec, nss, subset,
                            counts, nullptr, max_comp, volume_unit, nrc, series, heat_option, flags);
-  // The inlet mixer's inlets come first; its mixed stream is the feed.
+  // The inlet-mixer section comes first: its inlets and, when it has one,
+  // the flash of the mixed feed, which its builder lays out right after the
+  // inlets. Its mixed stream is the feed.
   int64_t inlets_end = 0;
-  if (option(options, 21) != 0) {
+  {
     const int64_t one = 1;
-    SARQ_IMIX1IDX(inlets_end, nullptr, options, m.nss, subset, one, imix_list, imix_table,
-                  max_comp);
+    int64_t ne = 0, nz = 0;
+    SARQ_IMIX1NMZ(m.nss, subset, one, imix_list, imix_table, max_comp, thermo, options, inlets_end,
+                  ne, nz);
   }
   int64_t flash_vars = 0;
   if (m.flash()) {

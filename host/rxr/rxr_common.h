@@ -26,6 +26,9 @@ struct SizingAnswer;
 struct SizingCall;
 bool next_scripted(SizingAnswer& answer);
 void note_sizing(const SizingCall& call);
+// The two sizing switches of host/kestrxr_test.h.
+bool index_switched_to_nothing();
+bool nonzeroes_switched_off();
 
 // What the sizing routines count from: the configuration the reader filled.
 struct Config {

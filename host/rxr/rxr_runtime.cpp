@@ -22,6 +22,7 @@ struct Switches {
   std::deque<SizingAnswer> script;
   std::vector<SizingCall> sizing;
   bool fail_procuser = false;
+  bool finds_nothing = false, no_nonzeroes = false;
   char mech[16] = {};
   int64_t thermo_word1 = 0, genopt_word5 = 0, comp_id1 = 0;
 };
@@ -38,6 +39,8 @@ bool next_scripted(SizingAnswer& answer) {
   return true;
 }
 void note_sizing(const SizingCall& call) { sw().sizing.push_back(call); }
+bool index_switched_to_nothing() { return sw().finds_nothing; }
+bool nonzeroes_switched_off() { return sw().no_nonzeroes; }
 
 KESTHOST_API void script_sizing(std::vector<SizingAnswer> answers) {
   sw().script.assign(answers.begin(), answers.end());
@@ -45,10 +48,13 @@ KESTHOST_API void script_sizing(std::vector<SizingAnswer> answers) {
 KESTHOST_API std::vector<SizingCall> sizing_calls() { return sw().sizing; }
 KESTHOST_API void sizing_calls_clear() { sw().sizing.clear(); }
 KESTHOST_API void procuser_fail_next(bool fail) { sw().fail_procuser = fail; }
+KESTHOST_API void index_finds_nothing(bool on) { sw().finds_nothing = on; }
+KESTHOST_API void size_without_nonzeroes(bool on) { sw().no_nonzeroes = on; }
 KESTHOST_API void reset_switches() {
   sw().script.clear();
   sw().sizing.clear();
   sw().fail_procuser = false;
+  sw().finds_nothing = sw().no_nonzeroes = false;
 }
 
 }  // namespace kestrxr

@@ -40,12 +40,16 @@ void index(const char* prefix, int64_t nc, int64_t nr, const int64_t* f47, const
            int64_t na, int64_t& result1, const int64_t* ropt, const int64_t* kopt,
            const int64_t* rxn, const int64_t* user, int64_t& sizing, int64_t& wide,
            int64_t& result2, int64_t* a, int64_t* b, int64_t* c) {
-  const auto s =
-      kestrxr::sizes(model_of(prefix), config(nc, nr, f47, f48, na, ropt, kopt, rxn, user));
+  // With the switch on, a configuration that holds nothing to size.
+  const auto s = kestrxr::index_switched_to_nothing()
+                     ? kestrxr::Sizes{}
+                     : kestrxr::sizes(model_of(prefix),
+                                      config(nc, nr, f47, f48, na, ropt, kopt, rxn, user));
   wide = s.wide;
   sizing = s.wide + s.point;
   result1 = s.point;
   result2 = s.wide;
+
   a[0] = s.inlet;
   a[1] = s.initial;
   a[2] = s.general;
@@ -100,6 +104,11 @@ void size_block(const char* routine, int64_t nvar, int64_t neq, int64_t& nnz, in
     if (status == 20) nnz = scripted.nnz;
   } else if (lw < need_lw) {
     status = 10;
+  } else if (kestrxr::nonzeroes_switched_off()) {
+    nnz = 0;
+    t1[0] = 0;
+    t1[1] = nvar;
+    t1[2] = neq;
   } else {
     const int64_t needed = pattern(nvar, neq, nz[0], nz[1], 0);
     if (needed > capacity) {

@@ -29,6 +29,13 @@ struct SizingCall {
 };
 KESTHOST_API std::vector<SizingCall> sizing_calls();
 KESTHOST_API void sizing_calls_clear();
+// The tubular models' index routines (PFRVIDX, TBRVIDX, BFBVIDX) find
+// nothing to size, as for a configuration that holds nothing: a sizing
+// count of 0, reactor-wide and point counts of 0, empty index tables.
+KESTHOST_API void index_finds_nothing(bool on = true);
+// Every sizing routine lists no non-zeroes (NNZ = 0, status 0) once the work
+// array suffices.
+KESTHOST_API void size_without_nonzeroes(bool on = true);
 // The next PROCUSER call adds 1 to the error count.
 KESTHOST_API void procuser_fail_next(bool fail = true);
 // Resets every switch and record of this header.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
@@ -44,6 +45,24 @@ std::vector<std::string> BlockVars::changed(const std::vector<double>& before) c
   for (std::size_t i = 0; i < names_.size(); ++i)
     if (i >= before.size() || std::memcmp(&values_[i], &before[i], sizeof(double)) != 0)
       out.push_back(names_[i]);
+  return out;
+}
+
+std::vector<std::string> naming_faults(const BlockVars& v) {
+  std::vector<std::string> out;
+  std::map<std::string, std::vector<int64_t>> at;
+  for (int64_t k = 1; k <= v.count(); ++k) {
+    if (v.name(k) == "#" + std::to_string(k))
+      out.push_back("variable " + std::to_string(k) + " unnamed");
+    else
+      at[v.name(k)].push_back(k);
+  }
+  for (const auto& [name, positions] : at) {
+    if (positions.size() < 2) continue;
+    std::string where;
+    for (int64_t k : positions) where += " " + std::to_string(k);
+    out.push_back("\"" + name + "\" at" + where);
+  }
   return out;
 }
 

@@ -45,4 +45,10 @@ class BlockVars {
   double scratch_ = 0.0;
 };
 
+// Where a block's variable names fail to give each position exactly one
+// name: the positions left unnamed, then every name that two positions carry.
+// Empty when each of the block's variables has a name of its own, as when no
+// two sections of its layout share a position.
+std::vector<std::string> naming_faults(const BlockVars& v);
+
 }  // namespace kesttest

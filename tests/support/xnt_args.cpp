@@ -103,18 +103,27 @@ int64_t XntArgs::create() {
   heat_data.resize(std::max<std::size_t>(heat_data.size(), 8), 0);
   cptr.resize(static_cast<std::size_t>(nss * ncomp + 1), cptr.back());
   prptr.resize(static_cast<std::size_t>(nss * ncomp + 1), prptr.back());
-  const std::vector<int64_t> imix_list(static_cast<std::size_t>(2 * (nss + 1)), 0);
-  const std::vector<int64_t> imix_table(static_cast<std::size_t>(2 * (nss + 1) * ncomp), 0);
+  // The inlet-mixer lists: a column per inlet and one for the mixed stream,
+  // a row per substream and the solid row; one inlet's room without a mixer.
+  const int64_t inlets = std::max<int64_t>(feeds, 1), rows = nss + 1;
+  std::vector<int64_t> imix_list(static_cast<std::size_t>(rows * (inlets + 1)), 0);
+  std::vector<int64_t> imix_table(static_cast<std::size_t>(rows * ncomp * (inlets + 1)), 0);
+  if (feeds > 0)
+    for (int64_t c = 0; c <= inlets; ++c)
+      for (int64_t s = 0; s < nss; ++s) {
+        imix_list[static_cast<std::size_t>(s + c * rows)] = counts[static_cast<std::size_t>(s)];
+        std::copy_n(lists.begin() + s * ncomp, ncomp, imix_table.begin() + (s + c * rows) * ncomp);
+      }
   const std::string names(static_cast<std::size_t>(32 * ncomp), ' ');
   const std::string in = padded(inlet_names, 32, 1), out = padded(outlet_names, 32, 2);
   const std::string hin = padded(heat_in_names, 32, std::max<int64_t>(options[10], 1));
   const std::string hout = padded(heat_out_names, 32, 1);
   const std::string m = padded({model}, 32, 1), d = padded({directory}, 48, 1),
                     t = padded({title}, 80, 1), thermo_text(80, ' '), general(8, ' ');
-  const int64_t one = 1, zero = 0;
+  const int64_t zero = 0;
   int64_t block = 0;
   NUV_XNT_BASE_CREATE(words, nss, subset, names.data(), counts.data(), lists.data(), ncomp,
-                      imix_list.data(), imix_table.data(), one, sign, thermo, phase, free_water,
+                      imix_list.data(), imix_table.data(), inlets, sign, thermo, phase, free_water,
                       chem_flag, chem_rec, thermo_check, extended, mass_unit, volume_unit,
                       mass_factor, volume_factor, heat_factor, thermo_text.data(), general.data(),
                       options, nrc, nrc, zero, order.data(), series, heat_option,

@@ -28,12 +28,22 @@ struct XntArgs {
   int64_t options[100] = {};
   int64_t series = 0, heat_option = -1;
   int64_t outlet_switch = 1;
+  // Inlets of the inlet mixer, each carrying every substream's components
+  // (0: no mixer; see mixer()).
+  int64_t feeds = 0;
   std::vector<XntReaction> reactions;
   std::vector<std::string> inlet_names, outlet_names, heat_in_names, heat_out_names;
   std::string model = "XNTB", directory, title = "Extent test";
 
   XntArgs();
   int64_t& option(int k) { return options[k - 1]; }
+  // An inlet mixer of n inlets (option words 21 and 28); its phase code
+  // (option word 22) stays the caller's.
+  void mixer(int64_t n) {
+    feeds = n;
+    option(21) = n > 0 ? 1 : 0;
+    option(28) = n;
+  }
   // The block index NUV_XNT_BASE_CREATE returned.
   int64_t create();
 };

@@ -24,6 +24,7 @@
 #include "models/reactor/requil.h"
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
+#include "support/block_vars.h"
 #include "support/mixer_block.h"
 #include "support/model_modes.h"
 #include "support/requil_args.h"
@@ -117,6 +118,16 @@ const Form kForms[] = {
      {},
      {},
      {}},
+    {"inlet mixer and its flash, before the outlet's",
+     [](RequilArgs& a) {
+       a.streams({{1, 2, 3}}, 2);
+       a.option(22) = 0;
+       a.phase = 0;
+     },
+     {"Inlet_MOLES", "Min Inlet Pres"},
+     {},
+     {},
+     {}},
     {"heat streams with names",
      [](RequilArgs& a) {
        a.option(30) = 1;
@@ -170,8 +181,9 @@ TEST_F(Requil, EveryFormInAFlowsheet) {
     for (const std::string& n : f.eqns) EXPECT_NE(v.eqn(n), 0) << n;
     for (const std::string& n : f.absent_vars) EXPECT_EQ(v.var(n), 0) << n;
     for (const std::string& n : f.absent_eqns) EXPECT_EQ(v.eqn(n), 0) << n;
-    for (int64_t k = 1; k <= words_of(b, rec::kNumVars); ++k)
-      EXPECT_FALSE(v.var_name(k).empty()) << "variable " << k;
+    // Each position named once: no two sections of the layout overlap.
+    EXPECT_EQ(kesttest::naming_faults(kesttest::BlockVars(b, rec::darray(b, rec::kInit))),
+              std::vector<std::string>{});
   }
   {
     kesthost::Flowsheet fs;

@@ -463,6 +463,60 @@ TEST_F(RxrBlock, ErrorFlagIsTheLibrarys) {
   kesttest::destroy_block(b);
 }
 
+// ---- a library that sizes nothing, or lists no non-zeroes ---------------------------
+
+// A library that finds nothing to size (sizing count s = 0) makes every
+// first length of the table 0: each work array starts at one entry instead,
+// and a library that asks for a longer work array gets one entry more each
+// time, where the factor alone would keep it at one.
+TEST_F(RxrBlock, SizingCountZeroStartsEachWorkArrayAtOneEntry) {
+  kestrxr::index_finds_nothing();
+  kestrxr::script_sizing({{10, 0}, {10, 0}});
+  const int64_t b = create(kShortTube);
+  const auto calls = kestrxr::sizing_calls();
+  ASSERT_EQ(calls.size(), 3u);
+  for (size_t k = 0; k < calls.size(); ++k) {
+    EXPECT_EQ(calls[k].lw, static_cast<int64_t>(k) + 1) << k;
+    EXPECT_EQ(calls[k].nnz_in, 1) << k;
+    for (int64_t room : calls[k].nz_room) EXPECT_EQ(room, 1) << k;
+  }
+  // The sizing itself succeeds; the library sized an empty block, which
+  // the naming finds short of its equations and which has no port to make:
+  // no block is returned and nothing is kept (the fixture counts the store).
+  EXPECT_EQ(err().find("NOT generated"), std::string::npos) << err();
+  EXPECT_NE(err().find("Number of total equations"), std::string::npos) << err();
+  EXPECT_EQ(b, 0);
+  if (b != 0) kesttest::destroy_block(b);
+}
+
+// A library that lists no non-zeroes: a block without any, which the host
+// places, initialises and evaluates like any other.
+TEST_F(RxrBlock, NoNonZeroesGiveABlockWithoutAny) {
+  kestrxr::size_without_nonzeroes();
+  kesthost::nz_log_clear();
+  const int64_t b = create(kTube);
+  ASSERT_NE(b, 0) << err();
+  EXPECT_EQ(rec::word(b, rec::kNumNz), 0);
+  EXPECT_TRUE(kesthost::nz_log().empty()) << "no non-zero declared";
+  EXPECT_GT(rec::word(b, rec::kNumEqns), 0);
+  EXPECT_EQ(err().find("Number of total"), std::string::npos) << err();
+  for (int64_t mode : {2, 7, 5}) {
+    kesthost::eval_calls_clear();
+    EXPECT_EQ(evaluate(b, mode), 0) << mode;
+    const auto calls = calls_of("RXR_INTERFACE");
+    ASSERT_EQ(calls.size(), 1u) << mode;
+    EXPECT_EQ(calls[0].scalars[0], mode);
+  }
+  kesthost::Flowsheet fs;
+  fs.add(b);
+  ASSERT_EQ(fs.place(), 0) << kesthost::history_text();
+  EXPECT_EQ(fs.request(kesthost::Step::Initialize, b), 0);
+  EXPECT_EQ(calls_of("PFRINI").size(), 1u);
+  EXPECT_EQ(fs.request(kesthost::Step::Res, b), 0);
+  EXPECT_EQ(fs.request(kesthost::Step::Jac, b), 0);
+  fs.destroy_blocks();
+}
+
 // ---- initial values ----------------------------------------------------------------
 
 TEST_F(RxrBlock, SetUpGivesTheCreationsValuesAndInitTheLibrarys) {

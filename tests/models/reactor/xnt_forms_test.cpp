@@ -16,6 +16,7 @@
 #include "kestlink/record.h"
 #include "models/reactor/xnt.h"
 #include "support/allocation_sweep.h"
+#include "support/block_vars.h"
 #include "support/destroy_block.h"
 #include "support/file_block.h"
 #include "support/host_fixture.h"
@@ -151,6 +152,49 @@ TEST_F(XntForms, InitOfALayoutItDoesNotHandleWritesNothing) {
   for (int64_t k = 0; k < nv; ++k) EXPECT_EQ(init[k], 3.5) << k;
   kesttest::destroy_block(b);
   NUV_IFREE(a.subset);
+}
+
+// The inlet-mixer section, with and without the flash of the mixed feed, in
+// front of the reactor's own layout (with and without its outlet flash): the
+// host's layout places every section apart, so each position is named once;
+// the self-check passes, evaluation reaches every residual, and the init,
+// which writes starting values for a file-made layout only, passes and
+// writes nothing.
+TEST_F(XntForms, InletMixerSectionsStayApart) {
+  struct Row {
+    const char* what;
+    int64_t feeds, mixer_phase, outlet_phase;
+    std::vector<std::string> names;  // variables of the mixer's section
+  };
+  const Row rows[] = {
+      {"two inlets, no mixer flash", 2, 2, 1, {"Min Inlet Pres"}},
+      {"two inlets and the mixer's flash", 2, 0, 1, {"Min Inlet Pres"}},
+      {"one inlet, both flashes", 1, 0, 0, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    XntArgs a = base();
+    a.mixer(row.feeds);
+    a.option(22) = row.mixer_phase;
+    a.phase = row.outlet_phase;
+    const int64_t b = a.create();
+    ASSERT_NE(b, 0) << err() << history();
+    const int64_t nv = rec::word(b, 23);
+    double* init = rec::darray(b, rec::kInit);
+    const kesttest::BlockVars vars(b, init);
+    EXPECT_EQ(kesttest::naming_faults(vars), std::vector<std::string>{});
+    for (const std::string& n : row.names) EXPECT_TRUE(vars.has(n)) << n;
+    EXPECT_TRUE(vars.has("Inlet_MOLES"));
+    EXPECT_TRUE(vars.has("Prod_MOLES"));
+    EXPECT_EQ(residuals(b), rec::word(b, 24));
+    for (int64_t k = 0; k < nv; ++k) init[k] = 3.5;
+    int64_t blk = b, mode = 0, status = 9;
+    nuv_xnt_init(blk, mode, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(vars.changed(std::vector<double>(static_cast<std::size_t>(nv), 3.5)),
+              std::vector<std::string>{});
+    kesttest::destroy_block(b);
+  }
 }
 
 TEST_F(XntForms, RecordSizeAndHeatWords) {
