@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -423,6 +424,67 @@ TEST_F(Requil, PortsOfFeedOutletProductsAndHeat) {
     kesttest::destroy_block(b);
   }
   expect_clean("ports");
+}
+
+// The whole lists of the plain form (one substream of methane, ethane and
+// propane, a vapour outlet, two equilibria, no mixer, no heat streams): every
+// variable's port code, physical type and spec letter, by name, as the
+// builder's steps give them wherever the host's layout puts the variable.
+TEST_F(Requil, WholeListsOfThePlainForm) {
+  RequilArgs a;
+  const int64_t b = a.create();
+  ASSERT_NE(b, 0) << history() << err();
+  struct Item {
+    int64_t port, type;
+    char spec;
+    bool operator==(const Item& o) const {
+      return port == o.port && type == o.type && spec == o.spec;
+    }
+  };
+  std::map<std::string, Item> want;
+  const std::vector<std::string> comps = {"CH4", "C2H6", "C3H8"};
+  // A stream as its builder names it, on a port from its moles on.
+  const auto stream = [&](const std::string& prefix, int64_t port, bool mass) {
+    if (mass) want[prefix + "_MASS"] = {0, 10, 'B'};
+    const std::pair<const char*, int64_t> quantities[] = {
+        {"MOLES", 11}, {"TEMP", 22}, {"PRES", 20}, {"ENTH", 39}, {"MVOL", 43}};
+    for (const auto& [q, type] : quantities) want[prefix + "_" + q] = {port, type, 'B'};
+    for (const auto& c : comps) want[prefix + "_" + c] = {port, 85, 'B'};
+  };
+  stream("Inlet", 101, false);  // no mixer: 100 + p + 1
+  stream("Outlet", 2, true);    // p + 2
+  stream("Vap", -103, true);
+  stream("Liq", -104, true);
+  want["Reactor DP"] = {0, 75, 'N'};
+  want["Heat Duty"] = {0, 13, 'N'};
+  for (const auto& c : comps) {
+    want["Outlet " + c + " fug"] = {0, 44, 'B'};
+    want["NET_GEN_" + c] = {0, 11, 'B'};
+  }
+  for (const char* r : {"1", "2"}) {
+    want[std::string("RXN_EXT_") + r] = {0, 11, 'B'};
+    want[std::string("RXN_APPR_TEMP_") + r] = {0, 31, 'B'};
+    want[std::string("RXN_LOG_KEQ_") + r] = {0, 44, 'B'};
+  }
+  const BlockView v{b};
+  std::map<std::string, Item> got;
+  for (int64_t k = 1; k <= words_of(b, rec::kNumVars); ++k)
+    got[v.var_name(k)] = {v.port(k), v.type(k), v.spec(k)};
+  EXPECT_EQ(got.size(), static_cast<std::size_t>(words_of(b, rec::kNumVars)));
+  for (const auto& [name, item] : want) {
+    const auto it = got.find(name);
+    if (it == got.end()) {
+      ADD_FAILURE() << "no variable " << name;
+      continue;
+    }
+    EXPECT_EQ(it->second.port, item.port) << name;
+    EXPECT_EQ(it->second.type, item.type) << name;
+    EXPECT_EQ(it->second.spec, item.spec) << name;
+  }
+  for (const auto& [name, item] : got)
+    EXPECT_TRUE(want.count(name) != 0) << "unexpected variable " << name;
+  kesttest::destroy_block(b);
+  expect_clean("whole lists");
 }
 
 TEST_F(Requil, StructureEdgeCases) {

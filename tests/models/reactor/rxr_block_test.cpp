@@ -24,6 +24,7 @@
 #include "models/reactor/rxr_library.h"
 #include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
+#include "support/english_units.h"
 #include "support/registration_check.h"
 #include "support/temp_tree.h"
 
@@ -551,6 +552,17 @@ TEST_F(RxrBlock, SetUpGivesTheCreationsValuesAndInitTheLibrarys) {
   // The tank selects its own routine.
   EXPECT_EQ(fs.request(kesthost::Step::Initialize, b), 0);
   EXPECT_EQ(calls_of("CSTRINI").size(), 1u);
+  // The host in another unit set: the library's values are its own and go
+  // in unconverted, and the host's units are left as they were.
+  {
+    kesttest::EnglishUnits english;
+    const auto before = units();
+    fs.preset_values(-5.0);
+    EXPECT_EQ(fs.request(kesthost::Step::Initialize, a), 0);
+    EXPECT_EQ(units(), before);
+    const auto again = host_values(a);
+    for (size_t k = 0; k < again.size(); ++k) ASSERT_EQ(again[k], 201.0 + static_cast<double>(k));
+  }
   // A failing library initialisation reaches the host.
   kesthost::eval_fail_next();
   EXPECT_EQ(fs.request(kesthost::Step::Initialize, a), 1);

@@ -101,14 +101,19 @@ TEST(RxrModels, TankWithoutReactionsNamesItsTwentyThreeVariables) {
                                                   "Residence Time"};
   EXPECT_EQ(eqns, expected_eqns);
   // Heat mode other than 42: HEAT LOAD is the parameter; OUTLET_TEMP is not.
-  EXPECT_EQ(c.r.spec[21], 'N');
-  EXPECT_EQ(c.r.ports[21], -214);
-  EXPECT_EQ(c.r.spec[10], 'B');
-  EXPECT_EQ(c.r.spec.substr(0, 6), "NNNNNN");
-  EXPECT_EQ(c.r.ports[5], 101);
-  EXPECT_EQ(c.r.ports[6], 0);
-  EXPECT_EQ(c.r.types[8], 11);   // the moles basis
-  EXPECT_EQ(c.r.types[18], 27);  // reactor volume
+  // The inlet port's six, then molecular weight, concentration and the
+  // moles-basis item (type 11) outside it; the same for the outlet port;
+  // volume, residence time, the activity (port 3), heat load and pressure
+  // drop.
+  EXPECT_EQ(c.r.spec, "NNNNNNBBB" "BBBBBBBBB" "NBNNN");
+  const std::vector<int64_t> ports = {101,  101,  101,  101,  101,  101, 0, 0, 0,
+                                      -102, -102, -102, -102, -102, -102, 0, 0, 0,
+                                      0,    0,    3,    -214, 0};
+  EXPECT_EQ(c.r.ports, ports);
+  const std::vector<int64_t> types = {11, 22, 20, 39, 43, 85, 0, 37, 11,
+                                      11, 22, 20, 39, 43, 85, 0, 37, 11,
+                                      27, 24, 44, 13, 75};
+  EXPECT_EQ(c.r.types, types);
   EXPECT_EQ(c.r.cls, std::string(23, 'S'));
   EXPECT_EQ(c.r.qual, std::string(23, ' '));
   EXPECT_EQ(c.r.aux[0], 2e20);

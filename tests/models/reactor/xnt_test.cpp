@@ -3,6 +3,7 @@
 // disagreement, the model routine and the starting values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +201,27 @@ TEST_F(Xnt, FileBlockNamesAndPorts) {
   EXPECT_EQ(eqn_name(b, 1), "Prod MASS_RATE");
   const int64_t ne = rec::word(b, 24);
   EXPECT_EQ(eqn_name(b, ne), "Net Gen H2O");
+  // The whole lists: the feed (port 101: no mixer), the pressure drop and
+  // heat loss, the product (its mass flow outside the port -102), one
+  // reaction rate, four net generations and one conversion.
+  ASSERT_EQ(nv, 27);
+  const std::vector<int64_t> stream = {11, 22, 20, 39, 43, 85, 85, 85, 85};
+  std::vector<int64_t> ports(9, 101), types = stream;
+  std::string spec(9, 'N');
+  ports.insert(ports.end(), {0, 0, 0});
+  types.insert(types.end(), {75, 13, 10});
+  spec += "NNB";
+  ports.insert(ports.end(), 9, -102);
+  types.insert(types.end(), stream.begin(), stream.end());
+  spec += std::string(9, 'B');
+  ports.insert(ports.end(), 6, 0);
+  types.insert(types.end(), {11, 11, 11, 11, 11, 44});
+  spec += "BBBBBN";
+  const int64_t* port = rec::iarray(b, rec::kPort);
+  const int64_t* type = rec::iarray(b, rec::kPhysType);
+  EXPECT_EQ(std::vector<int64_t>(port, port + nv), ports);
+  EXPECT_EQ(std::vector<int64_t>(type, type + nv), types);
+  EXPECT_EQ(std::string(rec::carray(b, rec::kSpec), static_cast<std::size_t>(nv)), spec);
   kesttest::destroy_block(b);
 }
 
@@ -261,31 +283,69 @@ TEST_F(Xnt, InitOutsideTheInitialisationWritesNothing) {
   kesttest::destroy_block(b);
 }
 
+// The file's flow units, as a host in other units would give them: the
+// product's mass and volume flows are the same flows in those units (mass
+// relative to LB/H, volume relative to FT3/H, from the units' definitions);
+// a feed of nothing gives zero flows and nothing that is not a number.
 TEST_F(Xnt, VapourInitCopiesTheFeedAndSetsTheMassFlow) {
-  const int64_t b = make(head("METHANE O2 CO2 WATER") +
-                         "REACTION MECHANISM\nMETHANE : COMBUSTION\nREACTION MECHANISM\n");
-  ASSERT_NE(b, 0);
-  const int64_t n = 4, nv = rec::word(b, 23);
-  std::vector<double> x(static_cast<std::size_t>(nv), -7.0);
-  const double feed[] = {10.0, 400.0, 200.0, 0.0, 0.0, 0.25, 0.25, 0.25, 0.25};
-  std::copy(std::begin(feed), std::end(feed), x.begin());
-  int64_t status = 0;
-  const int64_t* opts = rec::iarray(b, rec::kOptions);
-  nuv_xnt_init_work(nv, x.data(), rec::iarray(b, kCounts), rec::word(b, kNrc),
-                    rec::iarray(b, kThermo), rec::word(b, kPhase), rec::word(b, kFreeWater),
-                    rec::iarray(b, kLists), rec::word(b, kVolumeUnit),
-                    rec::delem(rec::word(b, kMassFactor), 1), rec::delem(rec::word(b, kVolumeFactor), 1),
-                    opts, 6, 6, status);
-  EXPECT_EQ(status, 0);
-  const int64_t p = n + 8;
-  EXPECT_EQ(x[n + 5], 0.0);  // the pressure drop
-  EXPECT_EQ(x[p], 10.0);
-  EXPECT_EQ(x[p + 1], 400.0);
-  EXPECT_EQ(x[p + 2], 200.0);
-  for (int64_t k = 0; k < n; ++k) EXPECT_EQ(x[p + 5 + k], 0.25);
-  EXPECT_GT(x[n + 7], 0.0);  // mass flow from the molecular weight
-  EXPECT_NE(x[p + 3], -7.0);  // vapour enthalpy written
-  kesttest::destroy_block(b);
+  constexpr double kKgPerLb = 0.45359237, kM3PerFt3 = 0.3048 * 0.3048 * 0.3048;
+  struct Row {
+    const char* units;
+    double mass_per_lb, volume_per_ft3;  // 0: no volume flow
+    double moles, fraction;
+  };
+  const Row rows[] = {
+      {"", 1.0, 0.0, 10.0, 0.25},  // LB/H, the reader's default
+      {"MASS FLOW UNITS = KG/H\n", kKgPerLb, 0.0, 10.0, 0.25},
+      {"VOLUME FLOW UNITS = FT3/H\n", 1.0, 1.0, 10.0, 0.25},
+      {"MASS FLOW UNITS = KG/H\nVOLUME FLOW UNITS = M3/H\n", kKgPerLb, kM3PerFt3, 10.0, 0.25},
+      {"VOLUME FLOW UNITS = CFM\n", 1.0, 1.0 / 60.0, 10.0, 0.25},
+      {"VOLUME FLOW UNITS = FT3/H\n", 1.0, 1.0, 0.0, 0.0},  // no feed
+  };
+  double mass_lb = 0.0, volume_ft3 = 0.0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.units);
+    const int64_t b = make(head("METHANE O2 CO2 WATER") + row.units +
+                           "REACTION MECHANISM\nMETHANE : COMBUSTION\nREACTION MECHANISM\n");
+    ASSERT_NE(b, 0) << err();
+    const int64_t n = 4, nv = rec::word(b, 23), v = row.volume_per_ft3 > 0.0 ? 1 : 0;
+    std::vector<double> x(static_cast<std::size_t>(nv), -7.0);
+    const double feed[] = {row.moles, 400.0, 200.0, 0.0, 0.0,
+                           row.fraction, row.fraction, row.fraction, row.fraction};
+    std::copy(std::begin(feed), std::end(feed), x.begin());
+    int64_t status = 0;
+    const int64_t* opts = rec::iarray(b, rec::kOptions);
+    nuv_xnt_init_work(nv, x.data(), rec::iarray(b, kCounts), rec::word(b, kNrc),
+                      rec::iarray(b, kThermo), rec::word(b, kPhase), rec::word(b, kFreeWater),
+                      rec::iarray(b, kLists), rec::word(b, kVolumeUnit),
+                      rec::delem(rec::word(b, kMassFactor), 1),
+                      rec::delem(rec::word(b, kVolumeFactor), 1), opts, 6, 6, status);
+    EXPECT_EQ(status, 0);
+    const int64_t p = n + 8 + v;  // the product's moles follow at p + 1 (from 1)
+    EXPECT_EQ(x[n + 5], 0.0);     // the pressure drop
+    EXPECT_EQ(x[p], row.moles);
+    EXPECT_EQ(x[p + 1], 400.0);
+    EXPECT_EQ(x[p + 2], 200.0);
+    for (int64_t k = 0; k < n; ++k) EXPECT_EQ(x[p + 5 + k], row.fraction);
+    EXPECT_NE(x[p + 3], -7.0);  // vapour enthalpy written
+    for (int64_t k = 0; k < nv; ++k) EXPECT_TRUE(std::isfinite(x[k])) << k + 1;
+    const double mass = x[n + 7], volume = v ? x[p - 1] : 0.0;
+    if (row.moles == 0.0) {
+      EXPECT_EQ(mass, 0.0);
+      EXPECT_EQ(volume, 0.0);
+    } else if (mass_lb == 0.0) {
+      EXPECT_GT(mass, 0.0);  // mass flow from the molecular weight
+      mass_lb = mass;
+    } else {
+      EXPECT_NEAR(mass, mass_lb * row.mass_per_lb, 1e-9 * mass_lb);
+    }
+    if (v == 1 && row.moles != 0.0) {
+      EXPECT_GT(volume, 0.0);
+      if (volume_ft3 == 0.0) volume_ft3 = volume;
+      EXPECT_NEAR(volume, volume_ft3 * row.volume_per_ft3, 1e-9 * volume_ft3);
+    }
+    kesttest::destroy_block(b);
+  }
 }
 
 TEST_F(Xnt, JacobianGetsItsConstantsAndAChemistryAreaOfTheComponentCount) {
