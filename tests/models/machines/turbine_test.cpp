@@ -492,6 +492,35 @@ TEST_F(TurbineTwoPhaseInit, LiquidShareWithinAQuarterSplitsTheExhaust) {
   EXPECT_EQ(kesthost::config_err_text(), "");
 }
 
+// The exhaust flash's phases: enthalpy and molar volume are the host's
+// values at the phase's temperature and pressure, each in its own place
+// (the flash initialisation takes the volume before the enthalpy).
+TEST_F(TurbineTwoPhaseInit, ExhaustPhasesHoldEnthalpyAndMolarVolumeInTheirPlaces) {
+  int64_t status = -1;
+  const std::vector<double> x = run(power_for(0.2), status);
+  ASSERT_EQ(status, 0);
+  // Areas 1 and 2 of the host's properties at (t, p): liquid and vapour.
+  const auto props = [&](double t, double p) {
+    std::vector<double> a(40, 0.0);
+    double w3[2] = {}, w4[2] = {}, w5[2] = {}, w6[8] = {};
+    const double one = 1.0;
+    int64_t st = 0;
+    const int64_t n = 1, phase = 0;
+    SARQ_THERMO(thermo, phase, n, ids, &one, &one, t, p, a.data(), a.data() + 20, w3, w4, w5, w6,
+                st);
+    EXPECT_EQ(st, 0);
+    return a;
+  };
+  const std::vector<double> v = props(at(x, l.M + 2), at(x, l.M + 3));
+  const std::vector<double> q = props(at(x, l.M2 + 1), at(x, l.M2 + 2));
+  ASSERT_NE(v[21], v[22]);
+  EXPECT_DOUBLE_EQ(at(x, l.M + 4), v[22]);   // Exh Vap enthalpy
+  EXPECT_DOUBLE_EQ(at(x, l.M + 5), v[21]);   // Exh Vap molar volume
+  // The liquid's composition comes out of the flash a rounding away from 1.
+  EXPECT_NEAR(at(x, l.M2 + 3), q[2], 1e-9 * std::abs(q[2]));  // Exh Liq enthalpy
+  EXPECT_NEAR(at(x, l.M2 + 4), q[1], 1e-9 * std::abs(q[1]));  // Exh Liq molar volume
+}
+
 TEST_F(TurbineTwoPhaseInit, ExcessiveLiquidIsRefusedButTheRestRuns) {
   int64_t status = 0;
   const std::vector<double> x = run(power_for(0.3), status);

@@ -432,6 +432,50 @@ TEST_F(Valve, VapourPressureFlashLeavesTheBubblePressure) {
   kesttest::destroy_block(b);
 }
 
+// A vapour-liquid valve with a recovery table after its init: in both flash
+// sections each phase's enthalpy and molar volume are the host's values of
+// that phase at its temperature, pressure and composition, each in the place
+// its name gives (the flash initialisation takes the volume before the
+// enthalpy).
+TEST_F(Valve, FlashPhasesHoldEnthalpyAndMolarVolumeInTheirPlaces) {
+  const int64_t b = valve("PLACES", "MODEL TYPE = VALVE\nOUTLET PHASE = VL\n"
+                                    "STREAM COMPONENTS = PROPANE NBUTANE\n"
+                                    "LIQUID PRESSURE RECOVERY FACTOR = 0.9 0 0.9 30 0.9 60 0.9 100\n");
+  ASSERT_NE(b, 0) << err();
+  const int64_t nv = rec::word(b, rec::kNumVars);
+  double* x = rec::darray(b, rec::kInit);
+  std::fill(x, x + nv, 0.0);
+  const double inlet[] = {100.0, 300.0, 600.0, 0.0, 0.0, 0.4, 0.6};
+  std::copy(std::begin(inlet), std::end(inlet), x);
+  int64_t block = b, mode = 1, error = 0;
+  nuv_valve_init(block, mode, error);
+  ASSERT_EQ(error, 0) << err();
+  const kesttest::BlockView v{b};
+  const int64_t* ids = rec::iarray(b, kest::valve::kComponentIds);
+  const int64_t* thermo = rec::iarray(b, kest::valve::kThermo);
+  for (const std::string section : {"OUT_", "VP_"}) {
+    const auto value = [&](const std::string& name) {
+      const int64_t k = v.var(section + name);
+      EXPECT_NE(k, 0) << section << name;
+      return k == 0 ? 0.0 : x[k - 1];
+    };
+    const double y[2] = {value("VAP_C3H8"), value("VAP_NC4")};
+    const double z[2] = {value("LIQ_C3H8"), value("LIQ_NC4")};
+    double liq[20] = {}, vap[20] = {}, w3[3] = {}, w4[3] = {}, w5[3] = {}, w6[8] = {};
+    int64_t status = 0;
+    const int64_t two = 2, phase = 0;
+    SARQ_THERMO(thermo, phase, two, ids, z, y, value("VAP_TEMP"), value("VAP_PRES"), liq, vap, w3,
+                w4, w5, w6, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(vap[1], vap[2]);
+    EXPECT_DOUBLE_EQ(value("VAP_MVOL"), vap[1]) << section;
+    EXPECT_DOUBLE_EQ(value("VAP_ENTH"), vap[2]) << section;
+    EXPECT_DOUBLE_EQ(value("LIQ_MVOL"), liq[1]) << section;
+    EXPECT_DOUBLE_EQ(value("LIQ_ENTH"), liq[2]) << section;
+  }
+  kesttest::destroy_block(b);
+}
+
 // Port codes of the flash sections: the outlet flash takes -103, -104 (and
 // -105 with free water), the vapour-pressure flash the codes after it, or
 // -103 on when there is no outlet flash.
