@@ -20,6 +20,7 @@
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
 #include "support/mixer_block.h"
+#include "support/model_modes.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -221,6 +222,23 @@ TEST_F(TurbineBlock, FailingResidualTurnsModeAndFlag) {
                   nullptr, ng, nullptr, nullptr, ws, &flag, mode, &error);
   EXPECT_EQ(mode, 10);
   EXPECT_EQ(error, 0);
+  kesttest::destroy_block(b);
+}
+
+// The model routine by mode, with the host's evaluation failing or not: a
+// failed residual or Jacobian gives mode -1 and error flag 1, a failed report
+// leaves both as they were (its status is not read). A record without a
+// directory evaluates with a blank one and no error.
+TEST_F(TurbineBlock, ModelRoutineFailuresByMode) {
+  const int64_t b = create("MODES", file("VAPOR", true, true, true, false, 1));
+  ASSERT_NE(b, 0) << kesthost::config_err_text();
+  kesttest::expect_modes(nuv_turbine_mdl, b,
+                         {{2, false, 2, -1, 1}, {7, false, 7, -1, 1}, {2, true, -1, 1, 1},
+                          {7, true, -1, 1, 1}, {5, true, 5, 7, 1}, {10, true, 10, 7, 0}});
+  const int64_t dir = word(b, kest::rec::kDir);
+  kest::rec::word(b, kest::rec::kDir) = 0;
+  kesttest::expect_modes(nuv_turbine_mdl, b, {{2, false, 2, 7, 1}});
+  kest::rec::word(b, kest::rec::kDir) = dir;
   kesttest::destroy_block(b);
 }
 

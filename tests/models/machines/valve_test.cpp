@@ -17,6 +17,7 @@
 #include "motor_fixture.h"
 #include "support/allocation_sweep.h"
 #include "support/mixer_block.h"
+#include "support/model_modes.h"
 
 namespace {
 
@@ -259,6 +260,39 @@ TEST_F(Valve, FailedResidualSetsModeAndFlag) {
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(r[static_cast<std::size_t>(ne - 1)], 0.5 * static_cast<double>(ne));
+  kesttest::destroy_block(b);
+}
+
+// The model routine by mode, with the host's evaluation failing or not: a
+// failed residual or Jacobian gives mode -1 and error flag 1, a failed report
+// leaves both as they were (its status is not read). A record without a
+// directory evaluates with a blank one and no error; without the names' work
+// area the routine calls nothing and fails.
+TEST_F(Valve, ModelRoutineFailuresByMode) {
+  const int64_t b = valve("MODES", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                                   "STREAM COMPONENTS = PROPANE NBUTANE\n");
+  ASSERT_NE(b, 0) << err();
+  kesttest::expect_modes(nuv_valve_mdl, b,
+                         {{2, false, 2, -1, 1}, {7, false, 7, -1, 1}, {2, true, -1, 1, 1},
+                          {7, true, -1, 1, 1}, {5, true, 5, 7, 1}, {10, true, 10, 7, 0}});
+  const int64_t dir = rec::word(b, rec::kDir);
+  rec::word(b, rec::kDir) = 0;
+  kesttest::expect_modes(nuv_valve_mdl, b, {{2, false, 2, 7, 1}});
+  rec::word(b, rec::kDir) = dir;
+
+  int64_t block = b, nv = rec::word(b, rec::kNumVars), ne = rec::word(b, rec::kNumEqns),
+          nz = rec::word(b, rec::kNumNz), ng = 0, ws = 0, flag = 0, error = 0, mode = 2;
+  std::vector<double> x(static_cast<std::size_t>(nv), 1.0), r(static_cast<std::size_t>(ne), 0.0);
+  const int64_t live = kesthost::store_live_total();
+  kesthost::eval_calls_clear();
+  kesthost::store_fail_nth(1);
+  nuv_valve_mdl(block, nv, ne, nz, x.data(), r.data(), nullptr, nullptr, nullptr, ng, nullptr,
+                nullptr, ws, &flag, mode, &error);
+  kesthost::store_fail_nth(0);
+  EXPECT_EQ(mode, -1);
+  EXPECT_EQ(error, 1);
+  EXPECT_TRUE(kesthost::eval_calls().empty());
+  EXPECT_EQ(kesthost::store_live_total(), live);
   kesttest::destroy_block(b);
 }
 
