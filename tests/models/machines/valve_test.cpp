@@ -228,6 +228,17 @@ TEST_F(Valve, ReaderRefusalsWriteTheirBoxes) {
                            {"  Too few CV COEFFICIENT points on line      4",
                             "  in field \"CV COEFFICIENTS = 1 0 2 50 3 100\".",
                             "  Minimum number of points = 4"})},
+      // Vapour-liquid-liquid and no phase have no valve equations.
+      {model + "OUTLET PHASE = VLL\nSTREAM COMPONENTS = PROPANE\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  Invalid OUTLET PHASE specification on line      2",
+                            "  in field \"OUTLET PHASE = VLL\".",
+                            "  Check SARQ manual for valid options."})},
+      {model + "OUTLET PHASE = NONE\nSTREAM COMPONENTS = PROPANE\n",
+       kesttest::motor_box("Reading", "REFUSE",
+                           {"  Invalid OUTLET PHASE specification on line      2",
+                            "  in field \"OUTLET PHASE = NONE\".",
+                            "  Check SARQ manual for valid options."})},
       // The wrong model type is reported by both passes.
       {"MODEL TYPE = PUMP\nOUTLET PHASE = LIQUID\nSTREAM COMPONENTS = PROPANE\n",
        type_box + type_box},
