@@ -228,7 +228,13 @@ extern "C" void nuv_valve_create_cfg(char* dir, char* model, int64_t&, int64_t& 
   const create::Steps steps{
       .routine = "nuv_valve_base_create",
       .model_number = kModelNumber,
-      .store_zone = [&](int64_t b) { return store_zone(b, c); },
+      .store_zone =
+          [&](int64_t b) {
+            // A copy the store refused fails the creation under this routine's name.
+            if (store_zone(b, c)) return true;
+            out::history("nuv_valve_create_cfg", "Unable to allocate the data structure");
+            return false;
+          },
       .register_methods = NUV_VALVE_REG_MTHDS_F,
       .build = [&](int64_t b, int64_t& e) { build_structure(b, c, err_out, e); },
       .release = release,

@@ -644,10 +644,11 @@ TEST_F(Valve, FailedThermodynamicsStopTheInitWithItsBox) {
 
 // Every allocation of the file route failed in turn, on the valve with the
 // most arrays (two phases, free water, a recovery table): no block and
-// nothing left, the units as they were; the port failure is reported under
-// the base create's name.
+// nothing left, the units as they were; a refused copy of the record's arrays
+// is reported under the create routine's name, the port failure under the
+// base create's.
 TEST_F(Valve, EveryAllocationFailureLeavesNothing) {
-  bool ports_seen = false;
+  bool ports_seen = false, copy_seen = false;
   const int64_t k = kesttest::sweep_allocation_failures(
       [&] {
         return valve("FAILS",
@@ -660,10 +661,14 @@ TEST_F(Valve, EveryAllocationFailureLeavesNothing) {
         if (history().find("!! nuv_valve_base_create:\n   Error while creating ports.\n") !=
             std::string::npos)
           ports_seen = true;
+        if (history().find("!! nuv_valve_create_cfg:\n   Unable to allocate the data structure\n") !=
+            std::string::npos)
+          copy_seen = true;
       });
   EXPECT_LT(k, 200);
   EXPECT_GT(k, 7);
   EXPECT_TRUE(ports_seen);
+  EXPECT_TRUE(copy_seen);
 }
 
 }  // namespace
