@@ -225,6 +225,19 @@ TEST_F(TurbineBlock, FailingResidualTurnsModeAndFlag) {
   kesttest::destroy_block(b);
 }
 
+// A grouping failure after the record exists: no block, nothing left, the
+// units as they were (a block that cannot be evaluated is not handed out).
+TEST_F(TurbineBlock, GroupingFailureGivesNoBlock) {
+  const std::vector<int64_t> units(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF));
+  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live();
+  kesthost::group_fail_after_reorder(true);
+  EXPECT_EQ(create("GROUP", file("VL", true, true, true, true, 2)), 0);
+  kesthost::group_fail_after_reorder(false);
+  EXPECT_EQ(kesthost::store_live_total(), live);
+  EXPECT_EQ(kesthost::blocks_live(), blocks);
+  EXPECT_EQ(std::vector<int64_t>(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF)), units);
+}
+
 // The model routine by mode, with the host's evaluation failing or not: a
 // failed residual or Jacobian gives mode -1 and error flag 1, a failed report
 // leaves both as they were (its status is not read). A record without a

@@ -671,6 +671,19 @@ TEST_F(Valve, EveryAllocationFailureLeavesNothing) {
   EXPECT_TRUE(copy_seen);
 }
 
+// A grouping failure after the record exists: no block, nothing left, the
+// units as they were (a block that cannot be evaluated is not handed out).
+TEST_F(Valve, GroupingFailureGivesNoBlock) {
+  const int64_t live = kesthost::store_live_total(), blocks = kesthost::blocks_live();
+  kesthost::group_fail_after_reorder(true);
+  EXPECT_EQ(valve("GROUP", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                           "STREAM COMPONENTS = PROPANE NBUTANE\n"),
+            0);
+  kesthost::group_fail_after_reorder(false);
+  EXPECT_EQ(kesthost::store_live_total(), live);
+  EXPECT_EQ(kesthost::blocks_live(), blocks);
+}
+
 }  // namespace
 
 namespace {
