@@ -424,23 +424,42 @@ TEST_F(Valve, EmptyCompositionTakesAMolecularWeightOfOne) {
   kesttest::destroy_block(b);
 }
 
-// A liquid valve with a recovery table, an inlet pressure of 0 and an
-// expander smaller than the valve: no starting value becomes non-finite.
+// Degenerate input: no starting value becomes non-finite. A liquid valve
+// with a recovery table, an inlet pressure of 0 and an expander smaller than
+// the valve; a vapour valve at inlet pressure 0; a reducer just below a tiny
+// valve (the geometry roots' arguments fall below 0); a recovery table of
+// zeros (a quotient by 0).
 TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
-  const int64_t b = valve("LINIT", "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
-                                   "STREAM COMPONENTS = PROPANE NBUTANE\n"
-                                   "VALVE SIZE (IN) = 6\nEXPANDER DIAMETER (IN) = 2\n"
-                                   "LIQUID PRESSURE RECOVERY FACTOR = 0.9 0 0.9 30 0.9 60 0.9 100\n");
-  ASSERT_NE(b, 0) << err();
-  const int64_t nv = rec::word(b, rec::kNumVars);
-  double* x = rec::darray(b, rec::kInit);
-  std::fill(x, x + nv, 0.0);
-  const double inlet[] = {100.0, 300.0, 0.0, 0.0, 0.0, 0.5, 0.5};
-  std::copy(std::begin(inlet), std::end(inlet), x);
-  int64_t block = b, mode = 1, error = 0;
-  nuv_valve_init(block, mode, error);
-  for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << k;
-  kesttest::destroy_block(b);
+  const std::string liquid = "MODEL TYPE = VALVE\nOUTLET PHASE = LIQUID\n"
+                             "STREAM COMPONENTS = PROPANE NBUTANE\n";
+  const std::string vapour = "MODEL TYPE = VALVE\nOUTLET PHASE = VAPOR\n"
+                             "STREAM COMPONENTS = PROPANE NBUTANE\n"
+                             "VAPOR CHOKED FLOW FACTOR = 0.7 0 0.7 30 0.7 60 0.7 100\n";
+  const std::string recovery = "LIQUID PRESSURE RECOVERY FACTOR = 0.9 0 0.9 30 0.9 60 0.9 100\n";
+  const std::string tiny = "VALVE SIZE (IN) = 0.1\nREDUCER DIAMETER (IN) = 0.09\n";
+  struct Case {
+    std::string text;
+    double inlet_pressure;
+  } cases[] = {
+      {liquid + "VALVE SIZE (IN) = 6\nEXPANDER DIAMETER (IN) = 2\n" + recovery, 0.0},
+      {vapour, 0.0},
+      {vapour + tiny, 500.0},
+      {liquid + tiny + recovery, 500.0},
+      {liquid + "LIQUID PRESSURE RECOVERY FACTOR = 0 0 0 30 0 60 0 100\n", 500.0},
+  };
+  for (const Case& c : cases) {
+    const int64_t b = valve("LINIT", c.text);
+    ASSERT_NE(b, 0) << c.text << err();
+    const int64_t nv = rec::word(b, rec::kNumVars);
+    double* x = rec::darray(b, rec::kInit);
+    std::fill(x, x + nv, 0.0);
+    const double inlet[] = {100.0, 300.0, c.inlet_pressure, 0.0, 0.0, 0.5, 0.5};
+    std::copy(std::begin(inlet), std::end(inlet), x);
+    int64_t block = b, mode = 1, error = 0;
+    nuv_valve_init(block, mode, error);
+    for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << c.text << k;
+    kesttest::destroy_block(b);
+  }
 }
 
 // A liquid valve with a recovery table: the vapour-pressure flash finds the
@@ -495,6 +514,9 @@ TEST_F(Valve, FlashPhasesHoldEnthalpyAndMolarVolumeInTheirPlaces) {
   int64_t block = b, mode = 1, error = 0;
   nuv_valve_init(block, mode, error);
   ASSERT_EQ(error, 0) << err();
+  // No free water: the flash's water places, handed over as position 1, are
+  // never written.
+  EXPECT_EQ(x[0], inlet[0]);
   const kesttest::BlockView v{b};
   const int64_t* ids = rec::iarray(b, kest::valve::kComponentIds);
   const int64_t* thermo = rec::iarray(b, kest::valve::kThermo);
