@@ -225,6 +225,33 @@ TEST_F(TurbineBlock, FailingResidualTurnsModeAndFlag) {
   kesttest::destroy_block(b);
 }
 
+// The builder handed arrays for fewer variables than its layout has (the
+// one-phase, all-flag turbine of 56 variables, 37 equations, 119 non-zeroes):
+// nothing is written past them and the skipped writes are counted as errors,
+// although the host's count checks look at equations and non-zeroes only.
+TEST_F(TurbineBlock, BuilderSkipsAndCountsWritesPastItsArrays) {
+  int64_t id = 0, st = 0;
+  SARQ_COMPLOAD("WATER", id, st, 5);
+  char names[32];
+  kest::text::put(names, 32, "WATER");
+  const int64_t flags[5] = {1, 1, 1, 1, 1}, zero = 0, one = 1, neqn = 37, nnz = 119;
+  int64_t thermo[75] = {}, options[100] = {};
+  const int64_t std_unit = SARQ_INT("std", 3), err_unit = SARQ_INT("err", 3);
+  for (const int64_t nvar : {int64_t{56}, int64_t{55}}) {
+    const std::size_t v = static_cast<std::size_t>(nvar);
+    std::vector<double> init(v), lower(v), upper(v), aux(v);
+    std::vector<int64_t> nz_vars(nnz + 1), nz_eqns(nnz + 1), ports(v), types(v);
+    std::vector<char> var_names(65 * v), eqn_names(65 * v), classes(v), specs(v), quals(v);
+    int64_t errors = 0;
+    nuv_turbine_build(" ", "T", " ", names, flags, zero, zero, zero, one, &id, thermo, one, zero,
+                      options, nvar, neqn, nnz, init.data(), lower.data(), upper.data(),
+                      aux.data(), nz_vars.data(), nz_eqns.data(), var_names.data(),
+                      eqn_names.data(), classes.data(), specs.data(), ports.data(), quals.data(),
+                      types.data(), std_unit, err_unit, errors, 1, 1, 1, 32, 65, 65, 1, 1, 1);
+    EXPECT_EQ(errors > 0, nvar < 56) << nvar << " " << kesthost::config_err_text();
+  }
+}
+
 // A grouping failure after the record exists: no block, nothing left, the
 // units as they were (a block that cannot be evaluated is not handed out).
 TEST_F(TurbineBlock, GroupingFailureGivesNoBlock) {
