@@ -660,6 +660,11 @@ TEST_F(TurbineBlock, ReaderBoxesByteForByte) {
       {head + "POWER COEFFICIENTS (XYZ) = 1, 2, 3, 4\n", units + units, false},
       {head, turbine_box({"  POWER COEFFIENTS must be input in the", "  configuration file"}), false},
       {"MODEL TYPE = TURBINE\n" + coef, turbine_box({"  No STREAM COMPONENTS specified."}), false},
+      // Free water has no place in a two-phase exhaust: one box.
+      {head + coef + "OUTLET PHASE = VL\nFREE WATER PHASE = YES\n",
+       turbine_box({"  FREE WATER PHASE cannot be used with a two-phase",
+                    "  OUTLET PHASE in a turbine model."}),
+       false},
       {head + coef + "DESIGN EQUATION COMPOSITION = EXHAUST\n",
        turbine_box({"  DESIGN EQUATION COMPOSITION keyword set or defaulted", "  to equal EXHAUST.",
                     "  This option is backward compatible but may produce",
