@@ -605,6 +605,27 @@ TEST_F(Pump, SizingOneNonZeroShortReleasesEverything) {
   expect_clean("short sizing");
 }
 
+// A record the bridge refuses (a negative non-zero count): no record ever
+// exists, and the block still releases what it was handed, equal chemistry
+// handles once.
+TEST_F(Pump, RefusedRecordReleasesTheHandles) {
+  for (bool same : {false, true}) {
+    SCOPED_TRACE(same ? "equal chemistry handles" : "distinct handles");
+    const int64_t base = kesthost::store_live_total();
+    PumpArgs a;
+    a.open();
+    hand_over(a, 0, same);
+    kesthost::history_clear();
+    kesthost::pump_nmz_offset(-1000000);
+    EXPECT_EQ(a.create(), 0);
+    kesthost::pump_nmz_offset(0);
+    EXPECT_NE(history().find("!! kestblk_base_create: Invalid input data"), std::string::npos)
+        << history();
+    EXPECT_EQ(kesthost::store_live_total(), base);
+  }
+  expect_clean("record refused");
+}
+
 TEST_F(Pump, EveryAllocationFailureLeavesNothing) {
   for (bool same : {false, true}) {
     SCOPED_TRACE(same ? "equal chemistry handles" : "distinct handles");
