@@ -451,12 +451,8 @@ TEST_F(Valve, InitialValuesStayFiniteOnDegenerateInput) {
     const int64_t b = valve("LINIT", c.text);
     ASSERT_NE(b, 0) << c.text << err();
     const int64_t nv = rec::word(b, rec::kNumVars);
-    double* x = rec::darray(b, rec::kInit);
-    std::fill(x, x + nv, 0.0);
-    const double inlet[] = {100.0, 300.0, c.inlet_pressure, 0.0, 0.0, 0.5, 0.5};
-    std::copy(std::begin(inlet), std::end(inlet), x);
-    int64_t block = b, mode = 1, error = 0;
-    nuv_valve_init(block, mode, error);
+    const double* x = values_from(b, {100.0, 300.0, c.inlet_pressure, 0.0, 0.0, 0.5, 0.5});
+    init(b);
     for (int64_t k = 1; k <= nv; ++k) EXPECT_TRUE(std::isfinite(x[k - 1])) << c.text << k;
     kesttest::destroy_block(b);
   }
@@ -506,17 +502,11 @@ TEST_F(Valve, FlashPhasesHoldEnthalpyAndMolarVolumeInTheirPlaces) {
                                     "STREAM COMPONENTS = PROPANE NBUTANE\n"
                                     "LIQUID PRESSURE RECOVERY FACTOR = 0.9 0 0.9 30 0.9 60 0.9 100\n");
   ASSERT_NE(b, 0) << err();
-  const int64_t nv = rec::word(b, rec::kNumVars);
-  double* x = rec::darray(b, rec::kInit);
-  std::fill(x, x + nv, 0.0);
-  const double inlet[] = {100.0, 300.0, 600.0, 0.0, 0.0, 0.4, 0.6};
-  std::copy(std::begin(inlet), std::end(inlet), x);
-  int64_t block = b, mode = 1, error = 0;
-  nuv_valve_init(block, mode, error);
-  ASSERT_EQ(error, 0) << err();
+  const double* x = values_from(b, {100.0, 300.0, 600.0, 0.0, 0.0, 0.4, 0.6});
+  ASSERT_EQ(init(b), 0) << err();
   // No free water: the flash's water places, handed over as position 1, are
   // never written.
-  EXPECT_EQ(x[0], inlet[0]);
+  EXPECT_EQ(x[0], 100.0);
   const kesttest::BlockView v{b};
   const int64_t* ids = rec::iarray(b, kest::valve::kComponentIds);
   const int64_t* thermo = rec::iarray(b, kest::valve::kThermo);
