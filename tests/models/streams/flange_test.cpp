@@ -631,9 +631,11 @@ TEST_F(FlangeInit, EveryModeInTwoUnitBases) {
       if (first.empty()) {
         first = v.snapshot();
       } else {
-        for (int64_t k = 1; k <= v.count(); ++k)
-          if (v.name(k) != "KEST_MASS" && v.name(k) != "KEST_VOLUME")
+        for (int64_t k = 1; k <= v.count(); ++k) {
+          if (v.name(k) != "KEST_MASS" && v.name(k) != "KEST_VOLUME") {
             EXPECT_DOUBLE_EQ(v.data()[k - 1], first[static_cast<std::size_t>(k - 1)]) << v.name(k);
+          }
+        }
       }
       kesttest::destroy_block(block_);
       block_ = 0;
