@@ -21,6 +21,8 @@ namespace {
 
 constexpr int64_t kFeedWords = 15, kDrawWords = 10, kMaxStages = 999, kMinDrawCap = 4;
 
+int64_t g_volume_flow = 0;  // colsetup_volume_flow
+
 int64_t& cell(int64_t* table, int64_t width, int64_t k, int64_t w) {
   return table[(k - 1) * width + (w - 1)];
 }
@@ -80,9 +82,9 @@ KESTHOST_C void SARQ_COLSETUP(
     int64_t* liq_trays, int64_t* liq_draws, const int64_t& liq_count, const int64_t& liq_cap,
     int64_t* first_water, int64_t*, const int64_t& water_count, const int64_t&,
     int64_t* first_pa, int64_t*, char*, const int64_t& pa_count, const int64_t&, int64_t&,
-    int64_t*, int64_t*, char*, const int64_t&, const int64_t&, int64_t&, int64_t&, int64_t&,
-    int64_t*, int64_t&, int64_t&, const int64_t&, const int64_t& err_unit, int64_t& errors,
-    int64_t model_len, int64_t, int64_t) {
+    int64_t*, int64_t*, char*, const int64_t&, const int64_t&, int64_t&, int64_t&,
+    int64_t& vol_flag, int64_t*, int64_t&, int64_t&, const int64_t&, const int64_t& err_unit,
+    int64_t& errors, int64_t model_len, int64_t, int64_t) {
   kesthost::call_log_add("SARQ_COLSETUP", std::to_string(stages) + " " +
                                               std::to_string(feed_count) + " " +
                                               std::to_string(vap_count) + " " +
@@ -139,7 +141,12 @@ KESTHOST_C void SARQ_COLSETUP(
     cell(feeds, kFeedWords, k, 5) = counts.feed_sizes[static_cast<std::size_t>(i)];
     position += counts.feed_sizes[static_cast<std::size_t>(i)];
   }
+  if (g_volume_flow != 0) vol_flag = g_volume_flow;
 }
+
+namespace kesthost {
+void colsetup_volume_flow(int64_t unit_code) { g_volume_flow = unit_code; }
+}  // namespace kesthost
 
 KESTHOST_C void SARQ_COLNMZ(
     const int64_t& nc, const int64_t* comp_ids, const int64_t* thermo, const int64_t& phase,

@@ -184,6 +184,9 @@ constexpr int kPropertyClasses[8] = {2, 3, 8, 12, 16, 29, 30, 31};
 // Selector values of property word 1.
 constexpr int64_t kHostSet = 1;
 
+// Set by the test switch unit_index_fail: SARQ_EUCINDEX then knows no unit.
+bool g_index_fails = false;
+
 }  // namespace
 
 extern "C" {
@@ -193,7 +196,10 @@ KESTHOST_API int64_t SARQ_PROPDEF[10] = {};
 
 namespace kesthost {
 
+void unit_index_fail(bool fail) { g_index_fails = fail; }
+
 void units_reset() {
+  g_index_fails = false;
   SARQ_UNITSDEF[0] = 0;
   SARQ_UNITSDEF[1] = 0;
   for (int cls = kFirstClass; cls <= kLastClass; ++cls) {
@@ -240,7 +246,7 @@ KESTHOST_C void SARQ_EUCDEF(const char* name, char* work, int64_t& code, int64_t
 }
 
 KESTHOST_C void SARQ_EUCINDEX(const char* name, int64_t& code, int64_t& status, int64_t name_len) {
-  const Unit* u = by_name(kest::text::view(name, name_len));
+  const Unit* u = g_index_fails ? nullptr : by_name(kest::text::view(name, name_len));
   if (u == nullptr)
     status += 1;
   else

@@ -3,7 +3,6 @@
 // equations (usage, price conversion, costs and emissions).
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "eval_recorder.h"
 #include "eval_rows.h"
 #include "host/kesthost_test.h"
+#include "host/nuvmalloc.h"
 #include "host/quodms.h"
 #include "host/vellblk.h"
 #include "host/wikest.h"
@@ -20,10 +20,17 @@ namespace {
 
 using kesthost::EvalCall;
 
+// The utilities' tables live in the typed store, where the leak counts and
+// the allocation-failure switch see them. Each utility is an integer record
+// (its handle) of kWords words, its consumer names a character array of
+// kNameWidth characters per consumer; the host keeps only the list of
+// records to search.
+constexpr int64_t kWords = 6;
+constexpr int64_t kId1 = 0, kId2 = 1, kGeneration = 2, kPrice = 3, kCount = 4, kNames = 5;
+constexpr int64_t kNameWidth = 65;
+
 struct Utilities {
-  std::map<std::pair<int64_t, int64_t>, int64_t> handles;
-  std::map<int64_t, kesthost::UtilityData> data;
-  int64_t next = 1001;
+  std::vector<int64_t> records;
   int64_t nmz_offset = 0;
 };
 
@@ -32,9 +39,32 @@ Utilities& utilities() {
   return u;
 }
 
-const kesthost::UtilityData* utility(int64_t handle) {
-  const auto it = utilities().data.find(handle);
-  return it == utilities().data.end() ? nullptr : &it->second;
+bool known(int64_t handle) {
+  const auto& r = utilities().records;
+  return handle != 0 && std::find(r.begin(), r.end(), handle) != r.end();
+}
+
+int64_t find_utility(int64_t id1, int64_t id2) {
+  for (int64_t r : utilities().records)
+    if (ib0[r + kId1] == id1 && ib0[r + kId2] == id2) return r;
+  return 0;
+}
+
+// The consumer names in the store, blank-padded to kNameWidth each; 0 when
+// the store refuses them.
+int64_t names_of(const std::vector<std::string>& consumers) {
+  const int64_t n = static_cast<int64_t>(consumers.size());
+  const int64_t chars = std::max<int64_t>(n, 1) * kNameWidth;
+  const int64_t off = NUV_CMALLOC(chars);
+  if (off == 0) return 0;
+  char* text = cb0 + off;
+  std::memset(text, ' ', static_cast<std::size_t>(chars));
+  for (int64_t j = 0; j < n; ++j) {
+    const std::string& c = consumers[static_cast<std::size_t>(j)];
+    std::memcpy(text + j * kNameWidth, c.data(),
+                std::min<std::size_t>(c.size(), static_cast<std::size_t>(kNameWidth)));
+  }
+  return off;
 }
 
 std::string text_of(const char* text, int64_t len) {
@@ -161,16 +191,33 @@ void rows(std::vector<Row>& r, bool derivatives, const Layout& l, const double* 
 
 namespace kesthost {
 int64_t utility_add(int64_t id1, int64_t id2, const UtilityData& data) {
-  Utilities& u = utilities();
-  auto [it, added] = u.handles.try_emplace({id1, id2}, u.next);
-  if (added) ++u.next;
-  u.data[it->second] = data;
-  return it->second;
+  const int64_t names = names_of(data.consumers);
+  if (names == 0) return 0;
+  int64_t r = find_utility(id1, id2);
+  if (r == 0) {
+    r = NUV_IMALLOC(kWords);
+    if (r == 0) {
+      NUV_CFREE(names);
+      return 0;
+    }
+    ib0[r + kId1] = id1;
+    ib0[r + kId2] = id2;
+    utilities().records.push_back(r);
+  } else {
+    NUV_CFREE(ib0[r + kNames]);  // the same identifiers: the new data replace the old
+  }
+  ib0[r + kGeneration] = data.generation_type;
+  ib0[r + kPrice] = data.price_type;
+  ib0[r + kCount] = static_cast<int64_t>(data.consumers.size());
+  ib0[r + kNames] = names;
+  return r;
 }
 void utility_clear() {
-  Utilities& u = utilities();
-  u.handles.clear();
-  u.data.clear();
+  for (int64_t r : utilities().records) {
+    NUV_CFREE(ib0[r + kNames]);
+    NUV_IFREE(r);
+  }
+  utilities().records.clear();
 }
 void utility_nmz_offset(int64_t delta) { utilities().nmz_offset = delta; }
 }  // namespace kesthost
@@ -182,34 +229,28 @@ KESTHOST_C int64_t VELLBLK_GET_BLOCK_BEAD_F(const int64_t& id1, const int64_t& i
                          std::to_string(id1) + " " + std::to_string(id2) + " [" +
                              text_of(text16, text16_len) + "] [" + text_of(text18, text18_len) +
                              "]");
-  const auto& h = utilities().handles;
-  const auto it = h.find({id1, id2});
-  return it == h.end() ? 0 : it->second;
+  return find_utility(id1, id2);
 }
 
 KESTHOST_C void UTLUTL_INQ_GENTYPE(const int64_t& handle, int64_t& generation_type) {
   kesthost::call_log_add("UTLUTL_INQ_GENTYPE", std::to_string(handle));
-  const kesthost::UtilityData* u = utility(handle);
-  generation_type = u != nullptr ? u->generation_type : 0;
+  generation_type = known(handle) ? ib0[handle + kGeneration] : 0;
 }
 
 KESTHOST_C void UTLUTL_INQ_PRICETYPE(const int64_t& handle, int64_t& price_type) {
   kesthost::call_log_add("UTLUTL_INQ_PRICETYPE", std::to_string(handle));
-  const kesthost::UtilityData* u = utility(handle);
-  price_type = u != nullptr ? u->price_type : 0;
+  price_type = known(handle) ? ib0[handle + kPrice] : 0;
 }
 
 KESTHOST_C void UTLUTL_INQ_SPEC2(const int64_t& handle, const int64_t& consumer, double& spec,
                                  char* name, int64_t name_len) {
   kesthost::call_log_add("UTLUTL_INQ_SPEC2", std::to_string(handle) + " " + std::to_string(consumer));
   spec = 0.0;
-  const kesthost::UtilityData* u = utility(handle);
-  std::string text;
-  if (u != nullptr && consumer >= 0 && consumer < static_cast<int64_t>(u->consumers.size()))
-    text = u->consumers[static_cast<std::size_t>(consumer)];
   if (name == nullptr || name_len <= 0) return;
   std::memset(name, ' ', static_cast<std::size_t>(name_len));
-  std::memcpy(name, text.data(), std::min<std::size_t>(text.size(), static_cast<std::size_t>(name_len)));
+  if (!known(handle) || consumer < 0 || consumer >= ib0[handle + kCount]) return;
+  const char* text = cb0 + ib0[handle + kNames] + consumer * kNameWidth;
+  std::memcpy(name, text, static_cast<std::size_t>(std::min(name_len, kNameWidth)));
 }
 
 KESTHOST_C void SARQ_UTILITYNMZ(const int64_t*, const int64_t& n, int64_t& nvar, int64_t& neq,

@@ -307,6 +307,10 @@ KESTHOST_API void eval_written(int64_t n);
 KESTHOST_API void eval_fail_next(bool fail = true);
 // The next SARQ_COLSPEC call adds 1 to the error count.
 KESTHOST_API void colspec_fail_next(bool fail = true);
+// A host set-up that flows by volume: a completion by SARQ_COLSETUP leaves
+// this unit code in the volume-flow flag it is handed (0, the default,
+// leaves the flag as it came).
+KESTHOST_API void colsetup_volume_flow(int64_t unit_code);
 // The global parameter table the host's locators reach (data area 3): entries
 // of `length` words (at least 2), the parameter's number in word 2 and its
 // physical type in the last word; the other words -1. Replaces a table set
@@ -319,9 +323,13 @@ KESTHOST_API bool globalparam_table_set(int64_t length, const std::vector<Global
 KESTHOST_API void globalparam_table_clear();
 // Utilities VELLBLK_GET_BLOCK_BEAD_F finds by their two identifiers, for
 // the utility inquiries: generation type, price type and consumer names in
-// consumer order (a name may be blank). utility_add gives the handle (a
-// second add under the same identifiers replaces the first); the clear
-// forgets them all. Every inquiry is logged (call_log).
+// consumer order (a name may be blank, one is kept to 65 characters).
+// utility_add gives the handle (a second add under the same identifiers
+// replaces the first and keeps its handle); the clear releases them all.
+// The tables live in the typed store: an integer record (the handle) and a
+// character array of the names, counted live and refused by store_fail_nth
+// (then utility_add gives 0 and keeps nothing new). Every inquiry is logged
+// (call_log).
 struct UtilityData {
   int64_t generation_type = 0;
   int64_t price_type = 0;
@@ -469,8 +477,11 @@ KESTHOST_API int64_t block_host_token(int64_t block);
 // ---- units -------------------------------------------------------------------
 namespace kesthost {
 // Back to the start: current set SI, default set English, property words
-// from the current set with selector 1.
+// from the current set with selector 1; unit_index_fail off.
 KESTHOST_API void units_reset();
+// While on, SARQ_EUCINDEX knows no unit: it adds 1 to the status it is
+// given and leaves the code as it was.
+KESTHOST_API void unit_index_fail(bool fail = true);
 // Code of a unit name (0 when unknown), name of a code (null when unknown),
 // class of a code (0 when unknown).
 KESTHOST_API int64_t unit_code(const char* name);

@@ -13,7 +13,9 @@
 // all-trays list and the heater duties included) and pressure points beyond
 // it are not stored and count one error each list. The numbering reversal
 // flag and the volume-flow flag with its unit codes are zeroed on entry, so
-// nothing here renumbers trays or defaults unit codes.
+// nothing here renumbers trays; a volume-flow flag the host's completion or
+// sizing leaves above 0 gives the volume factors, its unit standing for the
+// unit codes.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -562,6 +564,11 @@ KEST_EXPORT void LLEXCFG(
     SARQ_EUCCONV(codes, exps, 3, duty_factor, flag, std_unit, err_unit, errors);
   }
   if (vol_flag > 0) {
+    // A flag the host's routines left above 0 is the volume-flow unit; the
+    // two unit codes, zeroed on entry, default to it, as unset codes do,
+    // rather than asking for a conversion from unit code 0.
+    if (second_unit == 0) second_unit = vol_flag;
+    if (third_unit == 0) third_unit = vol_flag;
     vol_factor_a = 0.0;
     vol_factor_b = 0.0;
     define("LBMOL/H", lbmol_h);

@@ -99,6 +99,30 @@ TEST_F(AnalyzerInit, NotPlacedGetsStatusOneAndNothing) {
   EXPECT_EQ(x("ANLZR_TEMP"), kUnset);
 }
 
+// The entry's work areas (the cut points', four of nmax, the model's two
+// and the last one: eight) and the work routine's property work area, each
+// refused in turn by the store: one error, no value written, nothing left
+// allocated; with all nine made the values are written.
+TEST_F(AnalyzerInit, EachRefusedWorkAreaCountsOneErrorAndWritesNothing) {
+  ASSERT_NE(make(kHead + "PHASE = VAPOR\n", {0.5, 0.3, 0.2}), 0) << err();
+  const int64_t live = kesthost::store_live_total();
+  for (int64_t k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    kesthost::store_fail_nth(k);
+    const int64_t status = init();
+    kesthost::store_fail_nth(0);
+    EXPECT_EQ(kesthost::store_live_total(), live);
+    if (k == 10) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(x("ANLZR_TEMP"), 100.0);
+      break;
+    }
+    EXPECT_EQ(status, 1);
+    for (const char* name : {"MOLE_WT", "ANLZR_TEMP", "DELTA_PRES", "Z", "MASS"})
+      EXPECT_EQ(x(name), kUnset) << name;
+  }
+}
+
 // A single-phase stream takes its properties from the liquid block below
 // phase code 1, from the vapour block otherwise. Flows, density and heating
 // values come in the units the file names (the library's defaults when it

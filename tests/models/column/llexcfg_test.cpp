@@ -28,6 +28,7 @@ constexpr int64_t kJunk = 55;  // what llex_make fills the caller's arrays with
 class Llexcfg : public ColumnTest {
  protected:
   void TearDown() override {
+    kesthost::colsetup_volume_flow(0);
     DMS_IGLOB[8] = -999999;
     DMS_RGLOB[1] = 1.0e35;
     kesthost::store_fail_nth(0);
@@ -489,6 +490,38 @@ TEST_F(Llexcfg, HostCompletionFailingStopsBeforeSizingAndFactors) {
   EXPECT_EQ(a.nvar, -1);
   EXPECT_EQ(a.mass_factor, -1.0);
   EXPECT_EQ(a.mass_unit, -1);
+}
+
+// A host set-up that flows by volume: the completion leaves a volume-flow
+// unit in the flag, and both volume factors convert LBMOL/H x FT3/LBMOL (a
+// flow of FT3/H) into that unit, each unit code taking the flag's unit.
+// 1 FT3/H is 1/60 CFM, and 0.028316846592 M3/H (a foot is 0.3048 m).
+TEST_F(Llexcfg, VolumeFlowLeftByTheHostGivesTheVolumeFactors) {
+  struct Row {
+    const char* unit;
+    double factor;
+  };
+  for (const Row& r : {Row{"CFM", 1.0 / 60.0}, Row{"M3/H", 0.3048 * 0.3048 * 0.3048}}) {
+    SCOPED_TRACE(r.unit);
+    const int64_t code = kesthost::unit_code(r.unit);
+    ASSERT_NE(code, 0);
+    kesthost::colsetup_volume_flow(code);
+    const LlexArgs a = run(kesttest::extractor_example());
+    ASSERT_EQ(a.errors, 0) << err();
+    EXPECT_EQ(a.vol_flag, code);
+    EXPECT_EQ(a.second_unit, code);
+    EXPECT_EQ(a.third_unit, code);
+    EXPECT_NEAR(a.vol_factor_a, r.factor, 1e-12 * r.factor);
+    EXPECT_NEAR(a.vol_factor_b, r.factor, 1e-12 * r.factor);
+    EXPECT_TRUE(called("SARQ_COLNMZ"));
+  }
+  // Left at 0 by the host: no volume factors.
+  kesthost::colsetup_volume_flow(0);
+  const LlexArgs a = run(kesttest::extractor_example());
+  EXPECT_EQ(a.vol_flag, 0);
+  EXPECT_EQ(a.second_unit, 0);
+  EXPECT_EQ(a.vol_factor_a, -1.0);
+  EXPECT_EQ(a.vol_factor_b, -1.0);
 }
 
 // ---- allocation failures -------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "kestlink/record.h"
 #include "models/components/cmap.h"
 #include "models/components/cmap_export.h"
+#include "support/allocation_sweep.h"
 #include "support/block_vars.h"
 #include "support/cmap_args.h"
 #include "support/destroy_block.h"
@@ -542,32 +543,32 @@ TEST_F(Cmap, BoilingPointsInFahrenheitUnderEitherUnitSet) {
 
 // ---- creation failures --------------------------------------------------------
 
-// Every allocation of both routes failed in turn: no block, nothing left
-// (the fixture counts), units restored on the file route (create_from_file
-// checks); among them the ports' own allocations.
+// Every allocation of both routes failed in turn (the shared sweep; host
+// code also with a chemistry record handed): no block, nothing left, units
+// restored on the file route (create_from_file checks); among them the
+// ports' own allocations.
 TEST_F(Cmap, EveryAllocationFailedInTurn) {
   CmapSpec s = base();
   s.map[1] = 1;
   s.nknots = 2;
   const kesttest::CmapArgs a = kesttest::cmap_args(s);
-  for (bool from_file : {false, true}) {
-    int64_t made = 0;
-    bool ports_seen = false;
-    for (int64_t k = 1; k < 400 && made == 0; ++k) {
-      kesthost::history_clear();
-      kesthost::store_fail_nth(k);
-      made = from_file ? file("MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = PROPANE NBUTANE\n"
-                              "OUTLET STREAM COMPONENTS = PROPANE\n"
-                              "OUTLET COMP PROPANE = NBUTANE\nOUTLET PHASE = VAPOR\n")
-                       : a.create();
-      kesthost::store_fail_nth(0);
-      ports_seen = ports_seen || history().find("!! nuv_cmap_base_create:\n   Error while "
-                                                "creating ports.\n") != std::string::npos;
-    }
-    ASSERT_NE(made, 0) << "a creation that never succeeds";
-    EXPECT_TRUE(ports_seen);
-    kesttest::destroy_block(made);
-  }
+  kesttest::CmapArgs handed;
+  kesttest::sweep_routes(
+      {{"host code", {}, [&] { return a.create(); }},
+       {"host code, chemistry record handed",
+        [&] {
+          handed = kesttest::cmap_args(base());
+          handed.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+          handed.options[24] = handed.chem_rec;
+        },
+        [&] { return handed.create(); }},
+       {"file", {},
+        [&] {
+          return file("MODEL TYPE = CMAP\nINLET STREAM COMPONENTS = PROPANE NBUTANE\n"
+                      "OUTLET STREAM COMPONENTS = PROPANE\n"
+                      "OUTLET COMP PROPANE = NBUTANE\nOUTLET PHASE = VAPOR\n");
+        }}},
+      399, "!! nuv_cmap_base_create:\n   Error while creating ports.\n");
 }
 
 TEST_F(Cmap, GroupingFailureLeavesNoBlock) {

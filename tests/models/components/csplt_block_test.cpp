@@ -16,6 +16,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/components/csplt.h"
 #include "support/block_vars.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/english_units.h"
 
@@ -60,27 +61,25 @@ TEST_F(CspltBlock, ExportRecord) {
   }
 }
 
-// Every allocation of both routes failed in turn: no block, nothing left
-// (the fixture counts), units restored on the file route; among them the
-// ports' own allocations.
+// Every allocation of both routes failed in turn (the shared sweep): no
+// block, nothing left (the fixture counts), units restored on the file
+// route; among them the ports' own allocations.
 TEST_F(CspltBlock, EachAllocationFailing) {
   const std::string file = "MODEL TYPE = CSPLIT\nOUTLET STREAMS = 2\nOUTLET STREAM 1 PHASE = VL\n"
                            "STREAM COMPONENTS = PROPANE NBUTANE NPENTANE\n";
-  for (bool from_file : {false, true}) {
-    int64_t made = 0;
-    bool ports_seen = false;
-    for (int64_t k = 1; k < 400 && made == 0; ++k) {
-      kesthost::history_clear();
-      kesthost::store_fail_nth(k);
-      made = from_file ? create("FAIL", file) : create_export(two_outlets());
-      kesthost::store_fail_nth(0);
-      ports_seen = ports_seen || history().find("!! nuv_csplt_base_create:\n   Error while "
-                                                "creating ports.\n") != std::string::npos;
-    }
-    ASSERT_NE(made, 0) << "a creation that never succeeds";
-    EXPECT_TRUE(ports_seen);
-    kesttest::destroy_block(made);
-  }
+  Config handed;
+  kesttest::sweep_routes(
+      {{"file", {}, [&] { return create("FAIL", file); }},
+       {"host code", {}, [&] { return create_export(two_outlets()); }},
+       {"host code, chemistry records handed",
+        [&] {
+          handed = two_outlets();
+          const int64_t shared = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+          handed.chem_rec = {shared, shared};
+          handed.options[24] = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+        },
+        [&] { return create_export(handed); }}},
+      399, "!! nuv_csplt_base_create:\n   Error while creating ports.\n");
 }
 
 // Chemistry records handed over (option word 25, two outlets sharing one):

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "kestlink/record.h"
 #include "kesttext/fixed_text.h"
 #include "models/compressor/compr.h"
+#include "support/allocation_sweep.h"
 #include "support/compr_args.h"
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
@@ -369,6 +371,73 @@ TEST_F(Compr, SeededDrawAgrees) {
 }
 
 
+// ---- the outlet flash's phase outlets -------------------------------------------------------
+
+// Port codes of a block and how many variables carry each.
+std::map<int64_t, int64_t> port_counts(int64_t b) {
+  const BlockView v{b};
+  std::map<int64_t, int64_t> n;
+  for (int64_t k = 1; k <= rec::word(b, rec::kNumVars); ++k)
+    if (v.port(k) != 0) ++n[v.port(k)];
+  return n;
+}
+
+// With two outlet streams the outlet flash makes each phase stream a
+// material outlet, numbered after the mixer's inlets, the compressor's
+// inlet and its work streams, in the order vapour (or first liquid),
+// liquid, water. A phase stream carries its state and composition (5 + nc
+// variables), the free-water phase its state and the water fraction (6).
+// With one outlet stream the outlet itself is the only material outlet.
+TEST_F(Compr, PhaseOutletsAreMaterialOutletsAfterTheWorkStreams) {
+  struct Row {
+    const char* what;
+    int64_t phase, water, outlets, feeds, work_in, work_out;
+    std::map<int64_t, int64_t> material_outlets;  // code: variables
+    std::vector<int64_t> others;                  // every other code
+  };
+  const int64_t s = 5 + 3;  // a stream of the three components
+  const Row rows[] = {
+      {"vapour-liquid", 0, 0, 2, 0, 0, 0, {{-102, s}, {-103, s}}, {101}},
+      {"vapour-liquid, free water", 0, 1, 2, 0, 0, 0, {{-102, s}, {-103, s}, {-104, 6}}, {101}},
+      {"three phases", 3, 0, 2, 0, 0, 0, {{-102, s}, {-103, s}, {-104, s}}, {101}},
+      {"two liquids", -2, 0, 2, 0, 0, 0, {{-102, s}, {-103, s}}, {101}},
+      {"liquid, free water", -1, 1, 2, 0, 0, 0, {{-102, s}, {-103, 6}}, {101}},
+      {"after a mixer and work streams", 0, 0, 2, 2, 1, 1, {{-106, s}, {-107, s}},
+       {101, 102, 103, 204, -205}},
+      {"one outlet stream", 0, 0, 1, 0, 0, 0, {{-102, s}}, {101}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ComprArgs a;
+    a.phase = r.phase;
+    a.free_water = r.water;
+    a.outlet_count = r.outlets;
+    a.mixer(r.feeds);
+    a.option(13) = r.work_in;
+    a.option(14) = r.work_out;
+    if (r.work_in > 0) a.work_names = {"W1"};
+    a.work_outlet_name = "SHAFT";
+    const int64_t ports = kesthost::ports_live();
+    const int64_t b = made(a, r.what);
+    ASSERT_NE(b, 0);
+    std::map<int64_t, int64_t> outlets;
+    std::vector<int64_t> others;
+    for (const auto& [code, n] : port_counts(b)) {
+      if (code <= -100 && code > -200) outlets[code] = n;
+      else others.push_back(code);
+    }
+    EXPECT_EQ(outlets, r.material_outlets);
+    std::vector<int64_t> want = r.others;
+    std::sort(want.begin(), want.end());
+    if (r.outlets == 2) EXPECT_EQ(others, want);
+    // One host port per code.
+    EXPECT_EQ(kesthost::ports_live() - ports,
+              static_cast<int64_t>(port_counts(b).size()));
+    kesttest::destroy_block(b);
+  }
+  expect_clean("phase outlets");
+}
+
 // ---- the sections' names and non-zeroes ----------------------------------------------------
 
 TEST_F(Compr, PolytropicExponentAndOutletRatio) {
@@ -538,28 +607,41 @@ TEST_F(Compr, SizingOffReleasesEverything) {
   expect_clean("sizing off");
 }
 
+// Every allocation failed in turn (the shared sweep), the compressor handed
+// its chemistry records and a curve's data: no block, nothing live, no port
+// left, and the port failure reported. A design point with a mixer and a
+// flashed outlet, and phase outlets of their own.
 TEST_F(Compr, EveryAllocationFailureLeavesNothing) {
-  for (int64_t n = 1;; ++n) {
-    ComprArgs a;
-    a.a = 4;
-    a.phase = 0;
-    a.b = 2;
-    a.mixer(2);
-    curve(a.head, 1, 1, 1, 2, 0, 0);
-    a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
-    a.head[7] = kesthost::curve_data_create(2);
-    kesthost::store_fail_nth(n);
-    const int64_t b = a.create();
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      EXPECT_GT(n, 20);
-      kesttest::destroy_block(b);
-      expect_clean("last");
-      break;
-    }
-    expect_clean("allocation " + std::to_string(n));
-    ASSERT_LT(n, 500);
-  }
+  ComprArgs handed;
+  const std::vector<int64_t> rounds = kesttest::sweep_routes(
+      {{"design point, mixer, flashed outlet",
+        [&] {
+          handed = ComprArgs{};
+          handed.a = 4;
+          handed.phase = 0;
+          handed.b = 2;
+          handed.mixer(2);
+          curve(handed.head, 1, 1, 1, 2, 0, 0);
+          handed.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+          handed.head[7] = kesthost::curve_data_create(2);
+        },
+        [&] { return handed.create(); }},
+       {"phase outlets, interval path",
+        [&] {
+          handed = ComprArgs{};
+          handed.a = 9;
+          handed.d = 2;
+          handed.phase = 0;
+          handed.free_water = 1;
+          handed.outlet_count = 2;
+          handed.option(25) = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+          curve(handed.surge, 1, 1, 0, 2, 0, 0);
+          handed.surge[7] = kesthost::curve_data_create(2);
+        },
+        [&] { return handed.create(); }}},
+      499, "!! nuv_compr_create:\n   Error while creating ports.\n");
+  for (int64_t k : rounds) EXPECT_GT(k, 20);
+  expect_clean("allocations");
 }
 
 TEST_F(Compr, GroupingFailureAndBlockZero) {
@@ -611,6 +693,52 @@ TEST_F(Compr, ModelRoutineModes) {
   EXPECT_EQ(error, 1);
   kesttest::destroy_block(b);
   expect_clean("modes");
+}
+
+// The Jacobian request hands the host a chemistry work space sized from the
+// block's chemistry record and the host's component count (word 96): three
+// words per reaction and two per salt and per component. The built-in
+// chemistry has three reactions (one equilibrium, one dissociation, one
+// salt) and one salt; without chemistry the space is one word.
+TEST_F(Compr, ChemistryWorkLengthReachesTheJacobian) {
+  struct Row {
+    const char* what;
+    bool chemistry;
+    int64_t NC, length;
+  };
+  const Row rows[] = {{"no chemistry", false, 4, 1},
+                      {"built-in chemistry", true, 4, 3 * 3 + 2 * (1 + 4)},
+                      {"host list longer than the block's", true, 5, 3 * 3 + 2 * (1 + 5)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ComprArgs a;
+    a.ids = {1, 2, 3, 4};
+    a.NC = r.NC;
+    a.mixer(0);
+    a.phase = 0;
+    if (r.chemistry) {
+      a.chem_flag = 1;
+      a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+    }
+    const int64_t b = made(a, r.what);
+    ASSERT_NE(b, 0);
+    int64_t block = b, nv = rec::word(b, 23), ne = rec::word(b, 24), nz = rec::word(b, 25);
+    std::vector<double> values(static_cast<std::size_t>(nv), 1.0),
+        res(static_cast<std::size_t>(ne)), jac(static_cast<std::size_t>(nz));
+    int64_t ng = rec::word(b, rec::kGroupCount), ws = 0, flag = 0, m = 7, error = 0;
+    kesthost::eval_calls_clear();
+    nuv_compr_mdl(block, nv, ne, nz, values.data(), res.data(), jac.data(),
+                  rec::iarray(b, rec::kRowPtr), rec::iarray(b, rec::kNzVar), ng,
+                  rec::iarray(b, rec::kGroup), nullptr, ws, &flag, m, &error);
+    const auto calls = kesthost::eval_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].name, "SARQ_COMPRJAC");
+    EXPECT_EQ(calls[0].scalars[18], r.length);  // after nc and NC
+    EXPECT_EQ(calls[0].scalars[17], r.NC);
+    EXPECT_EQ(error, 0);
+    kesttest::destroy_block(b);
+  }
+  expect_clean("chemistry work");
 }
 
 }  // namespace

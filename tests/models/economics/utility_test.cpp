@@ -14,6 +14,8 @@
 #include "host/kesthost_test.h"
 #include "host/quodms.h"
 #include "host/tavsolv.h"
+#include "host/vellblk.h"
+#include "host/wiqutility.h"
 #include "kestlink/record.h"
 #include "models/economics/utility.h"
 #include "support/allocation_sweep.h"
@@ -54,7 +56,10 @@ class Utility : public kest::test::HostTest {
     a.publish();
     return a;
   }
+  // The utilities' tables are the host's, in the store too: they go with
+  // the clear, and then nothing of the blocks' may be left.
   void expect_clean() {
+    kesthost::utility_clear();
     EXPECT_EQ(kesthost::store_live_total(), live_);
     EXPECT_EQ(kesthost::blocks_live(), blocks_);
     EXPECT_EQ(kesthost::allocr_live(), 0);
@@ -263,6 +268,46 @@ TEST_F(Utility, EveryAllocationFailedInTurnLeavesNothing) {
   const int64_t k = kesttest::sweep_allocation_failures([&] { return a.create(); }, 199);
   EXPECT_LT(k, 200);
   EXPECT_GT(k, 5);
+}
+
+// The host's utility tables are store allocations: counted live while
+// known, released by the clear, and each of them refused in turn by the
+// failure switch leaves nothing new (a refused replacement keeps the old).
+TEST_F(Utility, HostTablesAreCountedLiveAndReachedByTheFailureSwitch) {
+  const auto found = [](int64_t id1, int64_t id2) {
+    const std::string t16(16, ' '), t18(18, ' ');
+    return VELLBLK_GET_BLOCK_BEAD_F(id1, id2, t16.data(), t18.data(), 16, 18);
+  };
+  const auto first_consumer = [](int64_t h) {
+    std::string name(65, '?');
+    double spec = 0.0;
+    UTLUTL_INQ_SPEC2(h, 0, spec, name.data(), 65);
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+  };
+  const int64_t h = kesthost::utility_add(5, 6, {2, 1, {"OLD", "B"}});
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(kesthost::store_live_total(), live_ + 2);  // the record and the names
+  EXPECT_EQ(kesthost::utility_add(5, 6, {2, 1, {"NEW"}}), h);
+  EXPECT_EQ(kesthost::store_live_total(), live_ + 2);
+  EXPECT_EQ(first_consumer(h), "NEW");
+  // A new utility makes its names, then its record: each refused in turn.
+  for (int64_t k : {1, 2}) {
+    kesthost::store_fail_nth(k);
+    EXPECT_EQ(kesthost::utility_add(8, 9, {0, 0, {"X"}}), 0) << k;
+    kesthost::store_fail_nth(0);
+    EXPECT_EQ(found(8, 9), 0) << k;
+    EXPECT_EQ(kesthost::store_live_total(), live_ + 2) << k;
+  }
+  kesthost::store_fail_nth(1);
+  EXPECT_EQ(kesthost::utility_add(5, 6, {0, 0, {"LOST"}}), 0);
+  kesthost::store_fail_nth(0);
+  EXPECT_EQ(found(5, 6), h);
+  EXPECT_EQ(first_consumer(h), "NEW");
+  EXPECT_EQ(kesthost::store_live_total(), live_ + 2);
+  kesthost::utility_clear();
+  EXPECT_EQ(kesthost::store_live_total(), live_);
+  EXPECT_EQ(found(5, 6), 0);
+  EXPECT_EQ(first_consumer(h), "");
 }
 
 // A sizing one short: the box alone (no listing) on the error unit, no

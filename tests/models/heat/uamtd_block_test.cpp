@@ -16,6 +16,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/heat/uamtd.h"
+#include "support/allocation_sweep.h"
 #include "support/block_vars.h"
 #include "support/destroy_block.h"
 #include "uamtd_fixture.h"
@@ -97,38 +98,22 @@ TEST_F(UamtdBlock, FailedReadMakesNoRecord) {
   EXPECT_EQ(kesthost::store_live_total(), live_);
 }
 
-// Every allocation of both routes is made to fail in turn: no block, no
-// live allocation, the units back each time; a port failure says so.
+// Every allocation of both routes is made to fail in turn (the shared
+// sweep): no block, no live allocation, port or open unit, the units back
+// each time; a port failure says so. Kettle bundles and others.
 TEST_F(UamtdBlock, EveryAllocationFailureLeavesNothing) {
   const char* kettle = "KETTLE BUNDLE = YES\nBUNDLE AREA MODE = 1\nMEASURED LEVELS = 3\n";
-  for (bool by_file : {true, false}) {
-    SCOPED_TRACE(by_file ? "file" : "export");
-    bool ports_seen = false;
-    int64_t k = 1;
-    for (; k < 200; ++k) {
-      kesthost::history_clear();
-      kesthost::store_fail_nth(k);
-      ExportArgs a;
-      a.bundle_flag = 1;
-      a.area_mode = 1;
-      a.nlevels = 3;
-      const int64_t b = by_file ? create("KETTLE", kettle) : create_export(a);
-      kesthost::store_fail_nth(0);
-      if (b != 0) {
-        kesttest::destroy_block(b);
-        break;
-      }
-      EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-      EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-      EXPECT_EQ(kesthost::config_open_units(), 0);
-      if (history().find("!! nuv_uamtd_base_create:\n   Error while creating ports.\n") !=
-          std::string::npos)
-        ports_seen = true;
-    }
-    EXPECT_LT(k, 200);
-    EXPECT_GT(k, 10);
-    EXPECT_TRUE(ports_seen);
-  }
+  ExportArgs plain, kettle_args;
+  kettle_args.bundle_flag = 1;
+  kettle_args.area_mode = 1;
+  kettle_args.nlevels = 3;
+  const std::vector<int64_t> rounds = kesttest::sweep_routes(
+      {{"file, radiant", {}, [&] { return create("RAD", kRadiant); }},
+       {"file, kettle", {}, [&] { return create("KETTLE", kettle); }},
+       {"host code, plain", {}, [&] { return create_export(plain); }},
+       {"host code, kettle", {}, [&] { return create_export(kettle_args); }}},
+      199, "!! nuv_uamtd_base_create:\n   Error while creating ports.\n");
+  for (int64_t k : rounds) EXPECT_GT(k, 10);
 }
 
 // A grouping failure: no block, nothing left, no lines of the creation's own.

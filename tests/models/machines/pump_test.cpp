@@ -17,6 +17,7 @@
 #include "models/machines/pump.h"
 
 extern "C" void NUV_PUMP_REG_MTHDS_F(const int64_t& block);
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/model_modes.h"
 #include "support/host_fixture.h"
@@ -626,33 +627,23 @@ TEST_F(Pump, RefusedRecordReleasesTheHandles) {
   expect_clean("record refused");
 }
 
+// Every allocation failed in turn (the shared sweep), the pump handed its
+// substream set and chemistry records, distinct or equal: no block, nothing
+// live, and the port failure reported.
 TEST_F(Pump, EveryAllocationFailureLeavesNothing) {
-  for (bool same : {false, true}) {
-    SCOPED_TRACE(same ? "equal chemistry handles" : "distinct handles");
-    bool ports_seen = false;
-    int64_t k = 1;
-    for (; k < 300; ++k) {
-      kesthost::history_clear();
-      PumpArgs a;
-      a.open();
-      a.streams({{1, 2}}, {}, 2);
-      hand_over(a, 0, same);
-      kesthost::store_fail_nth(k);
-      const int64_t b = a.create();
-      kesthost::store_fail_nth(0);
-      if (b != 0) {
-        kesttest::destroy_block(b);
-        break;
-      }
-      EXPECT_EQ(b, 0);
-      expect_clean("allocation " + std::to_string(k));
-      if (history().find("!! nuv_pump_base_create:\n   Error while creating ports.\n") !=
-          std::string::npos)
-        ports_seen = true;
-    }
-    EXPECT_LT(k, 300);
-    EXPECT_TRUE(ports_seen);
-  }
+  PumpArgs handed;
+  const auto hand = [&](bool same) {
+    return [&, same] {
+      handed = PumpArgs{};
+      handed.open();
+      handed.streams({{1, 2}}, {}, 2);
+      hand_over(handed, 0, same);
+    };
+  };
+  kesttest::sweep_routes(
+      {{"distinct handles", hand(false), [&] { return handed.create(); }},
+       {"equal chemistry handles", hand(true), [&] { return handed.create(); }}},
+      299, "!! nuv_pump_base_create:\n   Error while creating ports.\n");
   expect_clean("allocations");
 }
 

@@ -23,6 +23,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/reactor/requil.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/host_fixture.h"
 #include "support/block_vars.h"
@@ -615,42 +616,28 @@ TEST_F(Requil, SizingOneShortGivesTheBoxAndNoBlock) {
   expect_clean("one short");
 }
 
-// Every allocation of the creation failed in turn, the chemistry records
-// made beforehand: no block and nothing of the creation left, the handed
-// records included (the first failure refuses the record itself); the
-// substream set stays the caller's.
+// Every allocation of the creation failed in turn (the shared sweep), the
+// chemistry records made beforehand: no block and nothing of the creation
+// left, the handed records included (the first failure refuses the record
+// itself); the substream set stays the caller's. A plain reactor too.
 TEST_F(Requil, EveryAllocationFailureLeavesNothing) {
   const int64_t set = kesthost::substream_set_create(2);
-  const int64_t live = kesthost::store_live_total();
-  bool ports_seen = false, refused_seen = false;
-  int64_t k = 1;
-  for (; k <= 400; ++k) {
-    RequilArgs a;
-    a.streams({{1, 2, 3}, {5}}, 2);
-    a.strm_class = set;
-    a.option(30) = 1;
-    a.option(11) = 1;
-    a.option(12) = 1;
-    hand_chemistry(a);
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = a.create();
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    if (k == 1) refused_seen = true;
-    EXPECT_EQ(kesthost::store_live_total(), live) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    if (history().find("!! nuv_requil_base_create:\n   Error while creating ports.\n") !=
-        std::string::npos)
-      ports_seen = true;
-  }
-  EXPECT_LT(k, 400);
-  EXPECT_TRUE(refused_seen);
-  EXPECT_TRUE(ports_seen);
-  EXPECT_EQ(kesthost::store_live_total(), live);
+  RequilArgs handed;
+  const std::vector<int64_t> rounds = kesttest::sweep_routes(
+      {{"two substreams, open formulation, chemistry handed",
+        [&] {
+          handed = RequilArgs{};
+          handed.streams({{1, 2, 3}, {5}}, 2);
+          handed.strm_class = set;
+          handed.option(30) = 1;
+          handed.option(11) = 1;
+          handed.option(12) = 1;
+          hand_chemistry(handed);
+        },
+        [&] { return handed.create(); }},
+       {"plain", [&] { handed = RequilArgs{}; }, [&] { return handed.create(); }}},
+      400, "!! nuv_requil_base_create:\n   Error while creating ports.\n");
+  for (int64_t k : rounds) EXPECT_GT(k, 1);  // the record itself can be refused
   NUV_IFREE(set);
   expect_clean("sweep");
 }

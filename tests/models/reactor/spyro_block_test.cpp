@@ -13,6 +13,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/reactor/spyro_support.h"
+#include "support/allocation_sweep.h"
 #include "support/host_fixture.h"
 
 extern "C" int64_t nuv_spyro_create_c(char* dir, char* model, int64_t value);
@@ -105,25 +106,12 @@ TEST_F(SpyroBlock, CreatedPlacedEvaluatedReportedAndDestroyed) {
 }
 
 // Every allocation of the external creation through the bridge failed in
-// turn: no block and nothing left, until the creation succeeds.
+// turn (the shared sweep): no block, no allocation, port or open unit left,
+// until the creation succeeds; that block goes by its destroy callback.
 TEST_F(SpyroBlock, EveryFailedAllocationLeavesNoBlock) {
-  const int64_t live = kesthost::store_live_total();
-  const int64_t blocks = kesthost::blocks_live();
-  int64_t block = 0;
-  int64_t k = 1;
-  for (; k < 200 && block == 0; ++k) {
-    SCOPED_TRACE(k);
-    kesthost::store_fail_nth(k);
-    block = create_through_bridge();
-    kesthost::store_fail_nth(0);
-    if (block == 0) {
-      EXPECT_EQ(kesthost::store_live_total(), live);
-      EXPECT_EQ(kesthost::blocks_live(), blocks);
-    }
-  }
-  ASSERT_NE(block, 0);
-  EXPECT_GT(k, 5) << "the creation allocates more than this";
-  KESTBLK_BASE_DESTROY_F(block);
+  const std::vector<int64_t> rounds =
+      kesttest::sweep_routes({{"file", {}, [] { return create_through_bridge(); }}}, 199, "");
+  EXPECT_GT(rounds[0], 5) << "the creation allocates more than this";
 }
 
 // Without the external model: the bridge makes no block, the initialisation

@@ -16,6 +16,7 @@
 #include "kestlink/record.h"
 #include "models/streams/clchng.h"
 #include "models/streams/msrc.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/family_block.h"
 #include "support/mixer_block.h"
@@ -208,30 +209,24 @@ TEST_F(Clchng, SizingOneNonZeroShortGivesListingBoxAndNoBlock) {
   expect_clean("short sizing");
 }
 
-// Every allocation from the sizing on failed in turn, and the grouping
+// Every allocation from the sizing on failed in turn (the shared sweep),
+// material to material with handed sets and heat to work, and the grouping
 // failed: no block, nothing left, the handed sets released.
 TEST_F(Clchng, FailuresLeaveNothing) {
-  bool ports_seen = false;
-  int64_t k = 1;
-  for (; k < 100; ++k) {
-    kesthost::history_clear();
-    ClchngArgs a;
-    a.inlet({{c1_}}, two_);
-    a.outlet({{c1_}, {c2_}}, two_);
-    kesthost::store_fail_nth(k);
-    const int64_t b = a.create();
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    expect_clean("allocation " + std::to_string(k));
-    if (history().find("!! nuv_clchng_base_create:\n   Error while creating ports.\n") !=
-        std::string::npos)
-      ports_seen = true;
-  }
-  EXPECT_LT(k, 100);
-  EXPECT_TRUE(ports_seen);
+  ClchngArgs handed;
+  kesttest::sweep_routes(
+      {{"material, handed sets",
+        [&] {
+          handed = ClchngArgs{};
+          handed.inlet({{c1_}}, two_);
+          handed.outlet({{c1_}, {c2_}}, two_);
+        },
+        [&] { return handed.create(); }},
+       {"heat to work", [&] { handed = ClchngArgs{}; }, [&] { return handed.create(); }}},
+      99, "!! nuv_clchng_base_create:\n   Error while creating ports.\n",
+      [&](const kesttest::CreationRoute& r, int64_t k) {
+        EXPECT_EQ(kesthost::complists_live(), 0) << r.what << " " << k;
+      });
 
   kesthost::group_fail_after_reorder(true);
   ClchngArgs a;

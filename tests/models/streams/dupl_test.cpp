@@ -12,6 +12,7 @@
 #include "kestlink/record.h"
 #include "models/streams/dupl.h"
 #include "support/family_block.h"
+#include "support/allocation_sweep.h"
 #include "support/mixer_block.h"
 #include "support/split_args.h"
 
@@ -165,27 +166,31 @@ TEST_F(Dupl, FailuresLeaveNothing) {
   EXPECT_EQ(energy(1, 50, true).create(), 0);
   EXPECT_NE(history().find("!! nuv_dupl_base_create:\n   outlet count or class out of range."),
             std::string::npos);
-  // Every allocation failed in turn.
-  bool ports_seen = false;
-  int64_t k = 1;
-  for (; k < 100; ++k) {
-    kesthost::history_clear();
-    DuplArgs a = energy(2, 2, true);
-    a.subset = kesthost::substream_set_create(0);
-    kesthost::store_fail_nth(k);
-    const int64_t b = a.create();
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << k;
-    if (history().find("!! nuv_dupl_base_create:\n   Error while creating ports.") !=
-        std::string::npos)
-      ports_seen = true;
-  }
-  EXPECT_LT(k, 100);
-  EXPECT_TRUE(ports_seen);
+  // Every allocation failed in turn (the shared sweep), for a heat stream
+  // with factors and for a material stream of two substreams, each handed
+  // its substream set.
+  const int64_t cls = kesthost::stream_class_add({"MIXED", "CISOLID"});
+  DuplArgs handed;
+  const int64_t c1 = comp_id("METHANE"), c2 = comp_id("ETHANE");
+  kesttest::sweep_routes(
+      {{"heat with factors",
+        [&] {
+          handed = energy(2, 2, true);
+          handed.subset = kesthost::substream_set_create(0);
+        },
+        [&] { return handed.create(); }},
+       {"material, two substreams",
+        [&] {
+          handed = DuplArgs{};
+          handed.volume_unit = 1;
+          handed.vector[2] = 2;
+          handed.nsub = 2;
+          handed.subset = kesthost::substream_set_create(cls);
+          handed.lists({{c1, c2}, {c1}});
+        },
+        [&] { return handed.create(); }}},
+      99, "!! nuv_dupl_base_create:\n   Error while creating ports.");
+  kesthost::stream_classes_reset();
   kesthost::group_fail_after_reorder(true);
   EXPECT_EQ(energy(1, 2, false).create(), 0);
   kesthost::group_fail_after_reorder(false);

@@ -20,6 +20,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/common/common.h"
 #include "models/streams/flange.h"
+#include "support/allocation_sweep.h"
 #include "support/block_vars.h"
 #include "support/destroy_block.h"
 #include "support/family_block.h"
@@ -435,27 +436,22 @@ TEST_F(Flange, WrongModelTypeFailsTheCreation) {
   EXPECT_EQ(kesthost::store_live_total(), live_);
 }
 
+// Every allocation made to fail in turn (the shared sweep) over the flange
+// modes: the flashed flow form with free water, a fraction form with a
+// volume unit, and the KEST flow form.
 TEST_F(Flange, EveryAllocationFailureLeavesNothing) {
-  const std::string cfg = "MODEL TYPE = NUVAREL\nOUTLET PHASE = VL\nSTREAM COMPONENTS = PROPANE NBUTANE\n";
-  bool ports_seen = false;
-  int64_t k = 1;
-  for (; k < 300; ++k) {
-    kesthost::history_clear();
-    kesthost::store_fail_nth(k);
-    const int64_t b = create("ALLOC", cfg);
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      kesttest::destroy_block(b);
-      break;
-    }
-    EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-    EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-    if (history().find("!! nuv_flng_base_create:\n   Error while creating ports.\n") !=
-        std::string::npos)
-      ports_seen = true;
-  }
-  EXPECT_LT(k, 300);
-  EXPECT_TRUE(ports_seen);
+  const auto route = [&](const char* what, const std::string& cfg) {
+    return kesttest::CreationRoute{what, {}, [this, cfg] { return create("ALLOC", cfg); }};
+  };
+  kesttest::sweep_routes(
+      {route("NUVAREL flow, VL with free water",
+             "MODEL TYPE = NUVAREL\nOUTLET PHASE = VL\nFREE WATER PHASE = YES\n"
+             "STREAM COMPONENTS = PROPANE WATER NBUTANE\n"),
+       route("NUVAREL fraction, volume unit",
+             "MODEL TYPE = NUVAREL\nNUVAREL STREAM TYPE = FRACTION\nVOLUME FLOW UNITS = CFM\n"
+             "STREAM COMPONENTS = PROPANE NBUTANE\n"),
+       route("KEST flow", "MODEL TYPE = KEST\nSTREAM COMPONENTS = PROPANE NBUTANE\n")},
+      299, "!! nuv_flng_base_create:\n   Error while creating ports.\n");
 }
 
 TEST_F(Flange, GroupingFailureLeavesNothing) {
@@ -676,6 +672,36 @@ TEST_F(FlangeInit, ZeroTotalFlowGivesFiniteFractionsAndDeltasBecomeZero) {
     kesttest::destroy_block(block_);
     block_ = 0;
   }
+}
+
+// The store refusing the work area: the workspace box on the message unit,
+// one error, no value written.
+TEST_F(FlangeInit, RefusedWorkAreaIsBoxedAndWritesNothing) {
+  make("MODEL TYPE = NUVAREL\nOUTLET PHASE = VAPOR\nSTREAM COMPONENTS = METHANE ETHANE\n");
+  kesttest::BlockVars v = vars();
+  v["NUVAREL_PRES"] = 101325.0;
+  v["DELTA_PRES"] = 7.0;
+  v["KEST_TEMP"] = 123.0;
+  const int64_t err_unit = SARQ_INT("ERR", 3);
+  kesthost::unit_clear(err_unit);
+  kesthost::store_fail_nth(1);
+  EXPECT_EQ(init(), 1);
+  kesthost::store_fail_nth(0);
+  EXPECT_EQ(kesthost::unit_text(err_unit),
+            "\n"
+            "     +---------------------- ERROR ---------------------+\n"
+            "\n"
+            "       Error due to insufficient workspace for the model.\n"
+            "\n"
+            "       Use REDIZIVI to increase the maximum number of \n"
+            "       nonzeros.\n"
+            "\n"
+            "     +--------------------------------------------------+\n");
+  EXPECT_EQ(v["DELTA_PRES"], 7.0);
+  EXPECT_EQ(v["KEST_TEMP"], 123.0);
+  EXPECT_EQ(init(), 0) << kesthost::unit_text(err_unit);  // the next one has its work area
+  EXPECT_EQ(v["DELTA_PRES"], 0.0);
+  EXPECT_NE(v["KEST_TEMP"], 123.0);
 }
 
 // The temperature estimate reads the boiling-point table by the component's

@@ -18,6 +18,7 @@
 #include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/streams/mixer.h"
+#include "support/allocation_sweep.h"
 #include "support/host_fixture.h"
 #include "support/mixer_args.h"
 
@@ -252,20 +253,22 @@ TEST_F(MixerHandedOver, EveryFailingStepReleasesWhatTheCreationWasHanded) {
     EXPECT_NE(report.find(f.line), std::string::npos) << f.what << "\n" << report;
     expect_nothing_left(f.what);
   }
-  // Every allocation of the creation in turn, until one creation succeeds.
+  // Every allocation of the creation in turn, until one creation succeeds
+  // (the shared sweep; what the creation is handed is made outside the
+  // round's count).
   bool ports_seen = false;
-  int64_t k = 1;
-  for (; k < 400; ++k) {
-    kesthost::history_clear();
-    int64_t b = create(c, [k] { kesthost::store_fail_nth(k); });
-    kesthost::store_fail_nth(0);
-    if (b != 0) {
-      nuv_mixer_destroy(b);
-      break;
-    }
-    expect_nothing_left("allocation " + std::to_string(k));
-    if (history().find("   Error while creating ports.") != std::string::npos) ports_seen = true;
-  }
+  int64_t round = 0;
+  const int64_t k = kesttest::sweep_allocation_failures(
+      [&] {
+        kesthost::store_fail_nth(0);
+        const int64_t armed = ++round;
+        return create(c, [armed] { kesthost::store_fail_nth(armed); });
+      },
+      399, [&](int64_t n) {
+        expect_nothing_left("allocation " + std::to_string(n));
+        if (history().find("   Error while creating ports.") != std::string::npos)
+          ports_seen = true;
+      });
   EXPECT_LT(k, 400);
   EXPECT_GT(k, 20) << "the creation makes more allocations than that";
   EXPECT_TRUE(ports_seen);

@@ -13,6 +13,7 @@
 #include "kesttext/fixed_text.h"
 #include "kestlink/record.h"
 #include "models/streams/msrc.h"
+#include "support/allocation_sweep.h"
 #include "support/destroy_block.h"
 #include "support/family_block.h"
 #include "support/file_block.h"
@@ -357,32 +358,31 @@ TEST_F(Msrc, UnknownKindFailsTheCheckWithTheBox) {
 
 // ---- failures of the creation -------------------------------------------------
 
+// Every allocation made to fail in turn (the shared sweep) on the file
+// route and on host code, for material streams in a handed substream set
+// and for the heat kind.
 TEST_F(Msrc, EveryAllocationFailureLeavesNothing) {
   const int64_t two = kesthost::stream_class_add({"MIXED", "CISOLID"});
-  for (int route = 0; route < 2; ++route) {
-    SCOPED_TRACE(route == 0 ? "file" : "host code");
-    bool ports_seen = false;
-    int64_t k = 1;
-    for (; k < 200; ++k) {
-      kesthost::history_clear();
-      MsrcArgs a;
-      if (route == 1) a.streams({{kesttest::comp_id("METHANE")}, {}}, two);
-      kesthost::store_fail_nth(k);
-      const int64_t b = route == 0 ? file("THREE", kThreeByTwo) : a.create();
-      kesthost::store_fail_nth(0);
-      if (b != 0) {
-        kesttest::destroy_block(b);
-        break;
-      }
-      expect_clean("allocation " + std::to_string(k));
-      if (history().find("!! nuv_msrc_base_create:\n   error while creating ports.\n") !=
-          std::string::npos)
-        ports_seen = true;
-    }
-    EXPECT_LT(k, 200);
-    EXPECT_TRUE(ports_seen);
-  }
+  MsrcArgs handed;
+  kesttest::sweep_routes(
+      {{"file", {}, [&] { return file("THREE", kThreeByTwo); }},
+       {"host code, material",
+        [&] {
+          handed = MsrcArgs{};
+          handed.streams({{kesttest::comp_id("METHANE")}, {}}, two);
+        },
+        [&] { return handed.create(); }},
+       {"host code, heat",
+        [&] {
+          handed = MsrcArgs{};
+          handed.kind = 4;
+          handed.ns = 3;
+          handed.ni = 1;
+        },
+        [&] { return handed.create(); }}},
+      199, "!! nuv_msrc_base_create:\n   error while creating ports.\n");
   kesthost::stream_classes_reset();
+  expect_clean("allocations");
 }
 
 TEST_F(Msrc, GroupingFailureLeavesNothing) {

@@ -17,6 +17,7 @@
 #include "models/streams/split.h"
 #include "support/english_units.h"
 #include "support/family_block.h"
+#include "support/allocation_sweep.h"
 #include "support/file_block.h"
 #include "support/mixer_block.h"
 #include "support/split_args.h"
@@ -426,34 +427,28 @@ TEST_F(Split, RefusalsAndHandedObjects) {
   expect_nothing_left();
 }
 
-// Every allocation from the record on is made to fail in turn, on both
-// routes (the host route hands over a substream set): no block, nothing
-// live, and the port failure is reported.
+// Every allocation made to fail in turn (the shared sweep), on the file
+// route and on host code, which hands over a substream set and, with word
+// 24, a chemistry record: no block, nothing live, no port, and the port
+// failure is reported.
 TEST_F(Split, EveryAllocationFailureLeavesNothing) {
-  for (int route = 0; route < 2; ++route) {
-    SCOPED_TRACE(route == 0 ? "file" : "host code");
-    bool ports_seen = false;
-    int64_t k = 1;
-    for (; k < 300; ++k) {
-      kesthost::history_clear();
-      SplitArgs a = three();
-      if (route == 1) a.subset = kesthost::substream_set_create(0);
-      kesthost::store_fail_nth(k);
-      const int64_t b = route == 0 ? file("THREE", kThree) : a.create();
-      kesthost::store_fail_nth(0);
-      if (b != 0) {
-        kesttest::destroy_block(b);
-        break;
-      }
-      EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-      EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-      if (history().find("!! nuv_split_base_create:\n   Error while creating ports.\n") !=
-          std::string::npos)
-        ports_seen = true;
-    }
-    EXPECT_LT(k, 300);
-    EXPECT_TRUE(ports_seen);
-  }
+  SplitArgs handed;
+  const auto host_code = [&](bool chemistry) {
+    return [&, chemistry] {
+      handed = three();
+      handed.subset = kesthost::substream_set_create(0);
+      if (!chemistry) return;
+      handed.option(24) = 1;
+      handed.option(25) = NUV_IMALLOC(4);
+      for (int64_t i = 1; i <= 4; ++i) rec::ielem(handed.option(25), i) = 0;
+    };
+  };
+  kesttest::sweep_routes({{"file", {}, [&] { return file("THREE", kThree); }},
+                          {"host code", host_code(false), [&] { return handed.create(); }},
+                          {"host code, chemistry owned", host_code(true),
+                           [&] { return handed.create(); }}},
+                         299, "!! nuv_split_base_create:\n   Error while creating ports.\n");
+  expect_nothing_left();
 }
 
 TEST_F(Split, GroupingFailureLeavesNothing) {

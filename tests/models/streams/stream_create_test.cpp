@@ -11,6 +11,7 @@
 #include "host/wikest.h"
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
+#include "support/allocation_sweep.h"
 #include "support/stream_block.h"
 
 namespace {
@@ -106,45 +107,24 @@ TEST_F(StreamCreate, HeatAndWorkStreamsAreOneVariable) {
   EXPECT_EQ(kesthost::store_live_total(), live_);
 }
 
-// Every allocation from the record on is made to fail in turn: no failure
-// leaves a block or a live allocation (the substream set and the chemistry
-// record handed over included), the units are back, and the port failure is
-// reported under the base create's name on both routes.
+// Every allocation of both routes made to fail in turn (the shared sweep: no
+// block, no allocation, port or open unit left, the substream set and the
+// chemistry record handed over included), the units back (the file route
+// checks them), and the port failure reported under the base create's name
+// on both routes.
 TEST_F(StreamCreate, EveryAllocationFailureLeavesNothing) {
-  const auto by_file = [&] { return from_file("FILED", kFile); };
-  for (int route = 0; route < 2; ++route) {
-    SCOPED_TRACE(route == 0 ? "file" : "host code");
-    bool ports_seen = false;
-    int64_t k = 1;
-    for (; k < 300; ++k) {
-      kesthost::history_clear();
-      int64_t b = 0;
-      if (route == 0) {
-        kesthost::store_fail_nth(k);
-        b = by_file();
-      } else {
-        kesttest::StreamArgs a = three();
-        a.phase = 0;
-        a.subset = kesthost::substream_set_create(0);
-        a.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
-        // The set and the record are made before the count starts.
-        kesthost::store_fail_nth(k);
-        b = a.create();
-      }
-      kesthost::store_fail_nth(0);
-      if (b != 0) {
-        kesttest::destroy_block(b);
-        break;
-      }
-      EXPECT_EQ(kesthost::store_live_total(), live_) << "allocation " << k;
-      EXPECT_EQ(kesthost::blocks_live(), blocks_) << "allocation " << k;
-      if (history().find("!! nuv_stream_base_create:\n   Error while creating ports.\n") !=
-          std::string::npos)
-        ports_seen = true;
-    }
-    EXPECT_LT(k, 300);
-    EXPECT_TRUE(ports_seen);
-  }
+  kesttest::StreamArgs handed;
+  kesttest::sweep_routes(
+      {{"file", {}, [&] { return from_file("FILED", kFile); }},
+       {"host code",
+        [&] {
+          handed = three();
+          handed.phase = 0;
+          handed.subset = kesthost::substream_set_create(0);
+          handed.chem_rec = kesthost::chemistry_record_create(kesthost::chemistry_builtin());
+        },
+        [&] { return handed.create(); }}},
+      299, "!! nuv_stream_base_create:\n   Error while creating ports.\n");
   EXPECT_EQ(kesthost::store_live_total(), live_);
 }
 
