@@ -21,7 +21,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 for name in "${fuzz_targets[@]}"; do
   echo "fuzz.sh: $name for ${seconds}s"
   mkdir -p "$corpus/$name"
+  mapfile -t seeds < <(fuzz_seeds "$corpus" "$name")
   (cd "$build" && LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     "./$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-      -dict="$corpus/readers.dict" "$@" "$corpus/$name" "$(fuzz_seeds "$corpus" "$name")")
+      -dict="$corpus/readers.dict" "$@" "$corpus/$name" "${seeds[@]}")
 done

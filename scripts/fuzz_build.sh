@@ -19,8 +19,12 @@ fuzz_build() {
   cmake --build "$1" --target "${fuzz_targets[@]}"
 }
 
-# fuzz_seeds CORPUS NAME: the seed folder of a target within the folder that
-# scripts/fuzz_corpus.sh laid out.
+# fuzz_seeds CORPUS NAME: the seed folders of a target (one a line) within the
+# folder that scripts/fuzz_corpus.sh laid out.
 fuzz_seeds() {
-  if [ "$2" = fuzz_block_create ]; then echo "$1/seeds-block"; else echo "$1/seeds"; fi
+  if [ "$2" = fuzz_block_create ]; then
+    printf '%s\n' "$1"/seeds-by-type/*
+  else
+    echo "$1/seeds"
+  fi
 }

@@ -32,7 +32,7 @@ build="$(cd "$build" && pwd)"
 out="${4:-$build/long-corpus}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-rm -rf "$out/seeds" "$out/seeds-block" "$out/seeds-by-type" "$out/runs"
+rm -rf "$out/seeds" "$out/seeds-by-type" "$out/runs"
 bash "$root/scripts/fuzz_corpus.sh" "$out"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -60,7 +60,7 @@ run_slice() {  # slice: runs it, its log in runs/<slice>/
   if [ -n "$type" ]; then
     corpus="$out/$name/$type" seeds="$out/seeds-by-type/$type"
   else
-    corpus="$out/$name" seeds="$(fuzz_seeds "$out" "$name")"
+    corpus="$out/$name" seeds="$out/seeds"
   fi
   mkdir -p "$corpus"
   (cd "$runs" && KEST_FUZZ_TYPE_COUNTS="$out/runs/type-counts" "$build/$name" \
