@@ -76,7 +76,7 @@ rm -f "$out/pattern0"
 # The dictionary. Readers match statements on words and word prefixes given
 # as upper-case literals; the examples show whole phrases and values.
 {
-  grep -rhoE '"[A-Z][A-Z0-9 ()/+*.-]{1,40}"' "$root/source/models" "$root"/host/config_*.cpp \
+  grep -rhoE '"[A-Z][A-Z0-9 ()/+*.-]{1,40}"' "$root/source/models" "$root/host/config" \
     "$root/host/rxr" --include='*.cpp' --include='*.h'
   for f in "$root"/examples/*/*.CFG "$root"/examples/*/*.cfg; do
     [ -f "$f" ] || continue
