@@ -1,13 +1,22 @@
-// Configuration files are outside input: each input is written as a block's
-// configuration file in a scratch directory of the target's own, and a block
-// of every type in block_types.h is created from it through the bridge (the
-// family's own reader, its builder, the record, grouping and ports) and
-// destroyed again. Afterwards nothing may be live in the store, no block,
-// port, component list or configuration unit may be left, and the store's
-// guard zone must be untouched; anything else aborts. The same input,
-// decoded into arguments, also makes each block type that host code creates.
+// One block per input. The first byte picks a type of block_types.h; for a
+// type read from a file, the rest is written as the block's configuration
+// file in a scratch directory of the target's own and the block is created
+// from it through the bridge (the family's own reader, its builder, the
+// record, grouping and ports); for a type that host code creates, the rest is
+// decoded into that creation's arguments. A block that results is destroyed
+// again. Afterwards nothing may be live in the store beyond what the target
+// set up once, no block, port, component list or configuration unit may be
+// left, the store's guard zone must be untouched and the scratch directory
+// must hold the configuration file alone; anything else aborts.
+//
+// With KEST_FUZZ_TYPE_COUNTS set to a path, the executions per type are
+// written to that path with the process id appended (".1234"), as "name
+// count" lines, now and then and at exit, so that a longer run over several
+// processes can show how often each reader was reached.
+#include <dirent.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +31,8 @@
 #include "models/economics/math.h"
 #include "models/reactor/rxr_library.h"
 #include "support/compr_args.h"
+#include "support/destroy_block.h"
+#include "support/pump_args.h"
 
 namespace {
 
@@ -56,12 +67,17 @@ void write_file(const std::string& path, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
-// Destroys a block as the host does: through the destroy entry its
-// registration installed.
-void destroy(int64_t block) {
-  auto* table = kest::rec::pointer_word<nuv_method_t>(block, kest::rec::kMethods);
-  if (table == nullptr) std::abort();
-  reinterpret_cast<kest_destroy_callback_t>(table[NUV_SLOT_DESTROY])(block);
+// True when the scratch directory holds nothing but the configuration file.
+bool scratch_holds_only_the_file(const Scratch& s) {
+  DIR* d = opendir(s.dir.c_str());
+  if (d == nullptr) return false;
+  bool only = true;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != ".." && name != std::string(kModel) + ".CFG") only = false;
+  }
+  closedir(d);
+  return only;
 }
 
 // A calculator made from the input also runs its init on the items it
@@ -84,8 +100,28 @@ void calculator_init(int64_t block) {
                      error);
 }
 
-bool nothing_left() {
-  return kesthost::store_live_total() == 0 && kesthost::store_guard_untouched() &&
+// What the target sets up once and keeps for the whole run: the reactor
+// library's path and a stream class of three substreams, for host-code
+// blocks of more than one. The store's live total after it is the level
+// every run returns to.
+struct Setup {
+  int64_t stream_class = 0;
+  int64_t live = 0;
+};
+
+const Setup& setup() {
+  static const Setup s = [] {
+    Setup v;
+    kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH);
+    v.stream_class = kesthost::stream_class_add({"MIXED", "CISOLID", "OTHER"});
+    v.live = kesthost::store_live_total();
+    return v;
+  }();
+  return s;
+}
+
+bool nothing_left(const Setup& set) {
+  return kesthost::store_live_total() == set.live && kesthost::store_guard_untouched() &&
          kesthost::blocks_live() == 0 && kesthost::ports_live() == 0 &&
          kesthost::complists_live() == 0 && kesthost::config_open_units() == 0;
 }
@@ -98,35 +134,92 @@ void forget_output() {
   kesthost::config_err_clear();
 }
 
+// Executions per type, for the longer runs' report.
+struct Counts {
+  std::array<uint64_t, kFuzzBlockTypeCount> runs{};
+  uint64_t since_written = 0;
+
+  void write() const {
+    const char* path = std::getenv("KEST_FUZZ_TYPE_COUNTS");
+    if (path == nullptr || *path == '\0') return;
+    const std::string file = std::string(path) + "." + std::to_string(getpid());
+    const std::string tmp = file + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "w");
+    if (f == nullptr) return;
+    for (int t = 0; t < kFuzzBlockTypeCount; ++t)
+      std::fprintf(f, "%s %llu\n", kFuzzBlockTypes[t].name,
+                   static_cast<unsigned long long>(runs[static_cast<size_t>(t)]));
+    std::fclose(f);
+    std::rename(tmp.c_str(), file.c_str());
+  }
+  void count(int type) {
+    ++runs[static_cast<size_t>(type)];
+    if (++since_written >= 2048) {
+      since_written = 0;
+      write();
+    }
+  }
+};
+
+Counts& counts() {
+  static Counts* c = [] {
+    auto* made = new Counts;
+    std::atexit([] { counts().write(); });
+    return made;
+  }();
+  return *c;
+}
+
+int64_t create_from_file(const char* type, const Scratch& s, const uint8_t* data, size_t size) {
+  write_file(s.file, data, size);
+  // The bridge lower-cases the keyword in place.
+  char keyword[32] = {};
+  std::strncpy(keyword, type, sizeof keyword - 1);
+  const std::string dir = std::strcmp(type, "eorxr") == 0 ? s.dir + kModel : s.dir;
+  const int64_t block = KESTBLK_Create(keyword, kModel, dir.c_str());
+  if (block != 0 && std::strcmp(type, "eocalc") == 0) calculator_init(block);
+  return block;
+}
+
+int64_t create_by_host_code(const char* type, const Setup& set, const uint8_t* data, size_t size) {
+  if (std::strcmp(type, "host:compr") == 0) return kesttest::ComprArgs::from_bytes(data, size).create();
+  if (std::strcmp(type, "host:pump") == 0) {
+    kesttest::PumpArgs args = kesttest::PumpArgs::from_bytes(data, size);
+    // The block takes over the substream set it is handed.
+    if (args.nss > 1) args.strm_class = kesthost::substream_set_create(set.stream_class);
+    return args.create();
+  }
+  std::abort();  // a host-code entry of the table without its decoder here
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool reactor_library = [] {
-    kest::rxr::lib::set_path(KEST_RXR_LIBRARY_PATH);
-    return true;
-  }();
-  (void)reactor_library;
+  const Setup& set = setup();
   const Scratch& s = scratch();
-  if (!nothing_left()) std::abort();
-  write_file(s.file, data, size);
-  for (const char* type : kFuzzBlockTypes) {
-    // The bridge lower-cases the keyword in place.
-    char keyword[32] = {};
-    std::strncpy(keyword, type, sizeof keyword - 1);
-    const std::string dir = std::strcmp(type, "eorxr") == 0 ? s.dir + kModel : s.dir;
-    const int64_t block = KESTBLK_Create(keyword, kModel, dir.c_str());
-    if (block != 0 && std::strcmp(type, "eocalc") == 0) calculator_init(block);
-    if (block != 0) destroy(block);
-    if (!nothing_left()) std::abort();
-    forget_output();
+  if (!nothing_left(set)) std::abort();
+  const int type = size > 0 ? data[0] % kFuzzBlockTypeCount : 0;
+  const uint8_t* rest = size > 0 ? data + 1 : data;
+  const size_t rest_size = size > 0 ? size - 1 : 0;
+  const FuzzBlockType& t = kFuzzBlockTypes[type];
+  const int64_t block = t.made == FuzzMade::FromFile ? create_from_file(t.name, s, rest, rest_size)
+                                                     : create_by_host_code(t.name, set, rest, rest_size);
+  if (block != 0) kesttest::destroy_block(block);
+  if (!nothing_left(set) || !scratch_holds_only_the_file(s)) {
+    std::fprintf(stderr,
+                 "%s left: store %lld live (%lld before), guard %s, %lld blocks, %lld ports, "
+                 "%lld component lists, %lld units open, scratch %s\n",
+                 t.name, static_cast<long long>(kesthost::store_live_total()),
+                 static_cast<long long>(set.live),
+                 kesthost::store_guard_untouched() ? "untouched" : "written",
+                 static_cast<long long>(kesthost::blocks_live()),
+                 static_cast<long long>(kesthost::ports_live()),
+                 static_cast<long long>(kesthost::complists_live()),
+                 static_cast<long long>(kesthost::config_open_units()),
+                 scratch_holds_only_the_file(s) ? "clean" : "holds other files");
+    std::abort();
   }
-  // Blocks made by host code: the same bytes decoded into their arguments.
-  {
-    kesttest::ComprArgs args = kesttest::ComprArgs::from_bytes(data, size);
-    const int64_t block = args.create();
-    if (block != 0) destroy(block);
-    if (!nothing_left()) std::abort();
-    forget_output();
-  }
+  forget_output();
+  counts().count(type);
   return 0;
 }

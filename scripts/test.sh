@@ -8,5 +8,6 @@ shift || true
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DKEST_TESTS=ON "$@" >/dev/null
 cmake --build "$build"
+echo "test.sh: built in ${SECONDS}s"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"

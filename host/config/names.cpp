@@ -35,15 +35,23 @@ KESTHOST_C void SARQ_DUPNAME(const int64_t& count, const char* names, int64_t na
   kesthost::DupnameCall call;
   call.count = count;
   const int64_t n = names != nullptr && names_len > 0 ? std::max<int64_t>(count, 0) : 0;
-  std::vector<std::string_view> key(static_cast<std::size_t>(n));
+  // The keys and the order keep their storage from call to call: a large
+  // block's names would otherwise take and give back a few hundred
+  // kilobytes at the top of the heap on every creation, which the C library
+  // hands back to the system and faults in again each time.
+  static std::vector<std::string_view> key;
+  static std::vector<int64_t> order;
+  key.resize(static_cast<std::size_t>(n));
   for (int64_t i = 0; i < n; ++i)
     key[static_cast<std::size_t>(i)] = kest::text::view(names + i * names_len, names_len);
   // Positions ordered by name, equal names by position: each run of equal
-  // names pairs its first position with every later one.
-  std::vector<int64_t> order(static_cast<std::size_t>(n));
+  // names pairs its first position with every later one. (Sorting on both
+  // needs no buffer, unlike a stable sort on the name.)
+  order.resize(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), int64_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
-    return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
+  std::sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+    const std::string_view ka = key[static_cast<std::size_t>(a)], kb = key[static_cast<std::size_t>(b)];
+    return ka < kb || (ka == kb && a < b);
   });
   for (std::size_t k = 0; k < order.size();) {
     std::size_t j = k + 1;

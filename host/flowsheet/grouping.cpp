@@ -66,10 +66,14 @@ namespace {
 void merge_tail(int64_t* eqns, int64_t* vars, int64_t sorted_to, int64_t nnz, int64_t* e,
                 int64_t* v) {
   const int64_t t = nnz - sorted_to;
-  std::vector<int64_t> order(static_cast<size_t>(t));
+  // Kept from call to call, and sorted without a buffer (equal equations by
+  // position), so that grouping a large block takes no heap memory that the
+  // C library would give back to the system after every creation.
+  static std::vector<int64_t> order;
+  order.resize(static_cast<size_t>(t));
   for (int64_t k = 0; k < t; ++k) order[static_cast<size_t>(k)] = sorted_to + k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int64_t a, int64_t b) { return eqns[a] < eqns[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](int64_t a, int64_t b) { return eqns[a] < eqns[b] || (eqns[a] == eqns[b] && a < b); });
   for (int64_t k = 0; k < t; ++k) {
     e[k] = eqns[order[static_cast<size_t>(k)]];
     v[k] = vars[order[static_cast<size_t>(k)]];

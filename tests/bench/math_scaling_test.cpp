@@ -3,7 +3,6 @@
 // with destruction, and for a residual request. Ratios of two timings taken
 // side by side, never an absolute time.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include "../../bench/math_case.h"
 #include "scaling_checks.h"
@@ -19,16 +18,6 @@ constexpr kestscale::Sizes kSizes{"50 operations", "500 operations", kFactor};
 
 class MathScaling : public kest::test::HostTest {
  protected:
-  // At 500 operations the host's temporary vectors (grouping, name check)
-  // outgrow the allocator's trim threshold, so every creation hands the heap
-  // top back to the system and faults it in again: a step the allocator
-  // takes once past that size, not growth of the creation's own work (the
-  // benchmark shows both). The heap top is kept for this process only.
-  static void SetUpTestSuite() {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_TOP_PAD, 64 << 20);
-  }
-
   kestbench::MathCase small_{50}, large_{500};
 
   int64_t make(kestbench::MathCase& c) {

@@ -4,9 +4,11 @@
 // timings taken side by side, never an absolute time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "../../bench/bench_case.h"
 #include "models/reactor/rxr_library.h"
-#include "scaling_timing.h"
+#include "scaling_checks.h"
 #include "support/host_fixture.h"
 #include "support/rxr_names_case.h"
 #include "support/scratch_block.h"
@@ -31,11 +33,18 @@ TEST_F(RxrNamesScaling, TimePerNamedItemStaysWithinTheFactor) {
   kesttest::ScratchBlock bl(large.naming.nvar(), large.naming.neq(), large.naming.nnz());
   auto a = [&] { small.naming.name(bs.index()); };
   auto b = [&] { large.naming.name(bl.index()); };
-  const auto [ts, tl] = kestscale::interleaved_medians(a, b);
   const double ns = static_cast<double>(small.naming.nvar() + small.naming.neq());
   const double nl = static_cast<double>(large.naming.nvar() + large.naming.neq());
-  EXPECT_LE((tl / nl) / (ts / ns), kFactor)
-      << "small " << ts << " s for " << ns << ", large " << tl << " s for " << nl;
+  kestscale::expect_ratio_within(
+      [&] {
+        const auto [ts, tl] = kestscale::interleaved_medians(a, b);
+        const double ratio = (tl / nl) / (ts / ns);
+        std::printf("naming: small %.3g s for %.0f items, large %.3g s for %.0f, per item ratio "
+                    "%.3f (limit %.1f)\n",
+                    ts, ns, tl, nl, ratio, kFactor);
+        return ratio;
+      },
+      kFactor);
   EXPECT_EQ(kesthost::pause_calls(), 0);
 }
 

@@ -1,7 +1,10 @@
 // The two checks every family's scaling test makes: the time per Jacobian
 // non-zero of a large block against that of a small one, for creation with
 // destruction and for one residual request through the block's method table.
-// Ratios of two timings taken side by side, never absolute times.
+// Ratios of two timings taken side by side, never absolute times. A ratio
+// over the factor is measured again in a fresh series before it counts: a
+// burst of load on a shared machine can land on one series, while a real
+// growth of the cost shows in every one.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -35,6 +38,23 @@ inline void report(const char* what, const Sizes& s, double small, int64_t small
               per_nonzero_ratio(small, small_nz, large, large_nz), s.factor);
 }
 
+// Series of interleaved timings at most, the first one included.
+constexpr int kSeries = 3;
+
+// Measures series() (which times the two sizes side by side, prints what it
+// found and gives the per-non-zero ratio) until a ratio is within the
+// factor, at most kSeries times, and checks the last ratio against it.
+template <class Series>
+void expect_ratio_within(Series series, double factor) {
+  double ratio = series();
+  for (int again = 1; again < kSeries && ratio > factor; ++again) {
+    std::printf("over the limit; measuring again (series %d of at most %d)\n", again + 1,
+                kSeries);
+    ratio = series();
+  }
+  EXPECT_LE(ratio, factor) << "in each of " << kSeries << " series";
+}
+
 // make_small() and make_large() give a block of each size (0 on failure, the
 // host's history kept). The large block must hold more than min_growth times
 // the small one's non-zeroes, so that the sizes really differ as planned.
@@ -57,10 +77,14 @@ void expect_create_destroy_scales(Small make_small, Large make_large, int64_t mi
   };
   auto small = [&] { cycle(make_small()); };
   auto large = [&] { cycle(make_large()); };
-  const auto [ts, tl] = interleaved_medians(small, large);
-  ASSERT_TRUE(made);
-  report("create+destroy", s, ts, nz[0], tl, nz[1]);
-  EXPECT_LE(per_nonzero_ratio(ts, nz[0], tl, nz[1]), s.factor);
+  expect_ratio_within(
+      [&] {
+        const auto [ts, tl] = interleaved_medians(small, large);
+        report("create+destroy", s, ts, nz[0], tl, nz[1]);
+        return per_nonzero_ratio(ts, nz[0], tl, nz[1]);
+      },
+      s.factor);
+  EXPECT_TRUE(made);
 }
 
 template <class Small, class Large>
@@ -81,11 +105,15 @@ void expect_residuals_scale(Small make_small, Large make_large, const Sizes& s) 
     errors += large_block.residuals();
     kestbench::forget_host_records();
   };
-  const auto [ts, tl] = interleaved_medians(small, large);
-  ASSERT_EQ(errors, 0);
   const int64_t ns = kestbench::nonzeros(bs), nl = kestbench::nonzeros(bl);
-  report("residuals", s, ts, ns, tl, nl);
-  EXPECT_LE(per_nonzero_ratio(ts, ns, tl, nl), s.factor);
+  expect_ratio_within(
+      [&] {
+        const auto [ts, tl] = interleaved_medians(small, large);
+        report("residuals", s, ts, ns, tl, nl);
+        return per_nonzero_ratio(ts, ns, tl, nl);
+      },
+      s.factor);
+  EXPECT_EQ(errors, 0);
 }
 
 }  // namespace kestscale

@@ -51,7 +51,9 @@ std::vector<int64_t> sweep_routes(
       if (after_failure) after_failure(r, round);
     });
     EXPECT_LE(k, limit) << "a creation that never succeeds";
-    if (!ports_failure.empty()) EXPECT_TRUE(ports_seen) << "no round reached the ports";
+    if (!ports_failure.empty()) {
+      EXPECT_TRUE(ports_seen) << "no round reached the ports";
+    }
     rounds.push_back(k);
   }
   return rounds;

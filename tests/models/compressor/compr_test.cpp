@@ -429,7 +429,9 @@ TEST_F(Compr, PhaseOutletsAreMaterialOutletsAfterTheWorkStreams) {
     EXPECT_EQ(outlets, r.material_outlets);
     std::vector<int64_t> want = r.others;
     std::sort(want.begin(), want.end());
-    if (r.outlets == 2) EXPECT_EQ(others, want);
+    if (r.outlets == 2) {
+      EXPECT_EQ(others, want);
+    }
     // One host port per code.
     EXPECT_EQ(kesthost::ports_live() - ports,
               static_cast<int64_t>(port_counts(b).size()));

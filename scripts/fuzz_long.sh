@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# A longer fuzzing run than CI's: builds the fuzz targets (as scripts/fuzz.sh
+# does) and runs them for SECONDS on WORKERS processes at a time, then prints
+# the executions and the coverage reached (libFuzzer's covered edges and
+# features) of each target and of each block type of fuzz_block_create, and
+# whether anything was found.
+#
+# The time is cut into equal slices, one for each other target and one for
+# each block type, handed out to the workers in turn: each type gets its own
+# slice over its own corpus, grown from its tagged seeds, so that a type
+# whose inputs find little new coverage is still reached as often as the
+# others. (An input whose first byte a mutation changes runs as the type it
+# names; the executions per type are counted by the target itself.)
+# libFuzzer's per-input leak check and its entropic schedule are off: with
+# this many coverage features they cost more than the inputs themselves.
+# Leaks are still reported when each process ends, and count as findings.
+#
+# The corpus grows in CORPUS-DIR (default: long-corpus under the build folder)
+# and is kept for the next run; each slice's log and any finding (crash-*,
+# leak-*, timeout-*, oom-*) land in its runs/ folder. Exits non-zero when
+# anything was found.
+# Usage: scripts/fuzz_long.sh SECONDS WORKERS [build-dir] [corpus-dir]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+usage="usage: fuzz_long.sh SECONDS WORKERS [build-dir] [corpus-dir]"
+seconds="${1:?$usage}"
+workers="${2:?$usage}"
+build="${3:-$root/build-fuzz}"
+source "$root/scripts/fuzz_build.sh"
+fuzz_build "$build" || exit 1
+build="$(cd "$build" && pwd)"
+out="${4:-$build/long-corpus}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+rm -rf "$out/seeds" "$out/seeds-by-type" "$out/runs"
+bash "$root/scripts/fuzz_corpus.sh" "$out"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+
+# The slices: "target" or "fuzz_block_create TYPE-FOLDER".
+slices=()
+for name in "${fuzz_targets[@]}"; do
+  [ "$name" = fuzz_block_create ] && continue
+  slices+=("$name")
+done
+for dir in "$out"/seeds-by-type/*/; do
+  slices+=("fuzz_block_create $(basename "$dir")")
+done
+rounds=$(((${#slices[@]} + workers - 1) / workers))
+slice=$((seconds / rounds))
+[ "$slice" -ge 1 ] || slice=1
+echo "fuzz_long.sh: ${#slices[@]} slices of ${slice}s on $workers workers ($rounds rounds)"
+
+run_slice() {  # slice: runs it, its log in runs/<slice>/
+  local name="${1%% *}" type="" corpus seeds
+  [ "$1" != "$name" ] && type="${1#* }"
+  local runs="$out/runs/${type:-$name}"
+  mkdir -p "$runs"
+  if [ -n "$type" ]; then
+    corpus="$out/$name/$type" seeds="$out/seeds-by-type/$type"
+  else
+    corpus="$out/$name" seeds="$out/seeds"
+  fi
+  mkdir -p "$corpus"
+  (cd "$runs" && KEST_FUZZ_TYPE_COUNTS="$out/runs/type-counts" "$build/$name" \
+    -max_total_time="$slice" -max_len=4096 -print_final_stats=1 -entropic=0 -detect_leaks=0 \
+    -dict="$out/readers.dict" "$corpus" "$seeds" > fuzz.log 2>&1) || echo "$1" >> "$out/runs/failed"
+}
+
+running=0
+for s in "${slices[@]}"; do
+  if [ "$running" -ge "$workers" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_slice "$s" &
+  running=$((running + 1))
+done
+wait
+
+# "executions edges features" of a slice's log.
+slice_stats() {
+  local e c
+  e="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$' || true)"
+  c="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$1" | tail -1 | awk '{ print $2, $4 }' || true)"
+  echo "${e:-0} ${c:-0 0}"
+}
+
+echo
+printf '%-22s %12s %8s %9s\n' "target / block type" executions edges features
+for name in "${fuzz_targets[@]}"; do
+  [ "$name" = fuzz_block_create ] && continue
+  printf '%-22s %12s %8s %9s\n' "$name" $(slice_stats "$out/runs/$name/fuzz.log")
+done
+# The target's own counts per type (all its processes), beside each type's
+# slice coverage.
+declare -A executed=()
+while read -r type count; do
+  executed["${type/:/_}"]=$((${executed["${type/:/_}"]:-0} + count))
+done < <(cat "$out"/runs/type-counts.* 2>/dev/null)
+for dir in "$out"/seeds-by-type/*/; do
+  type="$(basename "$dir")"
+  set -- $(slice_stats "$out/runs/$type/fuzz.log")
+  printf '%-22s %12s %8s %9s\n' "block $type" "${executed[$type]:-0}" "$2" "$3"
+done
+
+found="$(find "$out/runs" -maxdepth 2 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+  -o -name 'oom-*' \) | sort)"
+echo
+if [ -n "$found" ] || [ -f "$out/runs/failed" ]; then
+  echo "fuzz_long.sh: found something (logs in $out/runs):"
+  [ -n "$found" ] && echo "$found"
+  [ -f "$out/runs/failed" ] && sed 's/^/  stopped early: /' "$out/runs/failed"
+  exit 1
+fi
+echo "fuzz_long.sh: nothing found"
