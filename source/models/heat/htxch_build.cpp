@@ -24,7 +24,6 @@ constexpr NzAttr kB = build::kNzB;
 constexpr NzAttr kC = build::kNzC;
 
 constexpr int64_t kInletWidth = 40, kOutWidth = 32, kSatWidth = 8, kPhaseWidth = 40;
-constexpr int64_t kNameText = 32;
 
 // The nine phase-state pairs of one U per pair, eight characters each.
 constexpr std::array<const char*, 9> kPairs = {"L_L     ", "VL_L    ", "V_L     ",
