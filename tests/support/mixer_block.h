@@ -10,7 +10,7 @@
 
 namespace kesttest {
 
-// A layout in block order: every variable's name, specification letter,
+// A layout in block order: every variable's name, spec letter,
 // physical type and port code, for comparing a structure whole rather than at
 // a few positions.
 struct Layout {

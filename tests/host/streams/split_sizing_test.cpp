@@ -1,6 +1,6 @@
 // The splitter's host sizing against a count made here from the splitter's
 // structure, list by list: the inlet totals, inlet and TRUE streams, each
-// outlet's totals, substreams, specification and ratio variables, and the
+// outlet's totals, substreams, limit, key and ratio variables, and the
 // equations of each with the positions they touch. A block is then made from
 // each configuration, so the builder's own count agrees as well.
 #include <gtest/gtest.h>
@@ -186,7 +186,7 @@ void two_substreams(SplitArgs& a, int64_t outlets) {
 }
 
 // Key groups: group 1 over components 1 and 2 (member counts per substream
-// when the specifications are per outlet only).
+// when the split codes are per outlet only).
 void key_group(SplitArgs& a, bool per_substream) {
   a.group_count = 1;
   a.member_count = 2;

@@ -277,7 +277,7 @@ TEST_F(CspltStructure, WholePortAndTypeLists) {
 // Every flow basis of a fixed outlet flow: 0 mole (type 11), 1 mass (10),
 // 2 standard volume (12), any other none; the whole list of those variables
 // in order.
-TEST_F(CspltStructure, FlowSpecificationBases) {
+TEST_F(CspltStructure, FixedFlowBases) {
   Config c = two_outlets();
   c.has_flow = {1, 1};
   c.flow_basis = {{0, 1, 2}, {2, 3, 0}};
