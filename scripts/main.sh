@@ -8,6 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The main job builds neither the benchmarks nor needs their library.
 bash "$root/scripts/deps.sh" --no-bench
+source "$root/scripts/compiler.sh"
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target kestrun kestlink kest_furnace_model
 cd "$root"

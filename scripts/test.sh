@@ -6,6 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
 bash "$root/scripts/deps.sh"
+source "$root/scripts/compiler.sh"
 cmake -S "$root" -B "$build" -G Ninja -DKEST_TESTS=ON "$@" >/dev/null
 cmake --build "$build"
 echo "test.sh: built in ${SECONDS}s"

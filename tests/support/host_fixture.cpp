@@ -10,6 +10,9 @@ void HostTest::SetUp() {
   kesthost::store_fail_nth(0);
   kesthost::history_clear();
   kesthost::units_reset();
+  // A test reading the count of non-zero writes past a block's arrays
+  // sees only its own.
+  kesthost::nz_overflow_reset();
   ints_ = kesthost::store_live(Store::Int);
   reals_ = kesthost::store_live(Store::Real);
   chars_ = kesthost::store_live(Store::Char);

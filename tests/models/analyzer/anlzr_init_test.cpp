@@ -218,8 +218,7 @@ TEST_F(AnalyzerInit, ComponentFlowsInTheirUnits) {
     EXPECT_EQ(init(), 0);
     const double* mw = rec::darray(block_, an::kCompMw);
     const double* sg = rec::darray(block_, an::kCompSg);
-    double mix = 0.0, volume = 0.0;
-    for (int j = 0; j < 3; ++j) mix += z[static_cast<std::size_t>(j)] * mw[j];
+    double volume = 0.0;
     for (int j = 0; j < 3; ++j) volume += z[static_cast<std::size_t>(j)] * mw[j] / sg[j];
     std::vector<double> want(3);
     for (int j = 0; j < 3; ++j) {
