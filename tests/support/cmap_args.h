@@ -3,8 +3,8 @@
 // steps a configuration file goes through (option check, network, atom
 // check). Free of the test framework so that the benchmarks use it too.
 #pragma once
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
