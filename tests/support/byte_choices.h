@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kesttest {
 
@@ -24,12 +25,19 @@ class ByteChoices {
     return values[next(static_cast<int64_t>(N))];
   }
   // count ids from 1 .. limit in a window the bytes place (count <= limit).
-  template <class List>
-  List window(int64_t count, int64_t limit) {
+  std::vector<int64_t> window(int64_t count, int64_t limit) {
     const int64_t first = next(limit - count + 1);
-    List list;
+    std::vector<int64_t> list;
     for (int64_t k = 0; k < count; ++k) list.push_back(first + k + 1);
     return list;
+  }
+  // The id lists of 1 .. most substreams, each a window of ids 1 .. limit:
+  // the first never empty, the others possibly.
+  std::vector<std::vector<int64_t>> substreams(int64_t most, int64_t limit) {
+    std::vector<std::vector<int64_t>> subs(static_cast<std::size_t>(1 + next(most)));
+    for (std::size_t s = 0; s < subs.size(); ++s)
+      subs[s] = s == 0 ? window(1 + next(limit), limit) : window(next(limit + 1), limit);
+    return subs;
   }
 
  private:

@@ -41,7 +41,7 @@ kesthost::ColumnArgs column_from_bytes(const unsigned char* data, std::size_t si
   d.stages = in.next(7);
   const int64_t n = std::max<int64_t>(d.stages, 1);
   const auto stage = [&] { return 1 + in.next(n); };
-  d.comp_ids = in.window<std::vector<int64_t>>(in.next(5), 4);
+  d.comp_ids = in.window(in.next(5), 4);
   d.phase = in.of(kPhases);
   d.water = in.next(static_cast<int64_t>(d.comp_ids.size()) + 1);
   d.reversal = in.next(2);

@@ -118,7 +118,7 @@ CspltArgs CspltArgs::from_bytes(const unsigned char* data, std::size_t size) {
   a.lists.assign(at(a.ncmax * per * slots), 0);
   for (int64_t k = 0; k <= a.nout; ++k)
     for (int64_t s = 0; s < a.nss; ++s) {
-      const auto list = in.window<std::vector<int64_t>>((k == 0 && s == 0 ? 1 : 0) + in.next(a.ncmax), a.ncmax);
+      const auto list = in.window((k == 0 && s == 0 ? 1 : 0) + in.next(a.ncmax), a.ncmax);
       a.counts[at(per * k + s)] = static_cast<int64_t>(list.size());
       std::copy(list.begin(), list.end(), a.lists.begin() + a.ncmax * (per * k + s));
     }

@@ -115,7 +115,7 @@ StreamPriceArgs StreamPriceArgs::from_bytes(const unsigned char* data, std::size
   const int64_t n = in.next(4);
   for (int64_t i = 1; i <= n; ++i) {
     const int64_t basis = in.of(kBases);
-    a.streams.push_back({basis, i, in.window<std::vector<int64_t>>(in.next(4), 3)});
+    a.streams.push_back({basis, i, in.window(in.next(4), 3)});
   }
   if (in.flag()) {
     a.count_given = true;

@@ -94,12 +94,9 @@ HtxchArgs HtxchArgs::from_bytes(const unsigned char* data, std::size_t size) {
   ByteChoices in(data, size);
   HtxchArgs a;
   for (HtxchSide* s : {&a.hot, &a.cold}) {
-    std::vector<std::vector<int64_t>> subs;
-    const int64_t nss = 1 + in.next(3);
-    for (int64_t k = 0; k < nss; ++k)
-      subs.push_back(in.window<std::vector<int64_t>>((k == 0 ? 1 : 0) + in.next(s->nc), s->nc));
+    const auto subs = in.substreams(3, s->nc);
     std::vector<int64_t> solids;
-    if (in.flag()) solids = in.window<std::vector<int64_t>>(1, s->nc);
+    if (in.flag()) solids = in.window(1, s->nc);
     s->streams(subs, solids);
     if (in.next(4) == 0) s->absent(-in.next(2));
     s->phase = in.of(kDecodedPhases);

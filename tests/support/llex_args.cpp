@@ -249,7 +249,7 @@ LlexArgs LlexArgs::from_bytes(const unsigned char* data, std::size_t size) {
     const int64_t k = in.next(12);
     return k == 10 ? -4242 : k == 11 ? d.stages + 1 : std::min(k, d.stages);
   };
-  d.comp_ids = in.window<std::vector<int64_t>>(rarely() ? in.next(2) : 2 + in.next(3), 4);
+  d.comp_ids = in.window(rarely() ? in.next(2) : 2 + in.next(3), 4);
   for (int64_t k = some(); k > 0; --k) d.feed_section.insert(d.feed_section.begin() + in.next(2), tray());
   const auto feeds = static_cast<int64_t>(d.feed_section.size());
   d.material_feeds = rarely() ? in.next(feeds + 2) : feeds;

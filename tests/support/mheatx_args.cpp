@@ -125,11 +125,8 @@ MheatxArgs MheatxArgs::from_bytes(const unsigned char* data, std::size_t size) {
   for (MheatxStream& s : a.streams) {
     s.code = in.next(n + 2);
     s.outlet_split = in.next(3);
-    s.subs.clear();
-    const int64_t nss = 1 + in.next(3);
-    for (int64_t k = 0; k < nss; ++k)
-      s.subs.push_back(in.window<std::vector<int64_t>>((k == 0 ? 1 : 0) + in.next(a.maxcomp), a.maxcomp));
-    if (in.flag()) s.solids = in.window<std::vector<int64_t>>(1, a.maxcomp);
+    s.subs = in.substreams(3, a.maxcomp);
+    if (in.flag()) s.solids = in.window(1, a.maxcomp);
     s.phase = in.of(kDecodedPhases);
     s.free_water = in.next(2);
     s.dp_param = in.next(3);

@@ -84,8 +84,8 @@ MixerArgs MixerArgs::from_bytes(const unsigned char* data, std::size_t size) {
   // lists may be empty, the outlet's not.
   std::vector<std::vector<int64_t>> inlet_ids;
   for (int64_t k = 0; k < a.inlets; ++k)
-    inlet_ids.push_back(in.window<std::vector<int64_t>>(in.next(a.limit + 1), a.limit));
-  const auto outlet = in.window<std::vector<int64_t>>(1 + in.next(a.limit), a.limit);
+    inlet_ids.push_back(in.window(in.next(a.limit + 1), a.limit));
+  const auto outlet = in.window(1 + in.next(a.limit), a.limit);
   a.lists(inlet_ids, outlet);
   a.inlet_names = {"IN1", "IN2", "IN3", "IN4", "IN5"};
   a.heat_names = {"Q1", "Q2", "Q3", "Q4", "Q5"};  // a heat or work mixer names its inlets here

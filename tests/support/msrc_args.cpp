@@ -111,11 +111,8 @@ MsrcArgs MsrcArgs::from_bytes(const unsigned char* data, std::size_t size) {
   a.options[30] = in.next(3);
   if (a.kind == 3) {
     // Material streams: NI becomes one stream's variables.
-    std::vector<std::vector<int64_t>> subs;
-    const int64_t nsub = 1 + in.next(3);
-    for (int64_t s = 0; s < nsub; ++s)
-      subs.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(4), 4));
-    a.nsub = nsub;
+    const auto subs = in.substreams(3, 4);
+    a.nsub = static_cast<int64_t>(subs.size());
     lay(subs, a.max_comp, a.counts, a.ids, true);
     const int64_t zero = 0;
     SARQ_INQ_LSTREAM(a.nsub, a.counts.data(), zero, zero, a.ni);
@@ -135,10 +132,7 @@ ClchngArgs ClchngArgs::from_bytes(const unsigned char* data, std::size_t size) {
       a.classes[inlet ? 0 : 1] = cls;
       return;
     }
-    std::vector<std::vector<int64_t>> subs;
-    const int64_t nsub = 1 + in.next(3);
-    for (int64_t s = 0; s < nsub; ++s)
-      subs.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(4), 4));
+    const auto subs = in.substreams(3, 4);
     if (inlet) a.inlet(subs, 0);
     else a.outlet(subs, 0);
   };

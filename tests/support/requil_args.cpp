@@ -100,10 +100,7 @@ RequilArgs RequilArgs::from_bytes(const unsigned char* data, std::size_t size) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double coefs[] = {1.0, -1.0, 0.0, 2.5, nan};
   RequilArgs a;
-  const int64_t nss = 1 + in.next(3);
-  std::vector<std::vector<int64_t>> subs;
-  for (int64_t s = 0; s < nss; ++s)
-    subs.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(4), 5));
+  const auto subs = in.substreams(3, 5);
   a.nrc = in.next(4);
   a.streams(subs, in.next(3));
   for (int64_t& f : a.flags) f = in.next(3) - 1;

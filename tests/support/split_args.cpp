@@ -103,16 +103,14 @@ SplitArgs SplitArgs::from_bytes(const unsigned char* data, std::size_t size) {
   a.vector[4] = in.next(2);  // codes per substream
   a.vector[0] = in.next(2);
   a.outlets = in.next(5);
-  a.nsub = 1 + in.next(3);
+  const auto subs = in.substreams(3, a.limit);
+  a.nsub = static_cast<int64_t>(subs.size());
   a.volume_unit = in.next(2);
   a.mix_inlets = 1 + in.next(2);
   a.option(21) = in.next(2);
   a.option(22) = in.of(kDecodedPhases);
   a.option(28) = in.next(a.mix_inlets + 2);
   a.option(10) = in.next(2);
-  std::vector<std::vector<int64_t>> subs;
-  for (int64_t s = 0; s < a.nsub; ++s)
-    subs.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(a.limit), a.limit));
   a.lists(subs);
   for (int64_t& c : a.codes) c = in.of(kCodes);
   for (int64_t& r : a.ranks) r = in.flag() ? -r : r;
@@ -143,11 +141,9 @@ DuplArgs DuplArgs::from_bytes(const unsigned char* data, std::size_t size) {
   a.vector[1] = in.next(4);  // material, heat, work; 3 is no class
   a.vector[2] = in.next(3);
   a.vector[0] = in.next(2);
-  a.nsub = 1 + in.next(3);
+  const auto subs = in.substreams(3, a.limit);
+  a.nsub = static_cast<int64_t>(subs.size());
   a.volume_unit = in.next(2);
-  std::vector<std::vector<int64_t>> subs;
-  for (int64_t s = 0; s < a.nsub; ++s)
-    subs.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(a.limit), a.limit));
   a.lists(subs);
   a.inlet_name = "FEED";
   for (int64_t k = 1; k <= std::max<int64_t>(a.outlets, 1); ++k) a.outlet_names.push_back("D" + std::to_string(k));

@@ -62,13 +62,11 @@ StreamArgs StreamArgs::from_bytes(const unsigned char* data, std::size_t size) {
   StreamArgs a;
   // The host lays the lists out by the simulation's component count.
   const int64_t ids = std::min<int64_t>(NUV_MAXCOMP(), 5);
-  a.nsub = 1 + in.next(3);
+  a.substreams = in.substreams(3, ids);
+  a.nsub = static_cast<int64_t>(a.substreams.size());
   a.handed_kind = in.next(4) - 1;
-  for (int64_t s = 0; s < a.nsub; ++s) {
-    a.substreams.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(ids), ids));
-    a.comp_units.push_back(in.of(kUnits));
-  }
-  if (in.flag()) a.solids = in.window<std::vector<int64_t>>(1 + in.next(2), ids);
+  for (int64_t s = 0; s < a.nsub; ++s) a.comp_units.push_back(in.of(kUnits));
+  if (in.flag()) a.solids = in.window(1 + in.next(2), ids);
   a.phase = in.of(kDecodedPhases);
   a.free_water = in.next(2);
   a.basis = in.next(4);

@@ -157,12 +157,9 @@ XntArgs XntArgs::from_bytes(const unsigned char* data, std::size_t size) {
   ByteChoices in(data, size);
   static constexpr double kCoefs[] = {1.0, 2.0, 0.5, -1.0, 0.0};
   XntArgs a;
-  const int64_t nss = 1 + in.next(3);
+  a.substreams = in.substreams(3, 4);
   int64_t total = 0;
-  for (int64_t s = 0; s < nss; ++s) {
-    a.substreams.push_back(in.window<std::vector<int64_t>>((s == 0 ? 1 : 0) + in.next(4), 4));
-    total += static_cast<int64_t>(a.substreams.back().size());
-  }
+  for (const auto& s : a.substreams) total += static_cast<int64_t>(s.size());
   const int64_t nrc = in.next(4);
   for (int64_t r = 0; r < nrc; ++r) {
     XntReaction x;
