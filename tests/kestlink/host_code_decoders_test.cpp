@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/block_types.h"
 #include "host/kesthost_test.h"
 #include "support/host_code_blocks.h"
 #include "support/host_fixture.h"
@@ -21,8 +22,8 @@ class HostCodeDecoders : public kest::test::HostTest {};
 // Empty, all zeroes (every choice at its first value), all 0xFF and
 // pseudo-random strings from a fixed seed.
 std::vector<std::vector<unsigned char>> byte_strings() {
-  std::vector<std::vector<unsigned char>> out = {{}, std::vector<unsigned char>(64, 0),
-                                                 std::vector<unsigned char>(64, 0xFF)};
+  std::vector<std::vector<unsigned char>> out = {
+      {}, std::vector<unsigned char>(64, 0), std::vector<unsigned char>(64, 0xFF)};
   std::mt19937 rng(20261215);
   for (int k = 0; k < 40; ++k) {
     std::vector<unsigned char> bytes(8 + rng() % 72);
@@ -30,6 +31,15 @@ std::vector<std::vector<unsigned char>> byte_strings() {
     out.push_back(bytes);
   }
   return out;
+}
+
+// The fuzz target's host-code types are the families made here, each once
+// (a type without its maker would stop the fuzzer).
+TEST(HostCodeFamilies, AreTheFuzzTargetsHostCodeTypes) {
+  std::vector<std::string> types;
+  for (const FuzzBlockType& t : kFuzzBlockTypes)
+    if (t.made == FuzzMade::ByHostCode) types.push_back(std::string(t.name).substr(5));
+  EXPECT_EQ(types, kesttest::host_code_families());
 }
 
 TEST_F(HostCodeDecoders, EveryFamilyMakesABlockOrNoneAndLeavesNothing) {

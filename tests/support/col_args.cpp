@@ -49,7 +49,8 @@ kesthost::ColumnArgs column_from_bytes(const unsigned char* data, std::size_t si
   for (auto* draws : {&d.vapour, &d.liquid})
     for (int64_t k = in.next(4); k > 0; --k) draws->push_back({stage(), in.next(2)});
   const auto products = [](const std::vector<kesthost::ColumnDesc::Draw>& v) {
-    return static_cast<int64_t>(std::count_if(v.begin(), v.end(), [](const auto& g) { return g.type != 0; }));
+    return static_cast<int64_t>(
+        std::count_if(v.begin(), v.end(), [](const auto& g) { return g.type != 0; }));
   };
   d.vap_budget = products(d.vapour) + in.next(2);
   d.liq_budget = products(d.liquid) + in.next(2);

@@ -142,7 +142,8 @@ CspltArgs CspltArgs::from_bytes(const unsigned char* data, std::size_t size) {
   for (int64_t c = 0; c <= a.ninlet && a.options[20] != 0; ++c)
     for (int64_t s = 0; s < a.nss; ++s) {
       a.in_counts[at(per * c + s)] = a.counts[at(s)];
-      std::copy_n(a.lists.begin() + a.ncmax * s, a.ncmax, a.in_lists.begin() + a.ncmax * (per * c + s));
+      std::copy_n(a.lists.begin() + a.ncmax * s, a.ncmax,
+                  a.in_lists.begin() + a.ncmax * (per * c + s));
     }
   a.options[6] = in.next(2);
   a.options[10] = in.next(2);

@@ -133,7 +133,8 @@ UtilityArgs UtilityArgs::from_bytes(const unsigned char* data, std::size_t size)
   UtilityArgs a;
   a.words = in.next(2) * 90;
   const int64_t n = in.next(4);
-  for (int64_t j = 1; j <= n; ++j) a.consumers.push_back(in.next(5) == 0 ? "" : "C" + std::to_string(j));
+  for (int64_t j = 1; j <= n; ++j)
+    a.consumers.push_back(in.next(5) == 0 ? "" : "C" + std::to_string(j));
   a.generation_type = in.of(kGeneration);
   a.price_type = in.next(3);
   a.usage_type = in.next(14);

@@ -4,8 +4,8 @@
 
 #include "host/kesthost_test.h"
 #include "host/nuvmalloc.h"
-#include "support/col_args.h"
 #include "support/cmap_args.h"
+#include "support/col_args.h"
 #include "support/compr_args.h"
 #include "support/csplt_args.h"
 #include "support/destroy_block.h"
@@ -25,10 +25,9 @@ namespace kesttest {
 
 const std::vector<std::string>& host_code_families() {
   static const std::vector<std::string> families = {
-      "compr",  "pump",        "mixer",       "stream",  "split", "dupl",
-      "msrc",   "clchng",      "htxch",       "mheatx",  "xnt",   "requil",
-      "csplt",  "cmap",        "globalparam", "streamprice", "utility", "col",
-      "llex"};
+      "compr",       "pump",        "mixer",   "stream", "split",  "dupl",  "msrc",
+      "clchng",      "htxch",       "mheatx",  "xnt",    "requil", "csplt", "cmap",
+      "globalparam", "streamprice", "utility", "col",    "llex"};
   return families;
 }
 
@@ -36,8 +35,8 @@ int64_t HostCodeBlock::set(int64_t nsub, int64_t kind) {
   return nsub > 1 ? kesthost::substream_set_create(stream_class_, kind) : 0;
 }
 
-HostCodeBlock::HostCodeBlock(const std::string& family, const unsigned char* data,
-                             std::size_t size, int64_t stream_class)
+HostCodeBlock::HostCodeBlock(const std::string& family, const unsigned char* data, std::size_t size,
+                             int64_t stream_class)
     : stream_class_(stream_class) {
   if (family == "compr") {
     block_ = ComprArgs::from_bytes(data, size).create();

@@ -250,11 +250,13 @@ LlexArgs LlexArgs::from_bytes(const unsigned char* data, std::size_t size) {
     return k == 10 ? -4242 : k == 11 ? d.stages + 1 : std::min(k, d.stages);
   };
   d.comp_ids = in.window(rarely() ? in.next(2) : 2 + in.next(3), 4);
-  for (int64_t k = some(); k > 0; --k) d.feed_section.insert(d.feed_section.begin() + in.next(2), tray());
+  for (int64_t k = some(); k > 0; --k)
+    d.feed_section.insert(d.feed_section.begin() + in.next(2), tray());
   const auto feeds = static_cast<int64_t>(d.feed_section.size());
   d.material_feeds = rarely() ? in.next(feeds + 2) : feeds;
   if (rarely()) d.products.erase(d.products.begin() + in.next(2));
-  for (int64_t k = some(); k > 0; --k) d.products.push_back({tray(), 2 + in.next(2), in.of(kValues)});
+  for (int64_t k = some(); k > 0; --k)
+    d.products.push_back({tray(), 2 + in.next(2), in.of(kValues)});
   if (rarely()) d.temperatures.clear();
   for (int64_t k = some(); k > 0; --k) d.heaters.push_back({tray(), in.of(kValues)});
   for (int64_t k = some(); k > 0; --k) d.temperatures.push_back({tray(), 300.0 + in.next(3)});
@@ -263,7 +265,8 @@ LlexArgs LlexArgs::from_bytes(const unsigned char* data, std::size_t size) {
   if (rarely()) d.tray_limit = 3 + 3 * in.next(2);
   // Capacities fit (-1), or one falls short of what the data asks for.
   if (rarely()) {
-    int64_t* caps[] = {&d.feed_cap, &d.vap_cap, &d.liq_cap, &d.heater_cap, &d.pressure_cap, &d.spec_cap};
+    int64_t* caps[] = {&d.feed_cap,   &d.vap_cap,      &d.liq_cap,
+                       &d.heater_cap, &d.pressure_cap, &d.spec_cap};
     *in.of(caps) = in.next(3);
   }
   return llex_make(d);

@@ -146,7 +146,8 @@ DuplArgs DuplArgs::from_bytes(const unsigned char* data, std::size_t size) {
   a.volume_unit = in.next(2);
   a.lists(subs);
   a.inlet_name = "FEED";
-  for (int64_t k = 1; k <= std::max<int64_t>(a.outlets, 1); ++k) a.outlet_names.push_back("D" + std::to_string(k));
+  for (int64_t k = 1; k <= std::max<int64_t>(a.outlets, 1); ++k)
+    a.outlet_names.push_back("D" + std::to_string(k));
   return a;
 }
 

@@ -163,8 +163,10 @@ XntArgs XntArgs::from_bytes(const unsigned char* data, std::size_t size) {
   const int64_t nrc = in.next(4);
   for (int64_t r = 0; r < nrc; ++r) {
     XntReaction x;
-    for (int64_t k = in.next(3); k > 0; --k) x.reactants.emplace_back(1 + in.next(total), in.of(kCoefs));
-    for (int64_t k = in.next(3); k > 0; --k) x.products.emplace_back(1 + in.next(total), in.of(kCoefs));
+    for (int64_t k = in.next(3); k > 0; --k)
+      x.reactants.emplace_back(1 + in.next(total), in.of(kCoefs));
+    for (int64_t k = in.next(3); k > 0; --k)
+      x.products.emplace_back(1 + in.next(total), in.of(kCoefs));
     x.key = x.reactants.empty() || in.next(4) == 0 ? 0 : x.reactants.front().first;
     x.order = in.next(3) == 0 ? -(r + 1) : 0;
     x.excluded = in.next(2);
