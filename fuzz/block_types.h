@@ -44,6 +44,23 @@ inline constexpr FuzzBlockType kFuzzBlockTypes[] = {
     {"eorxr", FuzzMade::FromFile},
     {"host:compr", FuzzMade::ByHostCode},
     {"host:pump", FuzzMade::ByHostCode},
+    {"host:mixer", FuzzMade::ByHostCode},
+    {"host:stream", FuzzMade::ByHostCode},
+    {"host:split", FuzzMade::ByHostCode},
+    {"host:dupl", FuzzMade::ByHostCode},
+    {"host:msrc", FuzzMade::ByHostCode},
+    {"host:clchng", FuzzMade::ByHostCode},
+    {"host:htxch", FuzzMade::ByHostCode},
+    {"host:mheatx", FuzzMade::ByHostCode},
+    {"host:xnt", FuzzMade::ByHostCode},
+    {"host:requil", FuzzMade::ByHostCode},
+    {"host:csplt", FuzzMade::ByHostCode},
+    {"host:cmap", FuzzMade::ByHostCode},
+    {"host:globalparam", FuzzMade::ByHostCode},
+    {"host:streamprice", FuzzMade::ByHostCode},
+    {"host:utility", FuzzMade::ByHostCode},
+    {"host:col", FuzzMade::ByHostCode},
+    {"host:llex", FuzzMade::ByHostCode},
 };
 
 inline constexpr int kFuzzBlockTypeCount =

@@ -30,9 +30,8 @@
 #include "kestlink/record.h"
 #include "models/economics/math.h"
 #include "models/reactor/rxr_library.h"
-#include "support/compr_args.h"
 #include "support/destroy_block.h"
-#include "support/pump_args.h"
+#include "support/host_code_blocks.h"
 
 namespace {
 
@@ -181,17 +180,6 @@ int64_t create_from_file(const char* type, const Scratch& s, const uint8_t* data
   return block;
 }
 
-int64_t create_by_host_code(const char* type, const Setup& set, const uint8_t* data, size_t size) {
-  if (std::strcmp(type, "host:compr") == 0) return kesttest::ComprArgs::from_bytes(data, size).create();
-  if (std::strcmp(type, "host:pump") == 0) {
-    kesttest::PumpArgs args = kesttest::PumpArgs::from_bytes(data, size);
-    // The block takes over the substream set it is handed.
-    if (args.nss > 1) args.strm_class = kesthost::substream_set_create(set.stream_class);
-    return args.create();
-  }
-  std::abort();  // a host-code entry of the table without its decoder here
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -202,9 +190,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* rest = size > 0 ? data + 1 : data;
   const size_t rest_size = size > 0 ? size - 1 : 0;
   const FuzzBlockType& t = kFuzzBlockTypes[type];
-  const int64_t block = t.made == FuzzMade::FromFile ? create_from_file(t.name, s, rest, rest_size)
-                                                     : create_by_host_code(t.name, set, rest, rest_size);
-  if (block != 0) kesttest::destroy_block(block);
+  if (t.made == FuzzMade::FromFile) {
+    const int64_t block = create_from_file(t.name, s, rest, rest_size);
+    if (block != 0) kesttest::destroy_block(block);
+  } else {
+    // Made, then destroyed with what the host handed it (host:<family>).
+    const kesttest::HostCodeBlock made(t.name + 5, rest, rest_size, set.stream_class);
+  }
   if (!nothing_left(set) || !scratch_holds_only_the_file(s)) {
     std::fprintf(stderr,
                  "%s left: store %lld live (%lld before), guard %s, %lld blocks, %lld ports, "

@@ -54,6 +54,13 @@ while read -r folder type _; do
 done < "$root/examples/types.txt"
 printf '%s' "" > "$out/pattern0"
 for ((k = 0; k < 96; ++k)); do printf '\0' >> "$out/pattern0"; done
+# Every choice at its last value, and a ramp (each choice a different value).
+printf '%s' "" > "$out/patternff"
+printf '%s' "" > "$out/ramp"
+for ((k = 0; k < 96; ++k)); do
+  printf '\377' >> "$out/patternff"
+  printf "\\$(printf '%03o' "$k")" >> "$out/ramp"
+done
 for i in "${!types[@]}"; do
   name="${types[$i]%% *}" made="${types[$i]#* }"
   if [ "$made" = FromFile ]; then
@@ -63,15 +70,17 @@ for i in "${!types[@]}"; do
     done
   else
     # Host-code arguments are decoded byte by byte: all zeroes (the plain
-    # defaults), and the fixtures' bytes taken as arguments.
+    # defaults), all 0xFF, a ramp, and the fixtures' bytes taken as arguments.
     tag="${name#host:}"
     tagged "$i" "$out/pattern0" "host_${tag}_zeroes"
+    tagged "$i" "$out/patternff" "host_${tag}_ones"
+    tagged "$i" "$out/ramp" "host_${tag}_ramp"
     for f in "${fixtures[@]}"; do
       tagged "$i" "$f" "host_${tag}_${f##*/}"
     done
   fi
 done
-rm -f "$out/pattern0"
+rm -f "$out/pattern0" "$out/patternff" "$out/ramp"
 
 # The dictionary. Readers match statements on words and word prefixes given
 # as upper-case literals; the examples show whole phrases and values.

@@ -7,6 +7,7 @@
 
 #include "host/wikest.h"
 #include "models/components/cmap_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -234,6 +235,45 @@ CmapSpec cmap_lumped(int64_t n, int64_t k) {
   for (int w : {2, 3, 4, 5, 6, 7, 8, 9}) s.map[static_cast<std::size_t>(w - 1)] = 1;
   s.map[9] = 1;
   return s;
+}
+
+CmapArgs CmapArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static const char* const kPool[] = {"METHANE", "ETHANE",   "PROPANE", "NBUTANE",
+                                      "N2",      "NPENTANE", "HELIUM",  "WATER"};
+  CmapSpec s;
+  const auto pick = [&](std::vector<std::string>& list) {
+    for (int64_t k = in.next(5); k > 0; --k) {
+      const std::string name = in.of(kPool);
+      if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+    }
+  };
+  pick(s.in);
+  pick(s.out);
+  for (int64_t k = in.next(3); k > 0 && !s.in.empty() && !s.out.empty(); --k) {
+    const auto i = static_cast<std::size_t>(in.next(static_cast<int64_t>(s.in.size())));
+    const auto o = static_cast<std::size_t>(in.next(static_cast<int64_t>(s.out.size())));
+    s.pairs.emplace_back(s.in[i], s.out[o]);
+  }
+  s.default_mapping = in.next(4) != 0;
+  s.map[0] = 1 + in.next(2);
+  for (std::size_t w = 1; w < 10; ++w) s.map[w] = in.next(3) == 0 ? 1 : 0;
+  s.phase = in.of(kDecodedPhases);
+  s.free_water = in.next(3);
+  s.nknots = in.next(4);
+  if (in.next(4) == 0)
+    for (std::size_t j = 0; j < s.out.size(); ++j) s.yield_type.push_back(1 + in.next(3));
+  if (in.next(4) == 0) s.mixer.assign(static_cast<std::size_t>(1 + in.next(2)), s.in);
+  s.options[10] = in.next(3);
+  s.options[11] = in.next(2);
+  s.options[29] = in.next(2);
+  s.options[30] = in.next(2);
+  s.n_out_names = 1 + in.next(2);
+  s.out_stream_names = {"VAP", "LIQ"};
+  s.heat_in_names = {"Q1", "Q2"};
+  s.heat_out_name = "QO";
+  s.in_stream_name = "FEED";
+  return cmap_args(s);
 }
 
 }  // namespace kesttest

@@ -4,6 +4,7 @@
 // check). Free of the test framework so that the benchmarks use it too.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,6 +46,15 @@ struct CmapArgs {
 
   // NUV_CMAP_BASE_CREATE with copies of these arguments; the block or 0.
   int64_t create(int64_t nslots = 111) const;
+
+  // The arguments of a description decoded from arbitrary bytes (for
+  // fuzzing through the host-code route), through the same checks as
+  // cmap_args: inlet and outlet components from a pool of eight (none
+  // included), stated pairs, the default mapping, the mode and the CALC
+  // switches (map words 1-10), phase, free water, knots, yields, the inlet
+  // mixer, outlet names and option words 11, 12, 30 and 31. A host creates
+  // only what the checks passed (errors 0).
+  static CmapArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // The arguments of a description; `errors` counts what the option check and

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "models/components/csplt_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -99,6 +100,57 @@ int64_t CspltArgs::create(int64_t nslots) const {
                         gen_text.data(), x.options.data(), tc, ef, x.in_counts.data(),
                         x.in_lists.data(), x.ninlet, block, 32, 32, 32, 32, 32, 48, 80, 80, 8);
   return block;
+}
+
+CspltArgs CspltArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kBases[] = {-1, 1, 2, 3, 0};
+  CspltArgs a;
+  const auto at = [](int64_t n) { return static_cast<std::size_t>(n); };
+  a.nout = in.next(4);
+  a.maxout = a.nout + in.next(2);
+  a.nss = 1 + in.next(2);
+  a.stream_class = in.next(4);
+  a.ncmax = 4;
+  a.volume_unit = in.next(2);
+  const int64_t per = a.nss + 1, slots = a.maxout + 1;
+  a.counts.assign(at(per * slots), 0);
+  a.lists.assign(at(a.ncmax * per * slots), 0);
+  for (int64_t k = 0; k <= a.nout; ++k)
+    for (int64_t s = 0; s < a.nss; ++s) {
+      const auto list = in.window((k == 0 && s == 0 ? 1 : 0) + in.next(a.ncmax), a.ncmax);
+      a.counts[at(per * k + s)] = static_cast<int64_t>(list.size());
+      std::copy(list.begin(), list.end(), a.lists.begin() + a.ncmax * (per * k + s));
+    }
+  if (in.flag()) {
+    a.ninlet = 1 + in.next(2);
+    a.options[20] = 1;
+    a.options[27] = a.ninlet;
+  }
+  csplt_complete(a);
+  for (int64_t k = 0; k < std::max<int64_t>(a.maxout, 1); ++k) {
+    a.phase[at(k)] = in.of(kDecodedPhases);
+    a.free_water[at(k)] = in.next(2);
+    a.has_flow[at(k)] = in.next(2);
+    a.has_mass[at(k)] = in.next(2);
+    a.has_ss[at(k)] = in.next(2);
+  }
+  for (int64_t& b : a.flow_basis) b = in.of(kBases);
+  for (int64_t& f : a.mass_frac) f = in.next(2);
+  for (int64_t& s : a.ss_spec) s = in.next(2);
+  // The mixer's feeds carry the feed's lists.
+  for (int64_t c = 0; c <= a.ninlet && a.options[20] != 0; ++c)
+    for (int64_t s = 0; s < a.nss; ++s) {
+      a.in_counts[at(per * c + s)] = a.counts[at(s)];
+      std::copy_n(a.lists.begin() + a.ncmax * s, a.ncmax,
+                  a.in_lists.begin() + a.ncmax * (per * c + s));
+    }
+  a.options[6] = in.next(2);
+  a.options[10] = in.next(2);
+  a.options[11] = in.next(2);
+  a.options[29] = in.next(2);
+  a.options[30] = in.next(2);
+  return a;
 }
 
 }  // namespace kesttest

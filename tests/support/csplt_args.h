@@ -1,6 +1,7 @@
 // The arguments of the component splitter's exported creation in their own
 // layout, free of the test framework so that the benchmarks use them too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ struct CspltArgs {
   // NUV_CSPLT_BASE_CREATE with these arguments (copies of them, as the
   // routine may not keep what it is handed); the block, 0 on failure.
   int64_t create(int64_t nslots = 95) const;
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): outlet count (0 included) and capacity, substream
+  // count and stream class, feed and outlet lists (the dependent arrays by
+  // csplt_complete), per-outlet phases, free water, flow, mass-fraction and
+  // substream specifications, the inlet mixer, the volume unit and option
+  // words 7, 11, 12, 30 and 31.
+  static CspltArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // A splitter of nout vapour outlets, each listing all of the components

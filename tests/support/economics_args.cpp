@@ -7,6 +7,7 @@
 #include "models/economics/globalparam.h"
 #include "models/economics/streamprice.h"
 #include "models/economics/utility.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -91,6 +92,60 @@ UtilityArgs utility_consumers(int64_t n) {
   a.co2_option = 2;
   a.basis = 2;
   a.publish();
+  return a;
+}
+
+GlobalParamArgs GlobalParamArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kWords[] = {0, 65, 80, 10};
+  GlobalParamArgs a;
+  a.words = in.of(kWords);
+  a.count = in.next(5);
+  a.value = static_cast<double>(in.next(5)) - 1.0;
+  a.options[4] = in.next(2);
+  a.options[30] = in.next(3);
+  return a;
+}
+
+StreamPriceArgs StreamPriceArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kBases[] = {2, 3, 4, 0, 1, 5};
+  StreamPriceArgs a;
+  a.words = in.next(2) * 80;
+  const int64_t n = in.next(4);
+  for (int64_t i = 1; i <= n; ++i) {
+    const int64_t basis = in.of(kBases);
+    a.streams.push_back({basis, i, in.window(in.next(4), 3)});
+  }
+  if (in.flag()) {
+    a.count_given = true;
+    a.count = in.next(n + 1) - 1;  // -1 .. n - 1
+  }
+  a.value = static_cast<double>(in.next(3));
+  a.options[4] = in.next(2);
+  a.options[30] = in.next(3);
+  return a;
+}
+
+UtilityArgs UtilityArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kGeneration[] = {1, 6, 0};
+  UtilityArgs a;
+  a.words = in.next(2) * 90;
+  const int64_t n = in.next(4);
+  for (int64_t j = 1; j <= n; ++j)
+    a.consumers.push_back(in.next(5) == 0 ? "" : "C" + std::to_string(j));
+  a.generation_type = in.of(kGeneration);
+  a.price_type = in.next(3);
+  a.usage_type = in.next(14);
+  a.co2_option = in.next(4);
+  a.basis = in.next(4);
+  if (in.flag()) {
+    a.count_given = true;
+    a.count = in.next(n + 1) - 1;  // -1 .. n - 1
+  }
+  a.options[4] = in.next(2);
+  a.options[30] = in.next(3);
   return a;
 }
 

@@ -3,6 +3,7 @@
 // NUV_UTILITY_BASE_CREATE), with plain defaults. Free of the test framework, so that the benchmarks build these
 // blocks with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct GlobalParamArgs : HostCodeTexts {
   double value = 0.0;
   // The block index NUV_GLOBALPARAM_BASE_CREATE returned.
   int64_t create();
+
+  // Arguments decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): record size, parameter count (0 included), value and
+  // option words 5 and 31.
+  static GlobalParamArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // Priced streams: each with its basis, host identifier and listed
@@ -43,6 +49,12 @@ struct StreamPriceArgs : HostCodeTexts {
   int64_t count = 0;
   // The block index NUV_STREAMPRICE_BASE_CREATE returned.
   int64_t create() const;
+
+  // Arguments decoded from arbitrary bytes: up to three streams with their
+  // bases (0 and outside included) and component windows, a count given
+  // short of the streams (never past them), value and option words 5, 31.
+  // The caller names the streams (name_streams()).
+  static StreamPriceArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // n streams of alternating mass and standard-volume bases with `ncomp`
@@ -68,6 +80,12 @@ struct UtilityArgs : HostCodeTexts {
   void publish() const;
   // The block index NUV_UTILITY_BASE_CREATE returned (after publish()).
   int64_t create() const;
+
+  // Arguments decoded from arbitrary bytes: consumers (0 included, one name
+  // blank), generation and price types, usage type, CO2 option, basis, a
+  // count given short of the consumers (never past them). The caller
+  // publishes the host's utility data (publish()) and clears it after.
+  static UtilityArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // A utility of n consumers named "C<j>", emissions with the factor from a

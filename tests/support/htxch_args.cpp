@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "models/heat/htxch_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -87,6 +88,43 @@ int64_t HtxchArgs::create() {
       xt.data(), x1, x2, x3, in_ncomp.data(), in_complist.data(), hot.nc, nin, block, 32, 32,
       80, 32, 80, 32, 32, 32, 32, 80, 32, 32, 32, 32, 8);
   return block;
+}
+
+HtxchArgs HtxchArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  HtxchArgs a;
+  for (HtxchSide* s : {&a.hot, &a.cold}) {
+    const auto subs = in.substreams(3, s->nc);
+    std::vector<int64_t> solids;
+    if (in.flag()) solids = in.window(1, s->nc);
+    s->streams(subs, solids);
+    if (in.next(4) == 0) s->absent(-in.next(2));
+    s->phase = in.of(kDecodedPhases);
+    s->free_water = in.next(2);
+    s->sh_sc = in.next(3);
+    s->dp_param = in.next(3);
+    s->vol_flag = in.next(2);
+    s->out_is_port = in.next(2);
+    s->option(10) = in.next(2);
+    s->option(11) = in.next(3);
+    s->option(12) = in.next(2);
+    s->option(30) = in.next(3);
+    s->option(31) = in.next(3);
+    s->inlet_names = {"I1", "I2", "I3", "I4"};
+    s->out_names = {"O1", "O2"};
+    s->heat_names = {"Q1", "Q2"};
+    s->net_heat_name = "QN";
+  }
+  a.hot_mixer(in.flag() ? 1 + in.next(3) : 0);
+  a.duty_basis = in.next(3);
+  a.flow_dir = in.next(3);
+  a.u_method = in.next(4);
+  a.ft_method = in.next(3);
+  a.eval_opt1 = in.next(2);
+  a.eval_opt2 = in.next(2);
+  a.hot_flow_basis = in.next(4);
+  a.cold_flow_basis = in.next(4);
+  return a;
 }
 
 }  // namespace kesttest

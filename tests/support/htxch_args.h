@@ -3,6 +3,7 @@
 // substream and three components, counter-current, no zones, no mixer. Free
 // of the test framework, so that the benchmarks build exchangers with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ struct HtxchArgs {
   void hot_mixer(int64_t feeds);
   // The block index NUV_HTXCH_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): per side substream counts and lists (an absent side
+  // included), phase, free water, subcooling switch, pressure-drop
+  // parameter, outlet naming, option words 10, 11, 12, 30 and 31; a hot
+  // inlet mixer; duty basis, flow direction, methods and flow bases. Handles
+  // are never made here: a side of more than one substream is handed a set
+  // by the caller, the zone record stays 0.
+  static HtxchArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

@@ -5,6 +5,7 @@
 
 #include "host/tavsolv.h"
 #include "models/column/col.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 namespace {
@@ -233,6 +234,42 @@ ExtractorDesc extractor_example(int64_t stages) {
   d.temperatures = {{2, 300.0}, {stages - 1, 320.0}};
   d.all_trays = stages;
   return d;
+}
+
+LlexArgs LlexArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr double kValues[] = {120.0, 1.0e40, 0.0, -5.0};
+  // The worked extractor (feeds and draws on both end trays) with what the
+  // bytes add to it or take from it; each change is rare, so that many
+  // strings keep a configuration the check passes.
+  const auto rarely = [&] { return in.next(8) == 0; };
+  ExtractorDesc d = extractor_example(rarely() ? in.next(2) : 2 + in.next(7));
+  const auto some = [&] { return rarely() ? 1 + in.next(2) : 0; };
+  const auto tray = [&] {
+    const int64_t k = in.next(12);
+    return k == 10 ? -4242 : k == 11 ? d.stages + 1 : std::min(k, d.stages);
+  };
+  d.comp_ids = in.window(rarely() ? in.next(2) : 2 + in.next(3), 4);
+  for (int64_t k = some(); k > 0; --k)
+    d.feed_section.insert(d.feed_section.begin() + in.next(2), tray());
+  const auto feeds = static_cast<int64_t>(d.feed_section.size());
+  d.material_feeds = rarely() ? in.next(feeds + 2) : feeds;
+  if (rarely()) d.products.erase(d.products.begin() + in.next(2));
+  for (int64_t k = some(); k > 0; --k)
+    d.products.push_back({tray(), 2 + in.next(2), in.of(kValues)});
+  if (rarely()) d.temperatures.clear();
+  for (int64_t k = some(); k > 0; --k) d.heaters.push_back({tray(), in.of(kValues)});
+  for (int64_t k = some(); k > 0; --k) d.temperatures.push_back({tray(), 300.0 + in.next(3)});
+  for (int64_t k = some(); k > 0; --k) d.pressures.push_back(tray());
+  if (rarely()) d.all_trays = 0;
+  if (rarely()) d.tray_limit = 3 + 3 * in.next(2);
+  // Capacities fit (-1), or one falls short of what the data asks for.
+  if (rarely()) {
+    int64_t* caps[] = {&d.feed_cap,   &d.vap_cap,      &d.liq_cap,
+                       &d.heater_cap, &d.pressure_cap, &d.spec_cap};
+    *in.of(caps) = in.next(3);
+  }
+  return llex_make(d);
 }
 
 }  // namespace kesttest

@@ -5,6 +5,7 @@
 // arguments. Free of the test framework (the benchmark and the fuzz target
 // use it too).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,6 +130,15 @@ struct LlexArgs {
 
   // Every caller list's sentinels untouched.
   bool intact() const;
+
+  // The check's data for an extractor decoded from arbitrary bytes (for
+  // fuzzing through the host-code route): the worked extractor of 0-8 trays
+  // (extractor_example) with a component count (0 and 1 included), feeds,
+  // products on either liquid, heaters, temperatures and pressures added on
+  // trays on and off the column (the missing mark included), a draw taken
+  // away, the material feed count, the all-trays word, the tray limit and
+  // capacities that fit or fall short.
+  static LlexArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // The data of `d` with the capacities it asks for; the message units are

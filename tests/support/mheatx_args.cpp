@@ -5,6 +5,7 @@
 
 #include "host/kesthost_test.h"
 #include "models/heat/mheatx_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -102,6 +103,39 @@ int64_t MheatxArgs::create() {
                          heat_names.data(), net.data(), curves.data(), block, 32, 32, 32, 32, 32,
                          32);
   return block;
+}
+
+MheatxArgs MheatxArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  MheatxArgs a;
+  const int64_t n = in.next(4);
+  std::vector<int64_t> signs;
+  for (int64_t h = in.next(3); h > 0; --h) signs.push_back(in.flag() ? -1 : 1);
+  const MheatxArgs named = of(n, signs, 0);
+  a.streams = named.streams;
+  a.heats = named.heats;
+  a.side_sign = in.flag() ? -1 : 1;
+  a.hot_own = in.next(2);
+  a.cold_own = in.next(2);
+  a.reverse_heat = in.next(2);
+  a.flag1 = in.next(2);
+  a.flag2 = in.next(2);
+  a.nint = in.next(4);
+  a.zone_points = in.next(3) == 0 ? 0 : a.nint + in.next(2);
+  for (MheatxStream& s : a.streams) {
+    s.code = in.next(n + 2);
+    s.outlet_split = in.next(3);
+    s.subs = in.substreams(3, a.maxcomp);
+    if (in.flag()) s.solids = in.window(1, a.maxcomp);
+    s.phase = in.of(kDecodedPhases);
+    s.free_water = in.next(2);
+    s.dp_param = in.next(3);
+    s.option(11) = in.next(3);
+    s.option(21) = in.next(4) == 0 ? 1 : 0;
+    s.option(30) = in.next(2);
+    s.option(31) = in.next(2);
+  }
+  return a;
 }
 
 }  // namespace kesttest

@@ -3,6 +3,7 @@
 // one substream and three components, no heat streams, no intervals. Free of
 // the test framework, so that the benchmarks build exchangers with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct MheatxArgs {
   int64_t flag1 = 0, flag2 = 0;
   int64_t zones = 0;    // the zone record handed over (0: none)
   int64_t nint = 0, reverse_heat = 0;
+  // What from_bytes asks the caller to hand in `zones`: a zone record of
+  // this many points (0: none).
+  int64_t zone_points = 0;
 
   // N streams named S1.., H heat streams named H1.. (signs as given), n
   // intervals on a zone record of n + 1 points (none for n = 0).
@@ -48,6 +52,15 @@ struct MheatxArgs {
   static int64_t zone_record(int64_t points, int64_t mode = 1);
   // The block index NUV_MHEATX_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): stream and heat-stream counts (0 included), side
+  // sign, codes, outlet splits, substream counts and lists, phases, free
+  // water, pressure-drop parameters, option words 11, 21, 30 and 31, the
+  // interval count and the zone record's size (zone_points), the own-heat
+  // and reverse switches. Handles are never made here: the caller hands the
+  // zone record and a set to each stream of more than one substream.
+  static MheatxArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

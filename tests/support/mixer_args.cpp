@@ -7,6 +7,7 @@
 #include "kestlink/kestblk.h"
 #include "kestlink/record.h"
 #include "models/streams/mixer_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -59,6 +60,38 @@ int64_t MixerArgs::create() {
                         32, 32, 32, 32, static_cast<int64_t>(model.size()),
                         static_cast<int64_t>(directory.size()), 80);
   return block;
+}
+
+MixerArgs MixerArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  MixerArgs a;
+  a.strm_class = in.next(3);  // material, heat, work
+  a.nsub = 1 + in.next(3);
+  a.inlets = in.next(5);
+  a.max_stream = in.flag() ? a.inlets + in.next(3) : 0;
+  a.limit = 1 + in.next(5);
+  a.phase = in.of(kDecodedPhases);
+  a.free_water = in.next(2);
+  a.flash_option = in.next(3);
+  a.sign = in.flag() ? 1 : -1;
+  a.volume_unit = in.next(2);
+  a.extended = in.next(2);
+  a.option(11) = in.next(3);
+  a.option(12) = in.next(2);
+  a.option(30) = in.next(3);
+  a.option(31) = in.next(3);
+  // Each inlet and the outlet a window of ids within the limit; the inlet
+  // lists may be empty, the outlet's not.
+  std::vector<std::vector<int64_t>> inlet_ids;
+  for (int64_t k = 0; k < a.inlets; ++k)
+    inlet_ids.push_back(in.window(in.next(a.limit + 1), a.limit));
+  const auto outlet = in.window(1 + in.next(a.limit), a.limit);
+  a.lists(inlet_ids, outlet);
+  a.inlet_names = {"IN1", "IN2", "IN3", "IN4", "IN5"};
+  a.heat_names = {"Q1", "Q2", "Q3", "Q4", "Q5"};  // a heat or work mixer names its inlets here
+  a.outlet_name = "OUT";
+  a.outlet_heat_name = "QOUT";
+  return a;
 }
 
 }  // namespace kesttest

@@ -2,6 +2,7 @@
 // with plain defaults and the component lists in the record's slot layout.
 // Free of the test framework, so that the benchmarks build mixers with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ struct MixerArgs {
   int64_t& option(int k) { return options[k - 1]; }
   // The block index NUV_MIXER_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): stream kind, substream and inlet counts (0 included),
+  // a slot count at or past the inlets, component lists, phase, free water,
+  // flash option, sign, volume unit and option words 11, 12, 30 and 31.
+  // Handles are never made here: with nsub > 1 the caller hands a set.
+  static MixerArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

@@ -7,6 +7,7 @@
 #include "kesttext/fixed_text.h"
 #include "models/streams/clchng.h"
 #include "models/streams/msrc.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 namespace {
@@ -97,6 +98,49 @@ int64_t ClchngArgs::create() {
                          n.data(), classes, options.data(), thermo.data(), host_list, i.data(),
                          o.data(), block, 32);
   return block;
+}
+
+MsrcArgs MsrcArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kSources[] = {0, 1, 2, 3, 4, 97, 98};
+  MsrcArgs a;
+  a.kind = in.next(7);
+  a.ns = in.of(kSources);
+  a.ni = in.next(4);
+  a.options[4] = in.next(2);
+  a.options[30] = in.next(3);
+  if (a.kind == 3) {
+    // Material streams: NI becomes one stream's variables.
+    const auto subs = in.substreams(3, 4);
+    a.nsub = static_cast<int64_t>(subs.size());
+    lay(subs, a.max_comp, a.counts, a.ids, true);
+    const int64_t zero = 0;
+    SARQ_INQ_LSTREAM(a.nsub, a.counts.data(), zero, zero, a.ni);
+  }
+  // Capacities past the counts, now and then.
+  if (in.flag()) a.input_cap = std::max<int64_t>(a.ni, 1) + in.next(2);
+  if (in.flag()) a.source_cap = std::max<int64_t>(a.ns, 1) + in.next(2);
+  return a;
+}
+
+ClchngArgs ClchngArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  ClchngArgs a;
+  const auto side = [&](bool inlet) {
+    const int64_t cls = in.next(3);  // material, heat, work
+    if (cls != 0) {
+      a.classes[inlet ? 0 : 1] = cls;
+      return;
+    }
+    const auto subs = in.substreams(3, 4);
+    if (inlet) a.inlet(subs, 0);
+    else a.outlet(subs, 0);
+  };
+  side(true);
+  side(false);
+  a.options[4] = in.next(2);
+  a.options[30] = in.next(3);
+  return a;
 }
 
 }  // namespace kesttest

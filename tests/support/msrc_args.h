@@ -2,6 +2,7 @@
 // connector, with their creation; free of the test framework so that the
 // benchmarks use them too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ struct MsrcArgs {
   void prepare();
   int64_t create();
 
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): kind (1-5 and outside), source and input counts (0
+  // and past the limit included), capacities, material substreams and
+  // their lists for kind 3, option words 5 and 31. Handles are never made
+  // here: for kind 3 with nsub > 1 the caller hands a substream set.
+  static MsrcArgs from_bytes(const unsigned char* data, std::size_t size);
+
  private:
   std::string ins_, outs_, srcs_;
   int64_t icap_ = 0, scap_ = 0;
@@ -46,6 +54,13 @@ struct ClchngArgs {
   void inlet(const std::vector<std::vector<int64_t>>& subs, int64_t strm_class);
   void outlet(const std::vector<std::vector<int64_t>>& subs, int64_t strm_class);
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes: the two sides' classes
+  // (material, heat, work), a material side's substreams and lists, option
+  // words 5 and 31. Handles are never made here: the caller hands a
+  // material side of more than one substream its set (the host list stays
+  // 0).
+  static ClchngArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "models/reactor/requil_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -90,6 +92,31 @@ RequilArgs requil_case(int64_t n, int64_t r, int64_t feeds, int64_t first) {
   std::vector<int64_t> list;
   for (int64_t k = 0; k < n; ++k) list.push_back(first + k);
   a.streams({list}, feeds);
+  return a;
+}
+
+RequilArgs RequilArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double coefs[] = {1.0, -1.0, 0.0, 2.5, nan};
+  RequilArgs a;
+  const auto subs = in.substreams(3, 5);
+  a.nrc = in.next(4);
+  a.streams(subs, in.next(3));
+  for (int64_t& f : a.flags) f = in.next(3) - 1;
+  for (double& c : a.coefs) c = in.of(coefs);
+  a.phase = in.of(kDecodedPhases);
+  a.phase_option = in.next(2);
+  a.volume_option = in.next(2);
+  a.option(11) = in.next(3);
+  a.option(12) = in.next(2);
+  a.option(15) = in.next(2) * 2;
+  a.option(30) = in.next(2);
+  a.option(31) = in.next(2);
+  a.inlet_names = {"FA", "FB"};
+  a.outlet_names = {"GAS", "LIQ"};
+  a.heat_in_names = {"H1", "H2"};
+  a.heat_out_name = "HO";
   return a;
 }
 

@@ -4,6 +4,7 @@
 // component, no inlet mixer, no heat streams. Free of the test framework, so
 // that the benchmarks build blocks with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,14 @@ struct RequilArgs {
   }
   // The block index NUV_REQUIL_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): substream counts and lists, the inlet mixer, up to
+  // three reactions (none included) with their flags and coefficients
+  // (zero, either sign, not a number), phase and its option, volume option
+  // and option words 11, 12, 15, 30 and 31. Handles are never made here:
+  // with more than one substream the caller hands a set (and frees it).
+  static RequilArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // One substream of n components (host ids 1..n, or pseudo-components from

@@ -5,6 +5,7 @@
 
 #include "models/streams/dupl.h"
 #include "models/streams/split_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -91,6 +92,63 @@ int64_t DuplArgs::create() {
                        inl.data(), out.data(), block, 32, static_cast<int64_t>(model.size()),
                        static_cast<int64_t>(directory.size()), 80, 8, 42, 42);
   return block;
+}
+
+SplitArgs SplitArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kCodes[] = {1, 2, 3, 4, 5, 8, 12, 16, 20, 21};
+  SplitArgs a;
+  a.vector[1] = in.next(3);  // material, heat, work
+  a.vector[3] = in.next(2);  // ratios
+  a.vector[4] = in.next(2);  // codes per substream
+  a.vector[0] = in.next(2);
+  a.outlets = in.next(5);
+  const auto subs = in.substreams(3, a.limit);
+  a.nsub = static_cast<int64_t>(subs.size());
+  a.volume_unit = in.next(2);
+  a.mix_inlets = 1 + in.next(2);
+  a.option(21) = in.next(2);
+  a.option(22) = in.of(kDecodedPhases);
+  a.option(28) = in.next(a.mix_inlets + 2);
+  a.option(10) = in.next(2);
+  a.lists(subs);
+  for (int64_t& c : a.codes) c = in.of(kCodes);
+  for (int64_t& r : a.ranks) r = in.flag() ? -r : r;
+  for (int64_t& o : a.order) o = in.flag() ? -o : o;
+  // One key group of two members (component ids 1 and 2) when asked for.
+  a.group_count = in.next(2);
+  if (a.group_count > 0) {
+    a.member_count = 2;
+    a.starts = {1};
+    a.members = {1, 2};
+    a.member_data = {0, 0};
+    a.member_counts.assign(static_cast<std::size_t>(a.vector[4] == 0 ? a.nsub : 1), 2);
+    // Key items name the group or none (a host's sizing takes every group
+    // number it meets as one of the configuration's).
+    for (int64_t& g : a.key_groups) g = in.next(2);
+  }
+  for (int64_t& k : a.key_numbers) k = in.next(4);
+  a.inlet_names = {"F1", "F2", "F3", "F4"};
+  a.outlet_names = {"P1", "P2", "P3", "P4", "P5"};
+  return a;
+}
+
+DuplArgs DuplArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kOutlets[] = {0, 1, 2, 3, 4, 49, 50, 120};
+  DuplArgs a;
+  a.outlets = in.of(kOutlets);
+  a.vector[1] = in.next(4);  // material, heat, work; 3 is no class
+  a.vector[2] = in.next(3);
+  a.vector[0] = in.next(2);
+  const auto subs = in.substreams(3, a.limit);
+  a.nsub = static_cast<int64_t>(subs.size());
+  a.volume_unit = in.next(2);
+  a.lists(subs);
+  a.inlet_name = "FEED";
+  for (int64_t k = 1; k <= std::max<int64_t>(a.outlets, 1); ++k)
+    a.outlet_names.push_back("D" + std::to_string(k));
+  return a;
 }
 
 }  // namespace kesttest

@@ -4,6 +4,7 @@
 // route's per-outlet lists. Free of the test framework, so that the
 // benchmarks build splitters with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ struct SplitArgs {
   void lists(const std::vector<std::vector<int64_t>>& substreams);
   int64_t& option(int k) { return options[k - 1]; }
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): stream class, outlet and substream counts (0
+  // included), ratios, per-substream codes, outlet codes, ranks and order
+  // signs, key groups, the inlet mixer (option words 21, 22, 28) and the
+  // volume unit. With nsub > 1 the caller hands a substream set.
+  static SplitArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 struct DuplArgs {
@@ -56,6 +64,11 @@ struct DuplArgs {
   void lists(const std::vector<std::vector<int64_t>>& substreams);
   int64_t& option(int k) { return options[k - 1]; }
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes: outlet count (0 and past
+  // the port range included), stream class, factor switch, substream count
+  // and lists, volume unit. With nsub > 1 the caller hands a substream set.
+  static DuplArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

@@ -5,6 +5,7 @@
 
 #include "models/common/common.h"
 #include "models/streams/stream_export.h"
+#include "support/byte_choices.h"
 
 namespace kesttest {
 
@@ -53,6 +54,29 @@ int64_t StreamArgs::create() {
                          normalise, strm_class, data.data(), data.data(), data.data(), basis,
                          flow, temp, pres, x.data(), errors, block, 48, 32, 80, 32, 16, 80, 8);
   return block;
+}
+
+StreamArgs StreamArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr int64_t kUnits[] = {1, 2, 3, 5, 7, 9, 10, 11, 12, 0};
+  StreamArgs a;
+  // The host lays the lists out by the simulation's component count.
+  const int64_t ids = std::min<int64_t>(NUV_MAXCOMP(), 5);
+  a.substreams = in.substreams(3, ids);
+  a.nsub = static_cast<int64_t>(a.substreams.size());
+  a.handed_kind = in.next(4) - 1;
+  for (int64_t s = 0; s < a.nsub; ++s) a.comp_units.push_back(in.of(kUnits));
+  if (in.flag()) a.solids = in.window(1 + in.next(2), ids);
+  a.phase = in.of(kDecodedPhases);
+  a.free_water = in.next(2);
+  a.basis = in.next(4);
+  a.pass_through = in.next(2);
+  a.normalise = in.next(2);
+  a.volume_unit = in.next(2);
+  a.option(5) = in.next(2);
+  a.option(10) = in.next(2);
+  a.option(31) = in.next(3);
+  return a;
 }
 
 }  // namespace kesttest

@@ -3,6 +3,7 @@
 // stream given in mole fractions. Free of the test framework, so that the
 // benchmarks build streams with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,12 +38,23 @@ struct StreamArgs {
   std::vector<int64_t> solids;                   // ids of the solid part
   std::string model = "STRB", directory, title = "Stream test";
   int64_t errors = -1;  // out
+  // What from_bytes asks the caller to hand in `subset`: a substream set of
+  // this kind (0 material, 1 heat, 2 work), or none (-1).
+  int64_t handed_kind = -1;
 
   StreamArgs();
   // Option word k (1-based).
   int64_t& option(int k) { return options[k - 1]; }
   // The block index NUV_STREAM_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): substream count, lists and solids, the kind of the
+  // substream set the caller is to hand (handed_kind), phase, free water,
+  // composition units per substream, basis, the pass-through and normalise
+  // switches, the volume unit and option words 5, 10 and 31. Handles are
+  // never made here.
+  static StreamArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 }  // namespace kesttest

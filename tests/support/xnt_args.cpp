@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/byte_choices.h"
+
 
 extern "C" void NUV_XNT_BASE_CREATE(
     const int64_t&, const int64_t&, const int64_t&, const char*, const int64_t*, const int64_t*,
@@ -148,6 +150,43 @@ XntArgs xnt_chain(int64_t n, int64_t r) {
     x.key = k;
     a.reactions.push_back(x);
   }
+  return a;
+}
+
+XntArgs XntArgs::from_bytes(const unsigned char* data, std::size_t size) {
+  ByteChoices in(data, size);
+  static constexpr double kCoefs[] = {1.0, 2.0, 0.5, -1.0, 0.0};
+  XntArgs a;
+  a.substreams = in.substreams(3, 4);
+  int64_t total = 0;
+  for (const auto& s : a.substreams) total += static_cast<int64_t>(s.size());
+  const int64_t nrc = in.next(4);
+  for (int64_t r = 0; r < nrc; ++r) {
+    XntReaction x;
+    for (int64_t k = in.next(3); k > 0; --k)
+      x.reactants.emplace_back(1 + in.next(total), in.of(kCoefs));
+    for (int64_t k = in.next(3); k > 0; --k)
+      x.products.emplace_back(1 + in.next(total), in.of(kCoefs));
+    x.key = x.reactants.empty() || in.next(4) == 0 ? 0 : x.reactants.front().first;
+    x.order = in.next(3) == 0 ? -(r + 1) : 0;
+    x.excluded = in.next(2);
+    a.reactions.push_back(x);
+  }
+  a.series = in.next(2);
+  a.heat_option = in.next(3) - 1;
+  a.phase = in.of(kDecodedPhases);
+  a.free_water = in.next(2);
+  a.outlet_switch = in.next(2);
+  a.mixer(in.flag() ? 1 + in.next(3) : 0);
+  a.option(22) = in.of(kDecodedPhases);
+  a.option(11) = in.next(3);
+  a.option(12) = in.next(2);
+  a.option(30) = in.next(2);
+  a.option(31) = in.next(2);
+  a.inlet_names = {"F1", "F2", "F3"};
+  a.outlet_names = {"V", "L"};
+  a.heat_in_names = {"H1", "H2"};
+  a.heat_out_names = {"HO"};
   return a;
 }
 

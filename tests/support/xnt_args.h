@@ -3,6 +3,7 @@
 // entries, and the pointer and usage lists derived from them. Free of the
 // test framework, so that the benchmarks build blocks with it too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ struct XntArgs {
   }
   // The block index NUV_XNT_BASE_CREATE returned.
   int64_t create();
+
+  // A configuration decoded from arbitrary bytes (for fuzzing through the
+  // host-code route): substream counts and lists, up to three reactions
+  // (none included) with reactants, products and keys at stream positions
+  // of the lists, coefficients of either sign, combustion order entries and
+  // exclusions, series and heat options, phase, free water, the inlet mixer
+  // and option words 11, 12, 22, 30 and 31. Handles are never made here:
+  // with more than one substream the caller hands a set (and frees it).
+  static XntArgs from_bytes(const unsigned char* data, std::size_t size);
 };
 
 // n components (host ids 1..n) in one substream and r reactions, each
