@@ -5,12 +5,16 @@
 # features) of each target and of each block type of fuzz_block_create, and
 # whether anything was found.
 #
-# The time is cut into equal slices, one for each other target and one for
-# each block type, handed out to the workers in turn: each type gets its own
-# slice over its own corpus, grown from its tagged seeds, so that a type
-# whose inputs find little new coverage is still reached as often as the
-# others. (An input whose first byte a mutation changes runs as the type it
-# names; the executions per type are counted by the target itself.)
+# The first half of the time is cut into equal slices, one for each other
+# target and one for each block type, handed out to the workers in turn: each
+# type gets its own slice over its own corpus, grown from its tagged seeds,
+# so that a type whose inputs find little new coverage is still reached as
+# often as the others. The second half goes to the block types alone, each in
+# proportion to its time per execution in the first half, so that the slow
+# readers (a large block built from every input) end with about as many
+# executions as the fast ones. (An input whose first byte a mutation changes
+# runs as the type it names; the executions per type are counted by the
+# target itself.)
 # libFuzzer's per-input leak check and its entropic schedule are off: with
 # this many coverage features they cost more than the inputs themselves.
 # Leaks are still reported when each process ends, and count as findings.
@@ -47,12 +51,13 @@ done
 for dir in "$out"/seeds-by-type/*/; do
   slices+=("fuzz_block_create $(basename "$dir")")
 done
+first=$((seconds / 2))
 rounds=$(((${#slices[@]} + workers - 1) / workers))
-slice=$((seconds / rounds))
+slice=$((first / rounds))
 [ "$slice" -ge 1 ] || slice=1
 echo "fuzz_long.sh: ${#slices[@]} slices of ${slice}s on $workers workers ($rounds rounds)"
 
-run_slice() {  # slice: runs it, its log in runs/<slice>/
+run_slice() {  # SLICE SECONDS LOG: runs the slice, its log in runs/<slice>/LOG
   local name="${1%% *}" type="" corpus seeds
   [ "$1" != "$name" ] && type="${1#* }"
   local runs="$out/runs/${type:-$name}"
@@ -64,8 +69,8 @@ run_slice() {  # slice: runs it, its log in runs/<slice>/
   fi
   mkdir -p "$corpus"
   (cd "$runs" && KEST_FUZZ_TYPE_COUNTS="$out/runs/type-counts" "$build/$name" \
-    -max_total_time="$slice" -max_len=4096 -print_final_stats=1 -entropic=0 -detect_leaks=0 \
-    -dict="$out/readers.dict" "$corpus" "$seeds" > fuzz.log 2>&1) || echo "$1" >> "$out/runs/failed"
+    -max_total_time="$2" -max_len=4096 -print_final_stats=1 -entropic=0 -detect_leaks=0 \
+    -dict="$out/readers.dict" "$corpus" "$seeds" > "$3" 2>&1) || echo "$1" >> "$out/runs/failed"
 }
 
 running=0
@@ -74,17 +79,69 @@ for s in "${slices[@]}"; do
     wait -n || true
     running=$((running - 1))
   fi
-  run_slice "$s" &
+  run_slice "$s" "$slice" fuzz.log &
   running=$((running + 1))
 done
 wait
 
-# "executions edges features" of a slice's log.
+# executed[type folder]: the target's own counts per type (all its
+# processes so far).
+declare -A executed=()
+count_executions() {
+  executed=()
+  local type count
+  while read -r type count; do
+    executed["${type/:/_}"]=$((${executed["${type/:/_}"]:-0} + count))
+  done < <(cat "$out"/runs/type-counts.* 2>/dev/null)
+}
+
+# The second half: each block type's share of the workers' time in
+# proportion to its seconds per execution so far, laid out on the workers
+# as lanes of equal length (a share that does not fit at the end of one lane
+# goes on at the start of the next, which never overlaps it in time, since
+# no share is longer than a lane).
+count_executions
+second=$((seconds - first))
+types=()
+for dir in "$out"/seeds-by-type/*/; do types+=("$(basename "$dir")"); done
+mapfile -t lanes < <(
+  for type in "${types[@]}"; do echo "$type ${executed[$type]:-0}"; done |
+    awk -v slice="$slice" -v lane="$second" -v workers="$workers" '
+      { type[NR] = $1; weight[NR] = slice / ($2 > 0 ? $2 : 1); total += weight[NR] }
+      END {
+        w = 1; used = 0; line = ""
+        for (i = 1; i <= NR; i++) {
+          share = int(lane * workers * weight[i] / total)
+          if (share > lane) share = lane
+          while (share > 0 && w <= workers) {
+            part = share < lane - used ? share : lane - used
+            if (part >= 1) line = line type[i] ":" part " "
+            share -= part; used += part
+            if (used >= lane) { print line; line = ""; w++; used = 0 }
+          }
+        }
+        if (line != "") print line
+      }')
+echo "fuzz_long.sh: the block types share ${second}s on $workers workers by their time per execution"
+lane_number=0
+for lane in "${lanes[@]}"; do
+  lane_number=$((lane_number + 1))
+  (for part in $lane; do
+    run_slice "fuzz_block_create ${part%%:*}" "${part##*:}" "fuzz-lane$lane_number.log"
+  done) &
+done
+wait
+count_executions
+
+# "executions edges features" of a slice's logs (the executions summed, the
+# coverage the most any of them reached).
 slice_stats() {
   local e c
-  e="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$' || true)"
-  c="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$1" | tail -1 | awk '{ print $2, $4 }' || true)"
-  echo "${e:-0} ${c:-0 0}"
+  e="$(cat "$@" 2>/dev/null | grep -o 'stat::number_of_executed_units: [0-9]*' |
+    awk '{ n += $2 } END { print n + 0 }')"
+  c="$(cat "$@" 2>/dev/null | grep -oE 'cov: [0-9]+ ft: [0-9]+' |
+    awk '$2 > e { e = $2 } $4 > f { f = $4 } END { print e + 0, f + 0 }')"
+  echo "$e $c"
 }
 
 echo
@@ -93,15 +150,10 @@ for name in "${fuzz_targets[@]}"; do
   [ "$name" = fuzz_block_create ] && continue
   printf '%-22s %12s %8s %9s\n' "$name" $(slice_stats "$out/runs/$name/fuzz.log")
 done
-# The target's own counts per type (all its processes), beside each type's
-# slice coverage.
-declare -A executed=()
-while read -r type count; do
-  executed["${type/:/_}"]=$((${executed["${type/:/_}"]:-0} + count))
-done < <(cat "$out"/runs/type-counts.* 2>/dev/null)
-for dir in "$out"/seeds-by-type/*/; do
-  type="$(basename "$dir")"
-  set -- $(slice_stats "$out/runs/$type/fuzz.log")
+# The target's own counts per type (all its processes), beside the coverage
+# of each type's slices.
+for type in "${types[@]}"; do
+  set -- $(slice_stats "$out/runs/$type"/fuzz*.log)
   printf '%-22s %12s %8s %9s\n' "block $type" "${executed[$type]:-0}" "$2" "$3"
 done
 

@@ -311,6 +311,12 @@ bool store_allocation_at(Store store, int64_t position, int64_t* offset, int64_t
   return true;
 }
 
+// The scan is bookkeeping of the tests and the fuzz targets, not the host's
+// behaviour: a fuzzing build would otherwise trace the comparison of every
+// guard word on every input (a sixth of a small block's run).
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 bool store_guard_untouched() {
   const State& s = state();
   for (int64_t i = 0; i < kGuard * 8; ++i)
