@@ -180,13 +180,31 @@ int64_t create_from_file(const char* type, const Scratch& s, const uint8_t* data
   return block;
 }
 
+// With KEST_FUZZ_TYPE set to a name of the table, every input runs as that
+// type: the first byte is still read but no longer chooses. A longer run's
+// slice for one type pins it so, or else mutations of the first byte would
+// spend the slice on other types and fill its corpus with their inputs. A
+// name outside the table stops the target.
+int pinned_type() {
+  static const int pinned = [] {
+    const char* name = std::getenv("KEST_FUZZ_TYPE");
+    if (name == nullptr || *name == '\0') return -1;
+    for (int t = 0; t < kFuzzBlockTypeCount; ++t)
+      if (std::strcmp(kFuzzBlockTypes[t].name, name) == 0) return t;
+    std::fprintf(stderr, "KEST_FUZZ_TYPE=%s is not a block type of the table\n", name);
+    std::abort();
+  }();
+  return pinned;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Setup& set = setup();
   const Scratch& s = scratch();
   if (!nothing_left(set)) std::abort();
-  const int type = size > 0 ? data[0] % kFuzzBlockTypeCount : 0;
+  const int pinned = pinned_type();
+  const int type = pinned >= 0 ? pinned : size > 0 ? data[0] % kFuzzBlockTypeCount : 0;
   const uint8_t* rest = size > 0 ? data + 1 : data;
   const size_t rest_size = size > 0 ? size - 1 : 0;
   const FuzzBlockType& t = kFuzzBlockTypes[type];

@@ -7,14 +7,14 @@
 #
 # The first half of the time is cut into equal slices, one for each other
 # target and one for each block type, handed out to the workers in turn: each
-# type gets its own slice over its own corpus, grown from its tagged seeds,
-# so that a type whose inputs find little new coverage is still reached as
-# often as the others. The second half goes to the block types alone, each in
-# proportion to its time per execution in the first half, so that the slow
-# readers (a large block built from every input) end with about as many
-# executions as the fast ones. (An input whose first byte a mutation changes
-# runs as the type it names; the executions per type are counted by the
-# target itself.)
+# type gets its own slice over its own corpus, grown from its tagged seeds, so
+# that a type whose inputs find little new coverage is still reached as often
+# as the others; the slice pins its type (KEST_FUZZ_TYPE), so that its inputs
+# run as that type whatever their first byte. The second half goes to the
+# block types alone, each in proportion to its time per execution in the first
+# half, so that the slow readers (a large block built from every input) end
+# with about as many executions as the fast ones. (The executions per type are
+# counted by the target itself.)
 # libFuzzer's per-input leak check and its entropic schedule are off: with
 # this many coverage features they cost more than the inputs themselves.
 # Leaks are still reported when each process ends, and count as findings.
@@ -62,13 +62,14 @@ run_slice() {  # SLICE SECONDS LOG: runs the slice, its log in runs/<slice>/LOG
   [ "$1" != "$name" ] && type="${1#* }"
   local runs="$out/runs/${type:-$name}"
   mkdir -p "$runs"
+  local pin=""
   if [ -n "$type" ]; then
-    corpus="$out/$name/$type" seeds="$out/seeds-by-type/$type"
+    corpus="$out/$name/$type" seeds="$out/seeds-by-type/$type" pin="${type/host_/host:}"
   else
     corpus="$out/$name" seeds="$out/seeds"
   fi
   mkdir -p "$corpus"
-  (cd "$runs" && KEST_FUZZ_TYPE_COUNTS="$out/runs/type-counts" "$build/$name" \
+  (cd "$runs" && KEST_FUZZ_TYPE="$pin" KEST_FUZZ_TYPE_COUNTS="$out/runs/type-counts" "$build/$name" \
     -max_total_time="$2" -max_len=4096 -print_final_stats=1 -entropic=0 -detect_leaks=0 \
     -dict="$out/readers.dict" "$corpus" "$seeds" > "$3" 2>&1) || echo "$1" >> "$out/runs/failed"
 }
