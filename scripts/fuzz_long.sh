@@ -11,9 +11,9 @@
 # that a type whose inputs find little new coverage is still reached as often
 # as the others; the slice pins its type (KEST_FUZZ_TYPE), so that its inputs
 # run as that type whatever their first byte. The second half goes to the
-# block types alone, each in proportion to its time per execution in the first
-# half, so that the slow readers (a large block built from every input) end
-# with about as many executions as the fast ones. (The executions per type are
+# block types alone, shared out by their time per execution and executions in
+# the first half, so that the slow readers (a large block built from every
+# input) end with about as many executions as the fast ones. (The executions per type are
 # counted by the target itself.)
 # libFuzzer's per-input leak check and its entropic schedule are off: with
 # this many coverage features they cost more than the inputs themselves.
@@ -96,9 +96,10 @@ count_executions() {
   done < <(cat "$out"/runs/type-counts.* 2>/dev/null)
 }
 
-# The second half: each block type's share of the workers' time in
-# proportion to its seconds per execution so far, laid out on the workers
-# as lanes of equal length (a share that does not fit at the end of one lane
+# The second half: the workers' time shared out among the block types so
+# that, each at its pace so far, they all end with as many executions as the
+# time allows (the types furthest behind get the most), laid out on the
+# workers as lanes of equal length (a share that does not fit at the end of one lane
 # goes on at the start of the next, which never overlaps it in time, since
 # no share is longer than a lane).
 count_executions
@@ -108,11 +109,23 @@ for dir in "$out"/seeds-by-type/*/; do types+=("$(basename "$dir")"); done
 mapfile -t lanes < <(
   for type in "${types[@]}"; do echo "$type ${executed[$type]:-0}"; done |
     awk -v slice="$slice" -v lane="$second" -v workers="$workers" '
-      { type[NR] = $1; weight[NR] = slice / ($2 > 0 ? $2 : 1); total += weight[NR] }
+      { type[NR] = $1; done_[NR] = $2; per[NR] = slice / ($2 > 0 ? $2 : 1) }
+      # seconds(level): the worker time that brings every type up to level
+      # executions at its first-half pace.
+      function seconds(level,   i, t) {
+        t = 0
+        for (i = 1; i <= NR; i++) if (done_[i] < level) t += (level - done_[i]) * per[i]
+        return t
+      }
       END {
+        # The highest level the second half can bring every type to (found
+        # by bisection); a type already past it gets no more time.
+        lo = 0; hi = 1
+        while (NR > 0 && seconds(hi) < lane * workers) hi *= 2
+        for (k = 0; k < 60; k++) { mid = (lo + hi) / 2; if (seconds(mid) < lane * workers) lo = mid; else hi = mid }
         w = 1; used = 0; line = ""
         for (i = 1; i <= NR; i++) {
-          share = int(lane * workers * weight[i] / total)
+          share = done_[i] < lo ? int((lo - done_[i]) * per[i]) : 0
           if (share > lane) share = lane
           while (share > 0 && w <= workers) {
             part = share < lane - used ? share : lane - used
@@ -123,7 +136,7 @@ mapfile -t lanes < <(
         }
         if (line != "") print line
       }')
-echo "fuzz_long.sh: the block types share ${second}s on $workers workers by their time per execution"
+echo "fuzz_long.sh: the block types share ${second}s on $workers workers by their pace and executions so far"
 lane_number=0
 for lane in "${lanes[@]}"; do
   lane_number=$((lane_number + 1))

@@ -28,7 +28,7 @@ struct CspltArgs {
   // host-code route): outlet count (0 included) and capacity, substream
   // count and stream class, feed and outlet lists (the dependent arrays by
   // csplt_complete), per-outlet phases, free water, flow, mass-fraction and
-  // substream specifications, the inlet mixer, the volume unit and option
+  // per-substream split switches, the inlet mixer, the volume unit and option
   // words 7, 11, 12, 30 and 31.
   static CspltArgs from_bytes(const unsigned char* data, std::size_t size);
 };
