@@ -43,17 +43,7 @@ class PseudoComponents {
 
 // Drops what the reference host's recorders kept (non-zeroes, calls,
 // history, output lines), which would otherwise grow with every block made.
-inline void forget_host_records() {
-  kesthost::nz_log_clear();
-  kesthost::call_log_clear();
-  kesthost::eval_calls_clear();
-  kesthost::history_clear();
-  kesthost::units_clear();
-  kesthost::compindx_clear();
-  kesthost::submodel_log_clear();
-  kesthost::pat_ini_calls_clear();
-  kesthost::dupname_clear();
-}
+inline void forget_host_records() { kesthost::recorders_clear(); }
 
 // The block's Jacobian non-zeroes (the size measure of the timings).
 inline int64_t nonzeros(int64_t block) { return kest::rec::word(block, kest::rec::kNumNz); }

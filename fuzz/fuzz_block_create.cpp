@@ -125,13 +125,6 @@ bool nothing_left(const Setup& set) {
          kesthost::complists_live() == 0 && kesthost::config_open_units() == 0;
 }
 
-// What the creation wrote to the history and the output units is kept in
-// memory by the host (nothing echoes); it is dropped after each run.
-void forget_output() {
-  kesthost::history_clear();
-  kesthost::units_clear();
-  kesthost::config_err_clear();
-}
 
 // Executions per type, for the longer runs' report.
 struct Counts {
@@ -229,7 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  scratch_holds_only_the_file(s) ? "clean" : "holds other files");
     std::abort();
   }
-  forget_output();
+  // What the host's recorders kept of the creation (history, output, the
+  // non-zero and call logs) would otherwise grow with every input.
+  kesthost::recorders_clear();
   counts().count(type);
   return 0;
 }

@@ -84,13 +84,13 @@ void fuzz_kinetic(const std::string& dir) {
   const auto r = kesttest::rxr::run(dir, "FUZZ");
   if (!r.problem.empty() && kest::rxr::lib::table() == nullptr) std::abort();
   if (kesthost::store_live_total() != live) std::abort();
-  kesthost::call_log_clear();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch_dir();
   write_file(dir + "FUZZ.CFG", data, size);
-  kesthost::config_err_clear();
+  // What the host's recorders kept of the last input would grow with every one.
+  kesthost::recorders_clear();
   host_readers(dir);
   fuzz_frame(dir);
   fuzz_kinetic(dir);

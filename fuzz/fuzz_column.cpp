@@ -158,20 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!components) std::abort();
   if (size > 0 && data[0] == 'L') {
     Bytes in(data + 1, size - 1);
-    kesthost::units_clear();
-    kesthost::history_clear();
+    kesthost::recorders_clear();
     extractor(in);
     if (!kesthost::store_guard_untouched()) std::abort();
-    kesthost::call_log_clear();
-    kesthost::eval_calls_clear();
     return 0;
   }
   Bytes in(data, size);
   kesthost::ColumnArgs a = kesthost::column_make(describe(in));
   if (a.nvar > 4096 || a.neqn > 4096) return 0;
   spoil(in, a);
-  kesthost::units_clear();
-  kesthost::history_clear();
+  // What the host's recorders kept of the last input would grow with every one.
+  kesthost::recorders_clear();
   const std::vector<int64_t> units(std::begin(SARQ_UNITSDEF), std::end(SARQ_UNITSDEF));
   const int64_t live = kesthost::store_live_total();
   const int64_t block = kesttest::create_column(a);
@@ -179,8 +176,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kesthost::store_live_total() != live) std::abort();
   if (!std::equal(units.begin(), units.end(), std::begin(SARQ_UNITSDEF))) std::abort();
   if (!kesthost::store_guard_untouched()) std::abort();
-  kesthost::call_log_clear();
-  kesthost::eval_calls_clear();
-  kesthost::flashvar_clear();
   return 0;
 }

@@ -72,8 +72,8 @@ void one_pass(const std::string& dir, int64_t pass) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch_dir();
   write_file(dir + "SIDE.CFG", data, size);
-  kesthost::config_err_clear();
-  kesthost::units_clear();
+  // What the host's recorders kept of the last input would grow with every one.
+  kesthost::recorders_clear();
   const int64_t live = kesthost::store_live_total();
   one_pass(dir, 1);
   one_pass(dir, 2);

@@ -11,6 +11,7 @@
 
 #include "ccomp_internal.h"
 #include "eval_recorder.h"
+#include "recorders.h"
 #include "host/kesthost_test.h"
 #include "host/tavsolv.h"
 #include "host/wikest.h"
@@ -118,11 +119,17 @@ KESTHOST_API void stagini_fail_next(bool fail) { g_stage_fail = fail; }
 KESTHOST_API std::vector<PlossCall> ploss_calls() { return ploss_log(); }
 KESTHOST_API void ploss_fail_next(bool fail) { g_ploss_fail = fail; }
 KESTHOST_API void ccomp_init_calls_clear() {
-  stage_log().clear();
-  ploss_log().clear();
+  detail::ccomp_records_clear();
   g_stage_fail = g_ploss_fail = false;
 }
 }  // namespace kesthost
+
+namespace kesthost::detail {
+void ccomp_records_clear() {
+  stage_log().clear();
+  ploss_log().clear();
+}
+}  // namespace kesthost::detail
 
 KESTHOST_C void SARQ_CCOMPRES(
     const char* id, const double* values, double* residuals, const double* unit_factors,

@@ -17,6 +17,7 @@
 #include "host/quodms.h"
 #include "block_info.h"
 #include "placement.h"
+#include "recorders.h"
 #include "ports_internal.h"
 #include "slots.h"
 
@@ -238,12 +239,21 @@ std::vector<std::string> isof_type_names() { return recorded().type_names; }
 void set_isof_type_answer(int answer) { recorded().type_answer = answer; }
 void set_method_table_absent(bool absent) { recorded().no_table = absent; }
 
-void block_calls_clear() {
+}  // namespace kesthost
+
+namespace kesthost::detail {
+void block_records_clear() {
   recorded().stubs.clear();
   recorded().registers.clear();
   recorded().type_names.clear();
-  recorded().type_answer = 0;
   pat_ini_calls_clear();
+}
+}  // namespace kesthost::detail
+
+namespace kesthost {
+void block_calls_clear() {
+  detail::block_records_clear();
+  recorded().type_answer = 0;
 }
 
 int64_t block_host_token(int64_t block) {

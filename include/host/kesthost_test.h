@@ -586,6 +586,15 @@ KESTHOST_API bool model_library_load(const std::string& path, std::string* error
 // Kinetic reactor naming services: SARQ_PAUSE calls since the last clear.
 KESTHOST_API int64_t pause_calls();
 KESTHOST_API void pause_calls_clear();
+// Forgets what the recorders above kept of the calls made so far: the
+// history, every output unit's text, the call, evaluation, non-zero,
+// component-index, submodel, name-check, utility-routine, flash-variable,
+// pressure-gradient and flash logs, the block library's recording services
+// and the compressor's stage and pressure-loss init calls. A process that
+// makes block after block (a benchmark, a fuzz target) calls it between
+// blocks, or those records grow with every one. Tables, definitions,
+// failure switches and configured answers stay.
+KESTHOST_API void recorders_clear();
 }  // namespace kesthost
 
 // ---- user-property library stand-in ----------------------------------------

@@ -64,9 +64,7 @@ TEST_F(HostCodeDecoders, EveryFamilyMakesABlockOrNoneAndLeavesNothing) {
       EXPECT_EQ(kesthost::complists_live(), lists);
       EXPECT_EQ(kesthost::config_open_units(), 0);
       EXPECT_TRUE(kesthost::store_guard_untouched());
-      kesthost::history_clear();
-      kesthost::units_clear();
-      kesthost::config_err_clear();
+      kesthost::recorders_clear();
     }
     EXPECT_GT(made, 0) << "no byte string gives a block";
   }
