@@ -85,10 +85,17 @@ std::vector<Recorder> recorders() {
          double gradient = 0.0;
          SARQ_DPDUMP(gradient, 0.2, 1.5);
        }},
-      // Made only by a compressor's or a column's init.
+      {"flash calls", [] { return xflash_calls().size(); },
+       [] {
+         // A flash of no components: recorded, then refused or empty.
+         double temp = 300.0, pres = 1.0e5, vapour = 0, water = 0, limit = 0, ratio = 0;
+         int64_t status = 0;
+         SARQ_XFLASH(nullptr, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, temp, pres, 1.0,
+                     vapour, water, limit, ratio, nullptr, nullptr, 0.0, 1, 0, 0, 0, 0, status);
+       }},
+      // Written only by a compressor's and a column's init.
       {"stage init calls", [] { return stagini_calls().size(); }, nullptr},
       {"flash-variable calls", [] { return flashvar_calls().size(); }, nullptr},
-      {"flash calls", [] { return xflash_calls().size(); }, nullptr},
   };
 }
 
