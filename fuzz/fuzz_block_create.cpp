@@ -7,7 +7,8 @@
 // again. Afterwards nothing may be live in the store beyond what the target
 // set up once, no block, port, component list or configuration unit may be
 // left, the store's guard zone must be untouched and the scratch directory
-// must hold the configuration file alone; anything else aborts.
+// must hold the configuration file alone; anything else aborts. The store
+// refuses what would pass its limit for fuzzing (store_limit.h).
 //
 // With KEST_FUZZ_TYPE_COUNTS set to a path, the executions per type are
 // written to that path with the process id appended (".1234"), as "name
@@ -32,6 +33,7 @@
 #include "models/reactor/rxr_library.h"
 #include "support/destroy_block.h"
 #include "support/host_code_blocks.h"
+#include "store_limit.h"
 
 namespace {
 
@@ -193,6 +195,7 @@ int pinned_type() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_store_limit();
   const Setup& set = setup();
   const Scratch& s = scratch();
   if (!nothing_left(set)) std::abort();

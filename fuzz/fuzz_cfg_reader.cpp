@@ -15,6 +15,7 @@
 #include "../tests/support/cfg_test_reader.h"
 #include "../tests/support/rxr_harness.h"
 #include "models/reactor/rxr_library.h"
+#include "store_limit.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void fuzz_kinetic(const std::string& dir) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_store_limit();
   const std::string& dir = scratch_dir();
   write_file(dir + "FUZZ.CFG", data, size);
   // What the host's recorders kept of the last input would grow with every one.

@@ -24,6 +24,7 @@
 #include "host/quodms.h"
 #include "support/destroy_block.h"
 #include "support/llex_args.h"
+#include "store_limit.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ void extractor(Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_store_limit();
   static const bool components = kesthost::components_use({"METHANE", "ETHANE", "PROPANE", "WATER"});
   if (!components) std::abort();
   if (size > 0 && data[0] == 'L') {

@@ -13,6 +13,7 @@
 #include "host/wikest.h"
 #include "kesttext/fixed_text.h"
 #include "models/heat/htxch.h"
+#include "store_limit.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void one_pass(const std::string& dir, int64_t pass) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_store_limit();
   const std::string& dir = scratch_dir();
   write_file(dir + "SIDE.CFG", data, size);
   // What the host's recorders kept of the last input would grow with every one.

@@ -71,6 +71,7 @@ struct State {
   int64_t live[3] = {0, 0, 0};
   int64_t live_bytes = 0;
   int64_t fail_countdown = 0;
+  int64_t limit_bytes = 0;  // 0: none
   uint64_t serial = 0;
   bool reuse = true;
 };
@@ -205,6 +206,7 @@ void hand_pages_back(Arena& a, int64_t start, int64_t n) {
 int64_t allocate(kesthost::Store kind, int64_t count) {
   State& s = state();
   if (should_fail(s) || count < 0) return 0;
+  if (s.limit_bytes > 0 && count > (s.limit_bytes - s.live_bytes) / bytes_per(kind)) return 0;
   const bool chars = kind == kesthost::Store::Char;
   Arena& a = chars ? s.chars : s.words;
   const int64_t n = span(chars, count);
@@ -279,6 +281,7 @@ int64_t store_high_water(Store store) {
 }
 
 void store_fail_nth(int64_t k) { state().fail_countdown = k < 0 ? 0 : k; }
+void store_limit_bytes(int64_t bytes) { state().limit_bytes = bytes < 0 ? 0 : bytes; }
 
 void store_never_reuse(bool on) {
   State& s = state();

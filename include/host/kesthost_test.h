@@ -34,6 +34,12 @@ KESTHOST_API int64_t store_high_water(Store store);
 // Make the k-th allocation from now on (any store, counting from 1) return 0;
 // 0 switches failure injection off.
 KESTHOST_API void store_fail_nth(int64_t k);
+// While above 0, a request that would take the bytes of the live
+// allocations (store_live_bytes) past this many returns 0, as a host out of
+// memory refuses it; 0 lifts the limit. A process that builds whatever its
+// input asks for (a fuzz target) runs with one, so that a block too large
+// for it is refused rather than stopping the process.
+KESTHOST_API void store_limit_bytes(int64_t bytes);
 // While on, released ranges are never handed out again: every allocation
 // takes fresh positions, so a stale offset points at memory nobody owns (its
 // whole pages read as zero). Switching it off makes what was released

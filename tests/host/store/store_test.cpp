@@ -68,6 +68,33 @@ TEST(TypedStore, FreeingZeroDoesNothingAndInjectedFailureReturnsZero) {
   EXPECT_TRUE(kesthost::store_guard_untouched());
 }
 
+// The limit counts the live bytes of all three stores (8 per integer or
+// real, 1 per character): a request that reaches it exactly is served, one
+// byte more is refused, a release makes room again and 0 lifts it.
+TEST(TypedStore, ByteLimitRefusesWhatWouldPassItAcrossTheStores) {
+  const int64_t before = kesthost::store_live_bytes();
+  kesthost::store_limit_bytes(before + 100);
+  const int64_t ten = 10, three = 3, four = 4, five = 5, one = 1;
+  const int64_t i = NUV_IMALLOC(ten);  // 80 bytes
+  ASSERT_NE(i, 0);
+  EXPECT_EQ(NUV_DMALLOC(three), 0);  // 24 more would pass 100
+  EXPECT_EQ(NUV_CMALLOC(ten * 2 + 1), 0);    // 21
+  const int64_t c = NUV_CMALLOC(ten * 2);    // 20: exactly the limit
+  ASSERT_NE(c, 0);
+  EXPECT_EQ(NUV_CMALLOC(one), 0);
+  NUV_IFREE(i);
+  const int64_t d = NUV_DMALLOC(ten);  // 80 again, room made by the release
+  EXPECT_NE(d, 0);
+  EXPECT_EQ(NUV_DMALLOC(one), 0);
+  kesthost::store_limit_bytes(0);
+  const int64_t free_again = NUV_DMALLOC(five * four);
+  EXPECT_NE(free_again, 0);
+  NUV_DFREE(d);
+  NUV_DFREE(free_again);
+  NUV_CFREE(c);
+  EXPECT_EQ(kesthost::store_live_bytes(), before);
+}
+
 TEST(TypedStoreDeathTest, RepeatedOrMismatchedFreeIsAHardError) {
   const int64_t one = 1;
   const int64_t a = NUV_IMALLOC(one);
