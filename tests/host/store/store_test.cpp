@@ -73,13 +73,17 @@ TEST(TypedStore, FreeingZeroDoesNothingAndInjectedFailureReturnsZero) {
 // byte more is refused, a release makes room again and 0 lifts it.
 TEST(TypedStore, ByteLimitRefusesWhatWouldPassItAcrossTheStores) {
   const int64_t before = kesthost::store_live_bytes();
+  // Lifted however the test ends, so that no later test runs under it.
+  struct Lift {
+    ~Lift() { kesthost::store_limit_bytes(0); }
+  } lift;
   kesthost::store_limit_bytes(before + 100);
   const int64_t ten = 10, three = 3, four = 4, five = 5, one = 1;
   const int64_t i = NUV_IMALLOC(ten);  // 80 bytes
   ASSERT_NE(i, 0);
   EXPECT_EQ(NUV_DMALLOC(three), 0);  // 24 more would pass 100
-  EXPECT_EQ(NUV_CMALLOC(ten * 2 + 1), 0);    // 21
-  const int64_t c = NUV_CMALLOC(ten * 2);    // 20: exactly the limit
+  EXPECT_EQ(NUV_CMALLOC(ten * 2 + 1), 0);  // 21
+  const int64_t c = NUV_CMALLOC(ten * 2);  // 20: exactly the limit
   ASSERT_NE(c, 0);
   EXPECT_EQ(NUV_CMALLOC(one), 0);
   NUV_IFREE(i);
