@@ -127,7 +127,6 @@ bool nothing_left(const Setup& set) {
          kesthost::complists_live() == 0 && kesthost::config_open_units() == 0;
 }
 
-
 // Executions per type, for the longer runs' report.
 struct Counts {
   std::array<uint64_t, kFuzzBlockTypeCount> runs{};

@@ -17,8 +17,8 @@
 #include "host/quodms.h"
 #include "block_info.h"
 #include "placement.h"
-#include "recorders.h"
 #include "ports_internal.h"
+#include "recorders.h"
 #include "slots.h"
 
 namespace {
