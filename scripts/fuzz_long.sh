@@ -13,8 +13,8 @@
 # run as that type whatever their first byte. The second half goes to the
 # block types alone, shared out by their time per execution and executions in
 # the first half, so that the slow readers (a large block built from every
-# input) end with about as many executions as the fast ones. (The executions per type are
-# counted by the target itself.)
+# input) end with about as many executions as the fast ones. (The executions
+# per type are counted by the target itself.)
 # libFuzzer's per-input leak check and its entropic schedule are off: with
 # this many coverage features they cost more than the inputs themselves.
 # Leaks are still reported when each process ends, and count as findings.
@@ -99,9 +99,9 @@ count_executions() {
 # The second half: the workers' time shared out among the block types so
 # that, each at its pace so far, they all end with as many executions as the
 # time allows (the types furthest behind get the most), laid out on the
-# workers as lanes of equal length (a share that does not fit at the end of one lane
-# goes on at the start of the next, which never overlaps it in time, since
-# no share is longer than a lane).
+# workers as lanes of equal length (a share that does not fit at the end of
+# one lane goes on at the start of the next, which never overlaps it in time,
+# since no share is longer than a lane).
 count_executions
 second=$((seconds - first))
 types=()

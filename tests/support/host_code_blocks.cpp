@@ -35,6 +35,13 @@ int64_t HostCodeBlock::set(int64_t nsub, int64_t kind) {
   return nsub > 1 ? kesthost::substream_set_create(stream_class_, kind) : 0;
 }
 
+template <class Args>
+int64_t HostCodeBlock::with_set(const unsigned char* data, std::size_t size) {
+  Args a = Args::from_bytes(data, size);
+  a.subset = set(a.nsub);
+  return a.create();
+}
+
 HostCodeBlock::HostCodeBlock(const std::string& family, const unsigned char* data, std::size_t size,
                              int64_t stream_class)
     : stream_class_(stream_class) {
@@ -45,26 +52,18 @@ HostCodeBlock::HostCodeBlock(const std::string& family, const unsigned char* dat
     a.strm_class = set(a.nss);  // the block takes over the set it is handed
     block_ = a.create();
   } else if (family == "mixer") {
-    MixerArgs a = MixerArgs::from_bytes(data, size);
-    a.subset = set(a.nsub);
-    block_ = a.create();
+    block_ = with_set<MixerArgs>(data, size);
   } else if (family == "stream") {
     StreamArgs a = StreamArgs::from_bytes(data, size);
     if (a.handed_kind >= 0)
       a.subset = kesthost::substream_set_create(a.nsub > 1 ? stream_class_ : 0, a.handed_kind);
     block_ = a.create();
   } else if (family == "split") {
-    SplitArgs a = SplitArgs::from_bytes(data, size);
-    a.subset = set(a.nsub);
-    block_ = a.create();
+    block_ = with_set<SplitArgs>(data, size);
   } else if (family == "dupl") {
-    DuplArgs a = DuplArgs::from_bytes(data, size);
-    a.subset = set(a.nsub);
-    block_ = a.create();
+    block_ = with_set<DuplArgs>(data, size);
   } else if (family == "msrc") {
-    MsrcArgs a = MsrcArgs::from_bytes(data, size);
-    a.subset = set(a.nsub);
-    block_ = a.create();
+    block_ = with_set<MsrcArgs>(data, size);
   } else if (family == "clchng") {
     ClchngArgs a = ClchngArgs::from_bytes(data, size);
     a.in_set = set(a.in_nsub);

@@ -34,6 +34,10 @@ class HostCodeBlock {
 
  private:
   int64_t set(int64_t nsub, int64_t kind = 0);
+  // Decoded arguments handed one substream set of their own count (subset
+  // for nsub), made into the block.
+  template <class Args>
+  int64_t with_set(const unsigned char* data, std::size_t size);
   int64_t block_ = 0;
   int64_t stream_class_;
   std::vector<int64_t> caller_sets_;
